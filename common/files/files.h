@@ -1,0 +1,30 @@
+#pragma once
+// DOS text files by number: opening by name, reading lines through the
+// 512-byte buffer with the DOS line-end rules, writing lines, closing. Every
+// failure ends the run with its error number; nothing returns an error.
+
+#include "common/errors/call_site.h"
+
+#include <string>
+#include <string_view>
+
+namespace raken {
+struct RunContext;
+}
+
+namespace raken::files {
+
+void openForInput(RunContext& run, int number, std::string_view name, CallSite site = CallSite::here());
+void openForOutput(RunContext& run, int number, std::string_view name, CallSite site = CallSite::here());
+bool atEnd(RunContext& run, int number, CallSite site = CallSite::here());
+// width 0: the line as read; width > 0: cut or filled with blanks to width.
+std::string readLine(RunContext& run, int number, int width, CallSite site = CallSite::here());
+void writeText(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
+void writeLine(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
+void closeFile(RunContext& run, int number, CallSite site = CallSite::here());
+void closeAll(RunContext& run, CallSite site = CallSite::here());
+
+// The full DOS path a name stands for, or the run ends with 52, 64 or 68.
+std::string resolveFileName(RunContext& run, std::string_view name, CallSite site);
+
+}  // namespace raken::files

@@ -1,0 +1,152 @@
+#include "platform/testing/stand_ins.h"
+
+#include "platform/host_services.h"
+
+namespace platform::testing {
+
+void ScriptedKeyboard::typeText(std::string_view bytes) {
+    for (char c : bytes) keys.push_back({KeyEvent::Kind::character, static_cast<std::uint8_t>(c)});
+}
+
+void ScriptedKeyboard::press(std::uint8_t extendedCode) {
+    keys.push_back({KeyEvent::Kind::extended, extendedCode});
+}
+
+KeyEvent ScriptedKeyboard::waitKey() {
+    if (keys.empty()) return {KeyEvent::Kind::endOfInput, 0};
+    KeyEvent key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+bool ScriptedKeyboard::keyWaiting() { return !keys.empty(); }
+
+void ScriptedKeyboard::discardTypeAhead() {
+    ++discards;
+    keys.clear();
+}
+
+RecordingScreen::RecordingScreen() { clearRows(1, 25); }
+
+std::string RecordingScreen::rowText(int row) const {
+    const auto& cellsOfRow = cells.at(static_cast<std::size_t>(row - 1));
+    return std::string(cellsOfRow.begin(), cellsOfRow.end());
+}
+
+CellPosition RecordingScreen::start() { return startPosition; }
+
+void RecordingScreen::putCells(int row, int column, std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) {
+        if (row >= 1 && row <= 25 && column >= 1 && column <= 80) {
+            cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = byte;
+        }
+        ++column;
+    }
+}
+
+void RecordingScreen::clearRows(int firstRow, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) cells.at(static_cast<std::size_t>(row - 1)).fill(' ');
+}
+
+void RecordingScreen::scrollWindowUp() {
+    for (std::size_t row = 0; row + 1 < 24; ++row) cells[row] = cells[row + 1];
+    cells[23].fill(' ');
+}
+
+void RecordingScreen::showCursor(CellPosition at, CursorShape cursorShape) {
+    cursorShown = true;
+    cursor = at;
+    shape = cursorShape;
+}
+
+void RecordingScreen::hideCursor() { cursorShown = false; }
+void RecordingScreen::beep() { ++beeps; }
+void RecordingScreen::flush() { ++flushes; }
+
+void RecordingScreen::suspend(CellPosition at) {
+    ++suspends;
+    cursorShown = true;
+    cursor = at;
+}
+
+CellPosition RecordingScreen::resume() { return resumePosition; }
+
+void RecordingScreen::restore(CellPosition at) {
+    restored = true;
+    cursorShown = true;
+    cursor = at;
+}
+
+void CapturedOutput::write(std::span<const std::uint8_t> data) { bytes.append(data.begin(), data.end()); }
+
+ChildResult FakeProcesses::run(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) {
+    calls.push_back({std::string(dosProgramPath), std::string(commandTail), environment.entries});
+    if (result.error == DosError::none && action) action(calls.back());
+    return result;
+}
+
+const FaultyDisk::Rule* FaultyDisk::ruleFor(Operation operation) {
+    int count = ++counts[static_cast<std::size_t>(operation)];
+    for (const Rule& rule : rules) {
+        if (rule.operation == operation && (rule.callNumber == 0 || rule.callNumber == count)) return &rule;
+    }
+    return nullptr;
+}
+
+HandleResult FaultyDisk::open(std::string_view dosPath, Access access) {
+    if (const Rule* rule = ruleFor(Operation::open)) return {-1, rule->error};
+    return inner_.open(dosPath, access);
+}
+
+HandleResult FaultyDisk::create(std::string_view dosPath) {
+    if (const Rule* rule = ruleFor(Operation::create)) return {-1, rule->error};
+    return inner_.create(dosPath);
+}
+
+TransferResult FaultyDisk::read(int handle, std::span<std::uint8_t> into) {
+    if (const Rule* rule = ruleFor(Operation::read)) return {0, rule->error};
+    return inner_.read(handle, into);
+}
+
+TransferResult FaultyDisk::write(int handle, std::span<const std::uint8_t> bytes) {
+    if (const Rule* rule = ruleFor(Operation::write)) {
+        std::size_t partial = std::min(rule->partial, bytes.size());
+        if (partial > 0) inner_.write(handle, bytes.first(partial));
+        if (rule->error == DosError::diskFull) return {partial, DosError::none};
+        return {0, rule->error};
+    }
+    return inner_.write(handle, bytes);
+}
+
+DosError FaultyDisk::seekToEnd(int handle) {
+    if (const Rule* rule = ruleFor(Operation::seekToEnd)) return rule->error;
+    return inner_.seekToEnd(handle);
+}
+
+DosError FaultyDisk::close(int handle) {
+    if (const Rule* rule = ruleFor(Operation::close)) {
+        inner_.close(handle);
+        return rule->error;
+    }
+    return inner_.close(handle);
+}
+
+namespace {
+DriveMap driveMapFor(const std::string& driveC) {
+    DriveMap drives;
+    drives.roots['C' - 'A'] = driveC;
+    drives.currentDrive = 'C';
+    drives.currentDirectory = "\\";
+    return drives;
+}
+}  // namespace
+
+TestHost::TestHost(const std::string& driveC)
+    : drives(driveMapFor(driveC)),
+      hostDisk(makeHostDisk(drives)),
+      disk(*hostDisk),
+      host{disk, processes, screen, keyboard, output, signals, EnvironmentBlock{{"COMSPEC=C:\\COMMAND.COM"}},
+           DosVersion{}, true, true, [](int status) { throw RunEnded{status}; }} {}
+
+}  // namespace platform::testing

@@ -1,0 +1,149 @@
+#pragma once
+// Test stand-ins for the services the host cannot be made to fail on purpose,
+// and a Host bundle over them whose endProcess throws RunEnded, so that a test
+// can run a whole program, or many, in one process.
+
+#include "platform/dos_names.h"
+#include "platform/host.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Thrown by the test Host's endProcess in place of ending the process.
+struct RunEnded {
+    int status = 0;
+};
+
+// Keys in order; waitKey on an empty script gives endOfInput.
+class ScriptedKeyboard : public Keyboard {
+public:
+    std::deque<KeyEvent> keys;
+    int discards = 0;
+
+    void typeText(std::string_view bytes);  // each byte a character key
+    void press(std::uint8_t extendedCode);  // an extended key
+    KeyEvent waitKey() override;
+    bool keyWaiting() override;
+    void discardTypeAhead() override;
+};
+
+// Draws into a cell grid of its own and keeps the cursor, beeps and hand-overs.
+class RecordingScreen : public Screen {
+public:
+    std::array<std::array<std::uint8_t, 80>, 25> cells{};
+    CellPosition startPosition{1, 1};
+    CellPosition resumePosition{1, 1};  // where a child leaves the cursor
+    bool cursorShown = false;
+    CellPosition cursor{1, 1};
+    CursorShape shape = CursorShape::underline;
+    int beeps = 0;
+    int flushes = 0;
+    int suspends = 0;
+    bool restored = false;
+
+    RecordingScreen();
+    // Row r (1-based) as text, trailing blanks kept.
+    std::string rowText(int row) const;
+
+    CellPosition start() override;
+    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override;
+    void clearRows(int firstRow, int lastRow) override;
+    void scrollWindowUp() override;
+    void showCursor(CellPosition at, CursorShape shape) override;
+    void hideCursor() override;
+    void beep() override;
+    void flush() override;
+    void suspend(CellPosition cursor) override;
+    CellPosition resume() override;
+    void restore(CellPosition cursor) override;
+};
+
+// Collects what goes to standard output.
+class CapturedOutput : public StandardOutput {
+public:
+    std::string bytes;
+    void write(std::span<const std::uint8_t> data) override;
+    void flush() override {}
+};
+
+class QuietSignals : public Signals {
+public:
+    int signal = 0;
+    int pending() override { return signal; }
+    int wakeDescriptor() override { return -1; }
+};
+
+// Records each child start and answers with a fixed result; the action, when
+// set, stands in for what the child does.
+class FakeProcesses : public Processes {
+public:
+    struct Call {
+        std::string program;
+        std::string tail;
+        std::vector<std::string> environment;
+    };
+    std::vector<Call> calls;
+    ChildResult result;
+    std::function<void(const Call&)> action;
+
+    ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
+                    const EnvironmentBlock& environment) override;
+};
+
+// A disk that passes every call to an inner disk, except those a rule makes
+// fail. Calls are counted per operation from 1.
+class FaultyDisk : public Disk {
+public:
+    enum class Operation : std::uint8_t { open, create, read, write, seekToEnd, close };
+    struct Rule {
+        Operation operation;
+        int callNumber;       // the Nth call of that operation; 0 for every call
+        DosError error;
+        std::size_t partial = 0;  // write: bytes that still reach the inner disk
+    };
+
+    explicit FaultyDisk(Disk& inner) : inner_(inner) {}
+    std::vector<Rule> rules;
+    std::array<int, 6> counts{};
+
+    HandleResult open(std::string_view dosPath, Access access) override;
+    HandleResult create(std::string_view dosPath) override;
+    TransferResult read(int handle, std::span<std::uint8_t> into) override;
+    TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
+    DosError seekToEnd(int handle) override;
+    DosError close(int handle) override;
+    bool isCharacterDevice(int handle) override { return inner_.isCharacterDevice(handle); }
+    void setRawMode(int handle) override { inner_.setRawMode(handle); }
+    std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
+    char currentDrive() override { return inner_.currentDrive(); }
+
+private:
+    const Rule* ruleFor(Operation operation);
+    Disk& inner_;
+};
+
+// A Host over the real host disk of a drive map (drive C: a test folder) and
+// the stand-ins above.
+class TestHost {
+public:
+    explicit TestHost(const std::string& driveC);
+
+    DriveMap drives;
+    std::unique_ptr<Disk> hostDisk;
+    FaultyDisk disk;
+    FakeProcesses processes;
+    RecordingScreen screen;
+    ScriptedKeyboard keyboard;
+    CapturedOutput output;
+    QuietSignals signals;
+    Host host;
+};
+
+}  // namespace platform::testing
