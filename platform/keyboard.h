@@ -51,6 +51,38 @@ inline constexpr std::uint8_t shiftF11 = 0x87;  // Shift/Ctrl/Alt-F11, -F12: 0x8
 inline constexpr std::uint8_t altF12 = 0x8C;
 inline constexpr std::uint8_t ctrl2 = 0x03;
 // Alt with a letter: 0x10..0x19 (Q..P), 0x1E..0x26 (A..L), 0x2C..0x32 (Z..M).
+
+// Further codes the terminal keyboard delivers; the console gives them no
+// meaning beyond the ranges above.
+inline constexpr std::uint8_t none = 0x00;  // a key without meaning
+inline constexpr std::uint8_t altEscape = 0x01;
+inline constexpr std::uint8_t altBackspace = 0x0E;
+inline constexpr std::uint8_t altQ = 0x10;  // first of the row Q..P
+inline constexpr std::uint8_t altEnter = 0x1C;
+inline constexpr std::uint8_t altA = 0x1E;  // first of the row A..L
+inline constexpr std::uint8_t altZ = 0x2C;  // first of the row Z..M
+inline constexpr std::uint8_t keypadCenter = 0x4C;
+inline constexpr std::uint8_t altMinus = 0x82;
+inline constexpr std::uint8_t shiftF12 = 0x88;
+inline constexpr std::uint8_t ctrlF11 = 0x89;
+inline constexpr std::uint8_t ctrlF12 = 0x8A;
+inline constexpr std::uint8_t altF11 = 0x8B;
+inline constexpr std::uint8_t ctrlUp = 0x8D;
+inline constexpr std::uint8_t ctrlDown = 0x91;
+inline constexpr std::uint8_t ctrlInsert = 0x92;
+inline constexpr std::uint8_t ctrlDel = 0x93;
+inline constexpr std::uint8_t ctrlTab = 0x94;
+inline constexpr std::uint8_t altHome = 0x97;
+inline constexpr std::uint8_t altUp = 0x98;
+inline constexpr std::uint8_t altPageUp = 0x99;
+inline constexpr std::uint8_t altLeft = 0x9B;
+inline constexpr std::uint8_t altRight = 0x9D;
+inline constexpr std::uint8_t altEnd = 0x9F;
+inline constexpr std::uint8_t altDown = 0xA0;
+inline constexpr std::uint8_t altPageDown = 0xA1;
+inline constexpr std::uint8_t altInsert = 0xA2;
+inline constexpr std::uint8_t altDel = 0xA3;
+inline constexpr std::uint8_t altTab = 0xA5;
 }  // namespace extended
 
 class Keyboard {

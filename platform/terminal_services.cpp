@@ -1,1 +1,32 @@
-// placeholder
+#include "platform/terminal_services.h"
+
+#include "platform/redirected_keyboard.h"
+#include "platform/terminal_control.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_screen.h"
+#include "platform/virtual_screen.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+TerminalServices makeTerminalServices(bool inputIsTerminal, Signals& signals) {
+    TerminalServices services;
+    // The screen is the controlling terminal whatever standard input and
+    // output are; the same terminal gives the keys when standard input is one.
+    std::shared_ptr<TerminalControl> keyTerminal = openControllingTerminal(inputIsTerminal);
+    if (keyTerminal) {
+        services.screen = makeTerminalScreen(keyTerminal);
+    } else {
+        if (inputIsTerminal) keyTerminal = adoptStandardInput();
+        services.screen = makeVirtualScreen(inputIsTerminal ? keyTerminal : nullptr);
+    }
+    if (inputIsTerminal) {
+        services.keyboard = makeTerminalKeyboard(keyTerminal, signals);
+    } else {
+        services.keyboard = makeRedirectedKeyboard(STDIN_FILENO, signals);
+    }
+    return services;
+}
+
+}  // namespace platform

@@ -13,6 +13,7 @@ namespace raken::errors {
 enum Code : int {
     illegalFunctionCall = 5,
     outOfMemory = 7,
+    subscriptOutOfRange = 9,  // a catalog of more lines than the catalog table holds
     outOfStringSpace = 14,
     deviceTimeout = 24,
     deviceFault = 25,

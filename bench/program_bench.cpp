@@ -1,0 +1,105 @@
+// Whole runs of the built programs on large inputs, answers on standard input:
+// raken10 with a catalog of 800 lines and a listing of 20,000 entries, 800 of
+// them described in catalog order; raken25 with 2,000 ZIP entries against a
+// catalog of 5,000 lines. The listing comes from a stand-in interpreter that
+// copies a prepared file, so the figures are the programs' own.
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using raken::tests::TempFolder;
+
+std::string entryLine(const std::string& base, const std::string& extension) {
+    std::string line = base;
+    line.resize(9, ' ');
+    line += extension;
+    line.resize(12, ' ');
+    return line + "     12345 01-02-95   1:00a\r\n";
+}
+
+std::string catalogLine(const std::string& name) {
+    std::string line = name;
+    line.resize(23, ' ');
+    return line + "01-02-95  A description of " + name + " for the benchmark, long enough\r\n";
+}
+
+std::string name(char prefix, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%07d", prefix, n);
+    return text;
+}
+
+void prepare(TempFolder& work, const std::string& listing) {
+    work.write("listing.txt", listing);
+    std::filesystem::copy_file(raken::tests::binFolder() + "/listing_stub", work.at("STUB.COM"));
+}
+
+raken::tests::ProgramRun programRun(TempFolder& work, const TempFolder& disc, const std::string& program,
+                                    const std::string& answers) {
+    return {raken::tests::binFolder() + "/" + program, work.path(),
+            {"RAKEN_DRIVE_E=" + disc.path(), "COMSPEC=C:\\STUB.COM", "RAKEN_TEST_LISTING=" + work.at("listing.txt")},
+            answers};
+}
+
+void catalogLogger(benchmark::State& state) {
+    const int entries = 20000;
+    TempFolder disc, work;
+    std::string listing = " Volume in drive E is BENCH\r\n\r\n";
+    std::string catalog;
+    for (int i = 0; i < entries; ++i) {
+        listing += entryLine(name('F', i), "ZIP");
+        // The table holds 800 lines: every 25th entry is described, in listing
+        // order, so each of the others is compared with every row from the
+        // resume index to the last.
+        if (i % 25 == 0) catalog += catalogLine(name('F', i) + ".ZIP");
+    }
+    prepare(work, listing);
+    work.write("BEN.CAT", catalog);
+    const auto run = programRun(work, disc, "raken10", "E\r\nLIB\r\nBENCH\r\nkw\r\nme\r\n");
+    for (auto _ : state) {
+        auto result = raken::tests::runProgram(run);
+        if (result.exitStatus != 0) state.SkipWithError("raken10 failed");
+    }
+    state.counters["ns_per_listing_line"] =
+        benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+void zipLogger(benchmark::State& state) {
+    const int entries = 2000;
+    const int catalogLines = 5000;
+    TempFolder disc, work;
+    std::string listing;
+    for (int i = 0; i < entries; ++i) listing += entryLine(name('Z', i), "ZIP");
+    std::string catalog;
+    // Each ZIP entry's line stands at the end, behind lines of other names, so
+    // every lookup scans the whole catalog.
+    for (int i = 0; i < catalogLines - entries; ++i) catalog += catalogLine(name('Q', i) + ".ZIP");
+    for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
+    prepare(work, listing);
+    work.write("raken/BEN.cat", catalog);
+    const auto run = programRun(work, disc, "raken25", "E\r\nBENCH\r\nkw\r\nme\r\nLIB\r\n");
+    for (auto _ : state) {
+        auto result = raken::tests::runProgram(run);
+        if (result.exitStatus != 0) state.SkipWithError("raken25 failed");
+    }
+    // Lines scanned per run: entry i stops at line (catalogLines - entries + i + 1).
+    double scanned = 0;
+    for (int i = 0; i < entries; ++i) scanned += catalogLines - entries + i + 1;
+    state.counters["ns_per_catalog_line"] = benchmark::Counter(
+        scanned, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(catalogLogger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(zipLogger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_MAIN();

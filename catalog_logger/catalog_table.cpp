@@ -1,0 +1,64 @@
+#include "catalog_logger/catalog_table.h"
+
+#include "common/bytes.h"
+#include "common/errors/fatal.h"
+#include "common/errors/run_error.h"
+#include "common/files/files.h"
+#include "common/records/login_record.h"
+#include "common/run_context.h"
+
+#include <algorithm>
+
+namespace raken::catalog_logger {
+
+namespace {
+
+constexpr int lastRow = catalogRows - 1;
+constexpr std::size_t rowNameWidth = 13;
+
+std::string_view rowText(const CatalogRow& row) { return {row.data(), row.size()}; }
+
+}  // namespace
+
+CatalogTable makeCatalogTable() {
+    CatalogTable table;
+    CatalogRow blank;
+    blank.fill(' ');
+    table.lines.assign(catalogRows, blank);
+    table.names.assign(catalogRows, std::string());
+    return table;
+}
+
+std::string catalogRowName(std::string_view row) {
+    std::string_view field = firstChars(row, rowNameWidth);
+    return std::string(field.substr(0, field.find(' ')));
+}
+
+void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
+    while (!files::atEnd(run, catalogFile, site)) {
+        if (table.count == lastRow) errors::raiseRunError(run, errors::subscriptOutOfRange, site);
+        ++table.count;
+        std::string line = files::readLine(run, catalogFile, rowWidth, site);
+        CatalogRow& row = table.lines[static_cast<std::size_t>(table.count)];
+        std::copy_n(line.begin(), rowWidth, row.begin());
+        table.names[static_cast<std::size_t>(table.count)] = upperCased(catalogRowName(rowText(row)));
+    }
+}
+
+void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search,
+                      const DialogueAnswers& answers, std::string_view listingName) {
+    const std::string wanted = upperCased(listingName);
+    const std::string_view wantedStart = firstChars(wanted, 3);
+    for (int j = search.resumeIndex; j <= table.count; ++j) {
+        const std::string& name = table.names[static_cast<std::size_t>(j)];
+        // The three-character test ends the work on most rows early.
+        if (firstChars(name, 3) != wantedStart) continue;
+        if (name != wanted) continue;
+        records::logCatalogMatch(run, answers, listingName, rowText(table.lines[static_cast<std::size_t>(j)]),
+                                 search.loggedCount);
+        search.resumeIndex = j;
+        return;
+    }
+}
+
+}  // namespace raken::catalog_logger

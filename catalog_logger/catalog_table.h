@@ -1,0 +1,56 @@
+#pragma once
+// The description catalog in memory: 801 rows of 79 characters (row 0 is never
+// used), each with its row name taken once at load time, and the resume search
+// that starts at the row of the last match and only ever moves forward.
+
+#include "common/errors/call_site.h"
+#include "common/records/dialogue_answers.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace raken {
+struct RunContext;
+}
+
+namespace raken::catalog_logger {
+
+inline constexpr int catalogRows = 801;  // rows 0..800; lines go into rows 1..800
+inline constexpr int rowWidth = 79;
+inline constexpr int catalogFile = 2;
+
+using CatalogRow = std::array<char, rowWidth>;
+
+struct CatalogTable {
+    std::vector<CatalogRow> lines;
+    std::vector<std::string> names;  // upper-cased, 0 to 13 characters
+    int count = 0;
+};
+
+// What the listing pass carries from one listing name to the next.
+struct CatalogSearch {
+    int resumeIndex = 1;  // the row of the last match, never decreasing
+    int loggedCount = 0;
+};
+
+// The table at its full size, every row blank; made once, before the dialogue.
+CatalogTable makeCatalogTable();
+
+// Fills rows 1..count from file 2, each line cut or filled to 79 characters. A
+// catalog of more lines than the table holds ends the run before anything is
+// logged, so that no described file is silently left out.
+void loadCatalog(RunContext& run, CatalogTable& table, CallSite site = CallSite::here());
+
+// The characters before the first blank among characters 1-13; all 13 when
+// none of them is a blank.
+std::string catalogRowName(std::string_view row);
+
+// Searches from the resume index on; on a match writes the login record and
+// moves the resume index to the matched row itself, so rows before it are
+// never looked at again.
+void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search,
+                      const DialogueAnswers& answers, std::string_view listingName);
+
+}  // namespace raken::catalog_logger

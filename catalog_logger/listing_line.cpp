@@ -1,0 +1,20 @@
+#include "catalog_logger/listing_line.h"
+
+#include "common/bytes.h"
+
+namespace raken::catalog_logger {
+
+bool isEntryLine(std::string_view line) {
+    return !line.empty() && line.front() != ' ' && line.front() != '.';
+}
+
+std::string buildListingName(std::string_view cutLine) {
+    std::string_view field = firstChars(cutLine, 8);
+    std::string_view base = field.substr(0, field.find(' '));
+    std::string name(base);
+    name += '.';
+    name += lastChars(cutLine, 3);
+    return name;
+}
+
+}  // namespace raken::catalog_logger

@@ -1,0 +1,180 @@
+// The catalog logger's own rules: which listing lines are entries, the listing
+// name, the row name, and the resume search over a loaded table.
+
+#include "catalog_logger/catalog_table.h"
+#include "catalog_logger/listing_line.h"
+#include "common/files/files.h"
+#include "common/run_context.h"
+#include "platform/testing/stand_ins.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace raken::catalog_logger {
+namespace {
+
+TEST(ListingLine, EntryLinesAreAllButEmptyBlankAndPointLines) {
+    struct Case {
+        std::string line;
+        bool entry;
+    } cases[] = {
+        {"", false},
+        {" Volume in d", false},
+        {".           ", false},
+        {"..          ", false},
+        {"CHESS12  ZIP", true},
+        {"\t", true},
+        {"X", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isEntryLine(c.line), c.entry) << '"' << c.line << '"';
+}
+
+TEST(ListingLine, ListingNameTakesTheBaseAndTheLastThreeCharacters) {
+    struct Case {
+        std::string cutLine;
+        std::string name;
+    } cases[] = {
+        {"CHESS12  ZIP", "CHESS12.ZIP"},
+        {"ABCDEFGH ZIP", "ABCDEFGH.ZIP"},
+        {"README      ", "README.   "},    // no extension
+        {"GAMES       ", "GAMES.   "},     // a subdirectory
+        {"A        C  ", "A.C  "},         // a one-letter extension
+        {"AB       CD ", "AB.CD "},        // a two-letter extension
+        {"README", "README.DME"},          // shorter than 12: the rule all the same
+        {"AB", "AB.AB"},
+        {"AB CD", "AB. CD"},
+        {"ABCDEFGHIJKL", "ABCDEFGH.JKL"},  // no blank in the base field
+        {"x", "x.x"},
+    };
+    for (const Case& c : cases) {
+        std::string name = buildListingName(c.cutLine);
+        EXPECT_EQ(name, c.name) << '"' << c.cutLine << '"';
+        EXPECT_LE(name.size(), 12u);
+        EXPECT_NE(name.find('.'), std::string::npos);
+    }
+}
+
+TEST(CatalogTable, RowNameIsTheFirstWordWithinThirteenCharacters) {
+    auto row = [](std::string text) {
+        text.resize(rowWidth, ' ');
+        return text;
+    };
+    struct Case {
+        std::string row;
+        std::string name;
+    } cases[] = {
+        {row("CHESS12.ZIP  Chess"), "CHESS12.ZIP"},
+        {row(""), ""},
+        {row(" CHESS.ZIP"), ""},
+        {row("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM"},  // 13 characters, never matched
+        {row("ONLYNAME.ZIP"), "ONLYNAME.ZIP"},
+        {row("TAB\tNAME.ZIP x"), "TAB\tNAME.ZIP"},  // a tab is no blank
+    };
+    for (const Case& c : cases) EXPECT_EQ(catalogRowName(c.row), c.name);
+}
+
+TEST(CatalogTable, IsMadeAtFullSizeOnce) {
+    CatalogTable table = makeCatalogTable();
+    EXPECT_EQ(table.lines.size(), 801u);
+    EXPECT_EQ(table.names.size(), 801u);
+    EXPECT_EQ(table.count, 0);
+}
+
+// Loads a catalog from a real file and runs the resume search over listing
+// names, giving the names logged in order.
+class ResumeSearch : public ::testing::Test {
+protected:
+    tests::TempFolder folder;
+    platform::testing::TestHost testHost{folder.path()};
+    RunContext run{.host = testHost.host, .moduleName = "RAKEN10 "};
+    CatalogTable table = makeCatalogTable();
+    CatalogSearch search;
+    DialogueAnswers answers{"E", "LIB", "GAMES", "kw", "Up"};
+
+    void load(const std::string& catalog) {
+        folder.write("GAM.CAT", catalog);
+        files::openForInput(run, catalogFile, "GAM.CAT");
+        loadCatalog(run, table);
+        files::closeFile(run, catalogFile);
+        files::openForOutput(run, 3, "GAMES.LOG");
+    }
+
+    std::vector<std::string> logged(const std::vector<std::string>& listingNames) {
+        for (const std::string& name : listingNames) matchListingName(run, table, search, answers, name);
+        files::closeAll(run);
+        std::vector<std::string> names;
+        std::string script = folder.read("GAMES.LOG");
+        for (std::size_t at = 0; (at = script.find("LOGIN LIB\\", at)) != std::string::npos;) {
+            std::size_t end = script.find("\r\n", at);
+            names.push_back(script.substr(at + 10, end - at - 10));
+            at = end;
+        }
+        return names;
+    }
+};
+
+TEST_F(ResumeSearch, FindsNamesInCatalogOrderWithoutRegardToCase) {
+    load("Title line of the catalog\r\nalpha.zip  x\r\nBETA.ZIP   y\r\n\r\ngamma.zip  z\r\n");
+    EXPECT_EQ(table.count, 5);
+    EXPECT_EQ(logged({"ALPHA.ZIP", "NOPE.ZIP", "BETA.ZIP", "GAMMA.ZIP"}),
+              (std::vector<std::string>{"ALPHA.ZIP", "BETA.ZIP", "GAMMA.ZIP"}));
+    EXPECT_EQ(search.loggedCount, 3);
+    EXPECT_EQ(search.resumeIndex, 5);
+}
+
+TEST_F(ResumeSearch, NeverLooksBackBeforeTheLastMatch) {
+    load("A.ZIP one\r\nB.ZIP two\r\n");
+    EXPECT_EQ(logged({"B.ZIP", "A.ZIP"}), std::vector<std::string>{"B.ZIP"});
+    EXPECT_EQ(search.resumeIndex, 2);
+}
+
+TEST_F(ResumeSearch, MatchedRowIsLookedAtAgainAndTheFirstOfTwoEqualRowsWins) {
+    load("A.ZIP first\r\nA.ZIP second\r\n");
+    EXPECT_EQ(logged({"A.ZIP", "A.ZIP"}), (std::vector<std::string>{"A.ZIP", "A.ZIP"}));
+    EXPECT_EQ(search.resumeIndex, 1);
+    EXPECT_EQ(folder.read("GAMES.LOG").find("SECOND"), std::string::npos);
+}
+
+TEST_F(ResumeSearch, EmptyCatalogMatchesNothing) {
+    load("");
+    EXPECT_EQ(table.count, 0);
+    EXPECT_TRUE(logged({"A.ZIP"}).empty());
+    EXPECT_EQ(search.resumeIndex, 1);
+}
+
+TEST_F(ResumeSearch, NamesWithTrailingBlanksNeverMatch) {
+    load("README.  x\r\nA.C  y\r\n");
+    EXPECT_TRUE(logged({"README.   ", "A.C  "}).empty());
+}
+
+TEST_F(ResumeSearch, ExactlyEightHundredLinesLoadWhole) {
+    std::string catalog;
+    for (int i = 1; i <= 800; ++i) catalog += "F" + std::to_string(i) + ".ZIP d\r\n";
+    load(catalog);
+    EXPECT_EQ(table.count, 800);
+    EXPECT_EQ(table.names[800], "F800.ZIP");
+    EXPECT_EQ(logged({"F1.ZIP", "F800.ZIP"}), (std::vector<std::string>{"F1.ZIP", "F800.ZIP"}));
+}
+
+TEST_F(ResumeSearch, MoreThanEightHundredLinesEndTheRunBeforeAnythingIsLogged) {
+    std::string catalog;
+    for (int i = 1; i <= 801; ++i) catalog += "F" + std::to_string(i) + ".ZIP d\r\n";
+    folder.write("GAM.CAT", catalog);
+    files::openForInput(run, catalogFile, "GAM.CAT");
+    try {
+        loadCatalog(run, table);
+        FAIL() << "the load went on past row 800";
+    } catch (const platform::testing::RunEnded& ended) {
+        EXPECT_EQ(ended.status, 0);
+    }
+    EXPECT_EQ(table.count, 800);
+    EXPECT_NE(testHost.screen.rowText(2).find("Subscript out of range in module RAKEN10  at address"),
+              std::string::npos)
+        << testHost.screen.rowText(2);
+}
+
+}  // namespace
+}  // namespace raken::catalog_logger

@@ -1,0 +1,41 @@
+#pragma once
+// The lines of a directory listing in the DOS 5 layout that the programs read.
+// An entry line holds the base in columns 1-8 and the extension in 10-12, both
+// blank-filled, then the size right-aligned in 13-22 (or "<DIR>"), the date
+// mm-dd-yy in 24-31 and the time h:mma/p ending in column 39. Heading and total
+// lines begin with a blank. The lines come without their CR LF.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace command {
+
+// " Volume in drive E has no label" (the host keeps no volume labels).
+std::string volumeLine(char drive);
+// " Volume Serial Number is 1A2B-3C4D"
+std::string serialNumberLine(std::uint32_t serial);
+// " Directory of E:\GAMES"
+std::string directoryOfLine(std::string_view dosFolder);
+
+// A serial number that stays the same for one drive root on every run.
+std::uint32_t volumeSerialOf(std::string_view hostRoot);
+
+struct ListedEntry {
+    std::string_view base{};     // 1-8 characters, or "." / ".."
+    std::string_view extension{};  // 0-3 characters
+    bool isDirectory = false;
+    std::uint64_t size = 0;
+    std::tm modified{};  // local time
+};
+
+// "CHESS12  ZIP    123456 03-15-95   2:30p"
+std::string entryLine(const ListedEntry& entry);
+
+// "       12 file(s)     123456 bytes"
+std::string fileCountLine(std::uint64_t files, std::uint64_t bytes);
+// "                      98765 bytes free", the number under the byte count
+std::string freeBytesLine(std::uint64_t freeBytes);
+
+}  // namespace command

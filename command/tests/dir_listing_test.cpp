@@ -1,0 +1,67 @@
+#include "command/dir_listing.h"
+
+#include <gtest/gtest.h>
+
+namespace command {
+namespace {
+
+std::tm at(int year, int month, int day, int hour, int minute) {
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = hour;
+    when.tm_min = minute;
+    return when;
+}
+
+struct LineCase {
+    ListedEntry entry;
+    std::string line;
+};
+
+TEST(DirListingLines, EntryLinesKeepTheirColumns) {
+    const std::vector<LineCase> cases{
+        {{.base = "CHESS12", .extension = "ZIP", .size = 123456, .modified = at(1995, 3, 15, 14, 30)},
+         "CHESS12  ZIP    123456 03-15-95   2:30p"},
+        {{.base = "README", .extension = "", .size = 0, .modified = at(2001, 12, 1, 0, 5)},
+         "README               0 12-01-01  12:05a"},
+        {{.base = "A", .extension = "C", .size = 7, .modified = at(1999, 1, 9, 12, 0)},
+         "A        C           7 01-09-99  12:00p"},
+        {{.base = "ONE2345", .extension = "HP", .size = 4294967296ull, .modified = at(2024, 10, 31, 23, 59)},
+         "ONE2345  HP 4294967296 10-31-24  11:59p"},
+        {{.base = "SUB", .isDirectory = true, .modified = at(1995, 3, 15, 9, 7)},
+         "SUB          <DIR>     03-15-95   9:07a"},
+        {{.base = ".", .isDirectory = true, .modified = at(1995, 3, 15, 9, 7)},
+         ".            <DIR>     03-15-95   9:07a"},
+        {{.base = "..", .isDirectory = true, .modified = at(1995, 3, 15, 10, 0)},
+         "..           <DIR>     03-15-95  10:00a"},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(entryLine(c.entry), c.line);
+}
+
+TEST(DirListingLines, SizesBeyondTenDigitsWidenOnlyTheSizeField) {
+    std::string line = entryLine({.base = "HUGE", .extension = "ISO", .size = 12345678901ull,
+                                  .modified = at(2020, 2, 29, 13, 1)});
+    EXPECT_EQ(line.substr(0, 12), "HUGE     ISO");
+    EXPECT_EQ(line, "HUGE     ISO12345678901 02-29-20   1:01p");
+}
+
+TEST(DirListingLines, HeadingsAndTotalsBeginWithABlank) {
+    EXPECT_EQ(volumeLine('E'), " Volume in drive E has no label");
+    EXPECT_EQ(serialNumberLine(0x1A2B3C4D), " Volume Serial Number is 1A2B-3C4D");
+    EXPECT_EQ(serialNumberLine(0x00000005), " Volume Serial Number is 0000-0005");
+    EXPECT_EQ(directoryOfLine("E:\\GAMES"), " Directory of E:\\GAMES");
+    EXPECT_EQ(fileCountLine(12, 123456), "       12 file(s)     123456 bytes");
+    EXPECT_EQ(freeBytesLine(98765), "                       98765 bytes free");
+    // The free count stands under the byte count.
+    EXPECT_EQ(fileCountLine(1, 2).size() - 6, freeBytesLine(3).size() - 11);
+}
+
+TEST(DirListingLines, SerialNumberIsStableAndDiffersBetweenRoots) {
+    EXPECT_EQ(volumeSerialOf("/media/cdrom"), volumeSerialOf("/media/cdrom"));
+    EXPECT_NE(volumeSerialOf("/media/cdrom"), volumeSerialOf("/media/cdrom2"));
+}
+
+}  // namespace
+}  // namespace command

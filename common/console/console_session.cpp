@@ -1,0 +1,104 @@
+// The console's life around the run: taking over the screen at start, the
+// system's own character output, the hand-over of the terminal around a
+// command, and giving everything back at every ending.
+
+#include "common/console/console.h"
+
+#include "common/console/screen_cells.h"
+#include "common/console/screen_output.h"
+#include "common/files/files.h"
+#include "common/run_context.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
+namespace raken::console {
+
+namespace {
+
+void flushOutputs(RunContext& run) {
+    run.host.screen.flush();
+    run.host.standardOutput.flush();
+}
+
+}  // namespace
+
+void startConsole(RunContext& run) {
+    ConsoleState& c = run.console;
+    c.inputRedirected = !run.host.inputIsConsole;
+    c.outputRedirected = !run.host.outputIsConsole;
+    c.redirectedColumn = 1;
+    c.keyRowShown = false;
+    platform::CellPosition at = run.host.screen.start();
+    c.scrollBeforeFirstWrite = at.row >= screenRows;
+    c.row = static_cast<std::uint8_t>(std::clamp(at.row, 1, windowRows));
+    c.column = static_cast<std::uint8_t>(std::clamp(at.column, 1, screenColumns));
+    run.host.screen.hideCursor();
+}
+
+void writeSystemText(RunContext& run, std::string_view text) {
+    if (run.console.outputRedirected) {
+        run.host.standardOutput.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } else {
+        for (char character : text) {
+            auto byte = static_cast<std::uint8_t>(character);
+            switch (byte) {
+                case 13:
+                    run.console.column = 1;
+                    break;
+                case 10:
+                    screenLineFeed(run);
+                    break;
+                case 7:
+                    run.host.screen.beep();
+                    break;
+                default:
+                    screenPutPrintable(run, std::span<const std::uint8_t>(&byte, 1));
+                    break;
+            }
+        }
+    }
+    // The fatal path waits for a key right after its prompt: it must be seen.
+    flushOutputs(run);
+}
+
+void beforeCommand(RunContext& run) {
+    platform::CellPosition at = cursorCellOf(run.console);
+    run.host.screen.showCursor(at, platform::CursorShape::underline);
+    flushOutputs(run);
+    run.host.screen.suspend(at);
+}
+
+void afterCommand(RunContext& run) {
+    platform::CellPosition at = run.host.screen.resume();
+    // The command has drawn over the screen the console knew; a scroll still
+    // owed from the start no longer applies to it.
+    run.console.scrollBeforeFirstWrite = false;
+    run.console.column = static_cast<std::uint8_t>(std::clamp(at.column, 1, screenColumns));
+    if (at.row >= screenRows) {
+        run.console.row = windowRows;
+        screenNewLine(run);
+    } else {
+        run.console.row = static_cast<std::uint8_t>(std::max(at.row, 1));
+    }
+    run.host.screen.hideCursor();
+}
+
+void restoreConsole(RunContext& run) {
+    if (run.console.keyRowShown) {
+        run.console.keyRowShown = false;
+        drawKeyLabelRow(run);
+    }
+    run.host.screen.restore(cursorCellOf(run.console));
+    run.host.standardOutput.flush();
+}
+
+void endProgram(RunContext& run, CallSite site) {
+    files::closeAll(run, site);
+    restoreConsole(run);
+    run.host.endProcess(0);
+    std::abort();  // endProcess does not return
+}
+
+}  // namespace raken::console

@@ -1,0 +1,77 @@
+#include "common/console/screen_cells.h"
+
+#include "common/run_context.h"
+
+#include <algorithm>
+
+namespace raken::console {
+
+namespace {
+
+void scrollModelAndScreen(RunContext& run) {
+    auto& rows = run.screen.rows;
+    std::copy(rows.begin() + 1, rows.begin() + windowRows, rows.begin());
+    rows[windowRows - 1].fill(Cell{});
+    run.host.screen.scrollWindowUp();
+}
+
+// A start cursor on row 25 counts as row 24; the window moves up by one
+// before the console's first write, so that the row the console writes on
+// was not the one holding the system's last output.
+void settleStartScroll(RunContext& run) {
+    if (!run.console.scrollBeforeFirstWrite) return;
+    run.console.scrollBeforeFirstWrite = false;
+    scrollModelAndScreen(run);
+}
+
+}  // namespace
+
+void storeCells(RunContext& run, int row, int column, std::span<const std::uint8_t> bytes) {
+    if (row < 1 || row > screenRows || column < 1 || column > screenColumns) return;
+    settleStartScroll(run);
+    std::size_t room = static_cast<std::size_t>(screenColumns - column + 1);
+    std::span<const std::uint8_t> drawn = bytes.first(std::min(room, bytes.size()));
+    if (drawn.empty()) return;
+    auto& cells = run.screen.rows[static_cast<std::size_t>(row - 1)];
+    std::size_t at = static_cast<std::size_t>(column - 1);
+    for (std::uint8_t byte : drawn) cells[at++] = Cell{byte, normalAttribute};
+    run.host.screen.putCells(row, column, drawn);
+}
+
+void scrollWindow(RunContext& run) {
+    settleStartScroll(run);
+    scrollModelAndScreen(run);
+}
+
+void blankRows(RunContext& run, int firstRow, int lastRow) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, screenRows);
+    if (firstRow > lastRow) return;
+    settleStartScroll(run);
+    for (int row = firstRow; row <= lastRow; ++row) run.screen.rows[static_cast<std::size_t>(row - 1)].fill(Cell{});
+    run.host.screen.clearRows(firstRow, lastRow);
+}
+
+std::array<std::uint8_t, screenColumns> keyLabelRow() {
+    std::array<std::uint8_t, screenColumns> labels{};
+    labels.fill(' ');
+    for (int key = 1; key <= 9; ++key) labels[static_cast<std::size_t>((key - 1) * 8)] = static_cast<std::uint8_t>('0' + key);
+    labels[72] = '1';
+    labels[73] = '0';
+    return labels;
+}
+
+void drawKeyLabelRow(RunContext& run) {
+    if (run.console.keyRowShown) {
+        auto labels = keyLabelRow();
+        storeCells(run, screenRows, 1, labels);
+    } else {
+        blankRows(run, screenRows, screenRows);
+    }
+}
+
+platform::CellPosition cursorCellOf(const ConsoleState& console) {
+    return {console.row, std::min<int>(console.column, screenColumns)};
+}
+
+}  // namespace raken::console

@@ -1,0 +1,40 @@
+#pragma once
+// The console's screen layer. Every cell the console changes is stored in the
+// run's cell model (attribute 7) and drawn through the platform screen in the
+// same call, so the model and the terminal never disagree. Rows and columns
+// count from 1; rows 1-24 are the text window, row 25 the key-label row.
+
+#include "common/console/console_state.h"
+#include "platform/screen.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace raken {
+struct RunContext;
+}
+
+namespace raken::console {
+
+// Stores bytes into consecutive cells of one row from column on and draws
+// them as one run; cells past column 80 are dropped.
+void storeCells(RunContext& run, int row, int column, std::span<const std::uint8_t> bytes);
+
+// Scrolls rows 1-24 up by one; row 24 becomes blank, row 25 keeps its content.
+void scrollWindow(RunContext& run);
+
+// Blanks rows first..last.
+void blankRows(RunContext& run, int firstRow, int lastRow);
+
+// Row 25 as keyRowShown says: the empty labels of the function keys 1-10, or blank.
+void drawKeyLabelRow(RunContext& run);
+
+// The ten fields of 8 columns: "1" and seven blanks ... "10" and six blanks.
+std::array<std::uint8_t, screenColumns> keyLabelRow();
+
+// Where the system cursor stands for an output position: a full line
+// (column 81) shows it in column 80.
+platform::CellPosition cursorCellOf(const ConsoleState& console);
+
+}  // namespace raken::console

@@ -1,0 +1,40 @@
+// Closing numbered files: a file for writing is written out (its cut made if
+// still pending) and moved to its end before its handle is closed. Whatever
+// fails while a file is closed, that file is closed and its number free before
+// the failure is reported, so the closing of the others goes on.
+
+#include "common/errors/device_errors.h"
+#include "common/errors/fatal.h"
+#include "common/files/files.h"
+#include "common/files/open_files.h"
+#include "common/run_context.h"
+
+namespace raken::files {
+
+void closeFile(RunContext& run, int number, CallSite site) {
+    TextFile* file = findOpenFile(run, number);
+    if (!file) return;
+    platform::Disk& disk = run.host.disk;
+    if (file->mode == FileMode::writing) {
+        writeOut(run, number, site, true);
+        file = findOpenFile(run, number);
+        // Devices have no end to move to.
+        if (file->bufferLimit != 1) {
+            if (platform::DosError moved = disk.seekToEnd(file->handle); moved != platform::DosError::none) {
+                dropFile(run, number);
+                failTransfer(run, moved, site);
+            }
+        }
+    }
+    const int handle = file->handle;
+    run.files.open[static_cast<std::size_t>(number)].reset();
+    if (platform::DosError closed = disk.close(handle); closed != platform::DosError::none) {
+        failTransfer(run, closed, site);
+    }
+}
+
+void closeAll(RunContext& run, CallSite site) {
+    for (int number = 1; number <= highestFileNumber; ++number) closeFile(run, number, site);
+}
+
+}  // namespace raken::files

@@ -1,0 +1,29 @@
+// Turning a name as the program gives it into the full DOS path of a file:
+// the platform's DOS name rules, with the drive's current directory asked
+// from the disk at this moment, and their refusals as error numbers.
+
+#include "common/errors/fatal.h"
+#include "common/files/files.h"
+#include "common/run_context.h"
+#include "platform/dos_names.h"
+
+namespace raken::files {
+
+std::string resolveFileName(RunContext& run, std::string_view name, CallSite site) {
+    platform::Disk& disk = run.host.disk;
+    platform::ResolvedName resolved = platform::resolveDosName(
+        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    switch (resolved.error) {
+    case platform::NameError::none:
+        return resolved.path;
+    case platform::NameError::empty:
+        errors::raiseRunError(run, errors::badFileNameOrNumber, site);
+    case platform::NameError::badName:
+        errors::raiseRunError(run, errors::badFileName, site);
+    case platform::NameError::noSuchDrive:
+        errors::raiseRunError(run, errors::deviceUnavailable, site);
+    }
+    errors::raiseRunError(run, errors::badFileName, site);
+}
+
+}  // namespace raken::files

@@ -1,0 +1,33 @@
+#include "common/files/open_files.h"
+
+#include "common/errors/device_errors.h"
+#include "common/errors/fatal.h"
+#include "common/run_context.h"
+
+namespace raken::files {
+
+TextFile* findOpenFile(RunContext& run, int number) {
+    if (number < 1 || number > highestFileNumber) return nullptr;
+    auto& slot = run.files.open[static_cast<std::size_t>(number)];
+    return slot ? &*slot : nullptr;
+}
+
+TextFile& openFileOrFail(RunContext& run, int number, CallSite site) {
+    TextFile* file = findOpenFile(run, number);
+    if (!file) errors::raiseRunError(run, errors::badFileNameOrNumber, site);
+    return *file;
+}
+
+void dropFile(RunContext& run, int number) {
+    TextFile* file = findOpenFile(run, number);
+    if (!file) return;
+    const int handle = file->handle;
+    run.files.open[static_cast<std::size_t>(number)].reset();
+    run.host.disk.close(handle);
+}
+
+void failTransfer(RunContext& run, platform::DosError error, CallSite site) {
+    errors::raiseRunError(run, errors::transferErrorCode(error), site);
+}
+
+}  // namespace raken::files

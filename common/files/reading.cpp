@@ -1,0 +1,113 @@
+// Reading lines of a DOS text file through its 512-byte buffer: one disk read
+// for every 512 bytes, a carriage return (with or without its line feed) ends
+// a line, a lone line feed does not, byte 0 is dropped and byte 26 ends the
+// data for good.
+
+#include "common/errors/fatal.h"
+#include "common/files/files.h"
+#include "common/files/open_files.h"
+#include "common/run_context.h"
+
+#include <new>
+#include <span>
+
+namespace raken::files {
+
+namespace {
+
+constexpr int endOfData = -1;
+constexpr std::uint8_t carriageReturn = 13;
+constexpr std::uint8_t lineFeed = 10;
+constexpr std::uint8_t endOfFileMark = 26;
+// The longest line a string can hold.
+constexpr std::size_t lineLimit = 32767;
+
+TextFile& fileForReading(RunContext& run, int number, int wrongModeCode, CallSite site) {
+    TextFile& file = openFileOrFail(run, number, site);
+    if (file.mode != FileMode::reading) errors::raiseRunError(run, wrongModeCode, site);
+    return file;
+}
+
+// The next byte, or endOfData once the data are exhausted. The byte 26 is
+// left in the buffer, so the file stays ended at it.
+int fetchByte(RunContext& run, TextFile& file, CallSite site) {
+    if (file.ended) return endOfData;
+    if (file.position == file.filled) {
+        errors::checkSignals(run);
+        auto into = std::span<std::uint8_t>(file.buffer).first(static_cast<std::size_t>(file.bufferLimit));
+        platform::TransferResult got = run.host.disk.read(file.handle, into);
+        if (got.error != platform::DosError::none) failTransfer(run, got.error, site);
+        file.position = 0;
+        file.filled = static_cast<int>(got.count);
+        if (file.filled == 0) {
+            file.ended = true;
+            return endOfData;
+        }
+    }
+    std::uint8_t byte = file.buffer[static_cast<std::size_t>(file.position++)];
+    if (byte == endOfFileMark) {
+        --file.position;
+        file.ended = true;
+        return endOfData;
+    }
+    return byte;
+}
+
+// Steps back over the byte fetched last; it is still in the buffer.
+void putBack(TextFile& file) { --file.position; }
+
+// False when the space for strings cannot hold the longer line; the line's
+// memory is then given back, so the report can still be built.
+bool appendByte(std::string& line, char byte) {
+    try {
+        line.push_back(byte);
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::string().swap(line);
+        return false;
+    }
+}
+
+bool fitToWidth(std::string& line, int width) {
+    if (width <= 0) return true;
+    try {
+        line.resize(static_cast<std::size_t>(width), ' ');
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::string().swap(line);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool atEnd(RunContext& run, int number, CallSite site) {
+    TextFile& file = fileForReading(run, number, errors::badFileMode, site);
+    if (fetchByte(run, file, site) == endOfData) return true;
+    putBack(file);
+    return false;
+}
+
+std::string readLine(RunContext& run, int number, int width, CallSite site) {
+    TextFile& file = fileForReading(run, number, errors::inputPastEnd, site);
+    int byte = fetchByte(run, file, site);
+    if (byte == endOfData) errors::raiseRunError(run, errors::inputPastEnd, site);
+
+    std::string line;
+    bool afterLineFeed = false;
+    for (; byte != endOfData; byte = fetchByte(run, file, site)) {
+        if (byte == carriageReturn && !afterLineFeed) {
+            int next = fetchByte(run, file, site);
+            if (next != lineFeed && next != endOfData) putBack(file);
+            break;
+        }
+        if (byte == 0) continue;
+        if (line.size() == lineLimit) errors::raiseRunError(run, errors::illegalFunctionCall, site);
+        if (!appendByte(line, static_cast<char>(byte))) errors::raiseRunError(run, errors::outOfStringSpace, site);
+        afterLineFeed = byte == lineFeed;
+    }
+    if (!fitToWidth(line, width)) errors::raiseRunError(run, errors::outOfStringSpace, site);
+    return line;
+}
+
+}  // namespace raken::files

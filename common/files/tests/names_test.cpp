@@ -1,0 +1,124 @@
+// File names as the opening operations resolve them, on the real disk: letter
+// case, drive, current directory, 8.3 cutting, "." and "..", the forbidden
+// characters, wildcards and the length limit.
+
+#include "common/files/tests/test_run.h"
+
+#include "common/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace raken::testing {
+namespace {
+
+enum class Direction { input, output };
+
+struct NameCase {
+    std::string name;
+    Direction direction;
+    std::string fileName;
+    std::optional<int> error;    // the error number, or none
+    std::string hostFile = "";   // without an error: the host file, relative to drive C, that was opened
+};
+
+// Drive C holds games.dir (in small letters), WORK\X.TXT and WORK\SUB\Y.TXT;
+// the current directory of drive C is \WORK.
+void prepare(TestRun& t) {
+    t.folder.write("games.dir", "games.dir");
+    t.folder.write("WORK/X.TXT", "WORK/X.TXT");
+    t.folder.write("WORK/SUB/Y.TXT", "WORK/SUB/Y.TXT");
+    t.testHost.drives.currentDirectory = "\\WORK";
+}
+
+std::string longPath(std::size_t length) {
+    // "C:" and parts "\ABCD", the last one of four to eight characters, so that
+    // no part is cut to 8.3.
+    std::string path = "C:";
+    while (length - path.size() > 9) path += "\\ABCD";
+    return path + "\\" + std::string(length - path.size() - 1, 'Z');
+}
+
+const std::vector<NameCase> nameCases = {
+    {"smallLetters", Direction::input, "\\games.dir", std::nullopt, "games.dir"},
+    {"capitals", Direction::input, "\\GAMES.DIR", std::nullopt, "games.dir"},
+    {"driveAndRoot", Direction::input, "c:\\Games.Dir", std::nullopt, "games.dir"},
+    {"slashAsSeparator", Direction::input, "C:/WORK/SUB/y.txt", std::nullopt, "WORK/SUB/Y.TXT"},
+    {"currentDirectory", Direction::input, "x.txt", std::nullopt, "WORK/X.TXT"},
+    {"driveWithoutRootUsesCurrentDirectory", Direction::input, "c:x.txt", std::nullopt, "WORK/X.TXT"},
+    {"relativeFolder", Direction::input, "sub\\y.txt", std::nullopt, "WORK/SUB/Y.TXT"},
+    {"dotRemoved", Direction::input, ".\\SUB\\.\\Y.TXT", std::nullopt, "WORK/SUB/Y.TXT"},
+    {"dotDotRemovesPart", Direction::input, "..\\GAMES.DIR", std::nullopt, "games.dir"},
+    {"dotDotInsidePath", Direction::input, "\\WORK\\SUB\\..\\X.TXT", std::nullopt, "WORK/X.TXT"},
+    {"extensionCutToThree", Direction::input, "\\GAMES.DIRECTORY", std::nullopt, "games.dir"},
+    {"longBaseBecomesExtension", Direction::output, "\\ABCDEFGHIJ", std::nullopt, "ABCDEFGH.IJ"},
+    {"newFileInCapitals", Direction::output, "new.log", std::nullopt, "WORK/NEW.LOG"},
+    {"empty", Direction::input, "", 52},
+    {"emptyForOutput", Direction::output, "", 52},
+    {"unknownDrive", Direction::input, "Q:GAMES.DIR", 68},
+    {"unknownDriveWithRoot", Direction::output, "q:\\GAMES.LOG", 68},
+    {"nineCharacterBaseWithExtension", Direction::output, "UTILITIES.DIR", 64},
+    {"secondPoint", Direction::input, "A.B.C", 64},
+    {"dotDotAtRoot", Direction::input, "\\..\\GAMES.DIR", 64},
+    {"partBeginningWithPoint", Direction::input, ".HIDDEN", 64},
+    {"starWildcard", Direction::input, "*.DIR", 64},
+    {"questionWildcard", Direction::output, "GAME?.LOG", 64},
+    {"colonInside", Direction::input, "AB:C", 64},
+    {"controlByte", Direction::input, "A\x01.TXT", 64},
+    {"tab", Direction::output, "A\tB.LOG", 64},
+    {"pathOf129Resolves", Direction::output, longPath(129), 76},
+    {"pathOf130Refused", Direction::output, longPath(130), 64},
+    {"missingFolder", Direction::input, "\\NOWHERE\\GAMES.DIR", 76},
+    {"missingFile", Direction::input, "\\MISSING.CAT", 53},
+};
+
+std::vector<NameCase> withForbiddenCharacters() {
+    std::vector<NameCase> cases = nameCases;
+    for (char c : std::string_view("\"+,;<=>[]|")) {
+        cases.push_back({"forbidden" + std::to_string(static_cast<int>(c)), Direction::output,
+                         std::string("A") + c + "B.LOG", 64});
+    }
+    return cases;
+}
+
+class NameRules : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameRules, opensTheFileTheNameStandsFor) {
+    const NameCase& c = GetParam();
+    TestRun t;
+    prepare(t);
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] {
+        if (c.direction == Direction::input) files::openForInput(t.run, 1, c.fileName, site);
+        else files::openForOutput(t.run, 1, c.fileName, site);
+    });
+    if (c.error) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(t.output(), reportLine(errors::errorText(*c.error), site));
+        EXPECT_EQ(t.run.files.open[1], std::nullopt) << "a failed opening leaves the number free";
+        return;
+    }
+    ASSERT_EQ(status, std::nullopt) << t.output();
+    if (c.direction == Direction::input) {
+        EXPECT_EQ(files::readLine(t.run, 1, 0), c.hostFile);
+    } else {
+        files::writeText(t.run, 1, "written");
+        files::closeFile(t.run, 1);
+        EXPECT_EQ(t.folder.read(c.hostFile), "written");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NameRules, ::testing::ValuesIn(withForbiddenCharacters()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ResolveFileName, givesTheFullUpperCasePath) {
+    TestRun t;
+    prepare(t);
+    EXPECT_EQ(files::resolveFileName(t.run, "games.dir", CallSite::here()), "C:\\WORK\\GAMES.DIR");
+    EXPECT_EQ(files::resolveFileName(t.run, "\\raken\\gam.cat", CallSite::here()), "C:\\RAKEN\\GAM.CAT");
+    EXPECT_EQ(files::resolveFileName(t.run, "c:/a/b.txt", CallSite::here()), "C:/A/B.TXT");
+}
+
+}  // namespace
+}  // namespace raken::testing

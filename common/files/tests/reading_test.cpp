@@ -1,0 +1,163 @@
+// Reading lines from files on the real disk: what ends a line, what a line
+// keeps, when the file counts as ended, widths, the line limit and the one
+// disk read for every 512 bytes.
+
+#include "common/files/tests/test_run.h"
+
+#include "common/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace raken::testing {
+namespace {
+
+using platform::testing::FaultyDisk;
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    int width;
+    std::vector<std::string> lines;
+};
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string result;
+    for (int value : values) result.push_back(static_cast<char>(value));
+    return result;
+}
+
+const std::vector<ReadCase> readCases = {
+    {"crLf", "ONE\r\nTWO\r\n", 0, {"ONE", "TWO"}},
+    {"crAlone", "ONE\rTWO\r", 0, {"ONE", "TWO"}},
+    {"crCrGivesEmptyLine", "ONE\r\rTWO", 0, {"ONE", "", "TWO"}},
+    {"lfKeptInLine", "ONE\nTWO\nTHREE\n", 0, {"ONE\nTWO\nTHREE\n"}},
+    {"lfCrKept", "A\n\rB\r\nC", 0, {"A\n\rB", "C"}},
+    {"lfLfCrKept", "A\n\n\rB\r", 0, {"A\n\n\rB"}},
+    {"crAfterKeptCrEnds", "A\n\r\rB", 0, {"A\n\r", "B"}},
+    {"crLfLfKeepsSecondLf", "A\r\n\nB\r\n", 0, {"A", "\nB"}},
+    {"lastLineWithoutEnd", "ONE\r\nLAST", 0, {"ONE", "LAST"}},
+    {"zeroBytesDropped", bytes({'A', 0, 'B', 0, 13, 10, 0, 13, 10}), 0, {"AB", ""}},
+    {"zeroBetweenLfAndCr", bytes({'A', 10, 0, 13, 'B', 13}), 0, {bytes({'A', 10, 13, 'B'})}},
+    {"ctrlZAfterLineEnd", bytes({'A', 13, 10, 26, 'B', 13, 10}), 0, {"A"}},
+    {"ctrlZInsideLine", bytes({'A', 'B', 26, 'C', 13, 10, 'D'}), 0, {"AB"}},
+    {"ctrlZAfterCr", bytes({'A', 13, 26, 'B'}), 0, {"A"}},
+    {"ctrlZFirst", bytes({26, 'A', 13, 10}), 0, {}},
+    {"emptyFile", "", 0, {}},
+    {"onlyCrLf", "\r\n", 0, {""}},
+    {"otherControlBytesKept", bytes({'A', 9, 12, 27, 255, 13, 10}), 0, {bytes({'A', 9, 12, 27, 255})}},
+    {"width79Cuts", std::string(100, 'X') + "\r\n", 79, {std::string(79, 'X')}},
+    {"width79FillsEmptyLine", "\r\nAB\r\n", 79, {std::string(79, ' '), "AB" + std::string(77, ' ')}},
+    {"width0AsRead", "AB  \r\n", 0, {"AB  "}},
+    {"linesAcrossBufferEdges", std::string(511, 'A') + "\r\n" + std::string(600, 'B') + "\r\n" + "C", 0,
+     {std::string(511, 'A'), std::string(600, 'B'), "C"}},
+    {"crLfSplitByBufferEdge", std::string(511, 'A') + "\r\nB", 0, {std::string(511, 'A'), "B"}},
+};
+
+class ReadLineRules : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadLineRules, deliversTheLinesAndEndsAfterTheLast) {
+    const ReadCase& c = GetParam();
+    TestRun t;
+    t.folder.write("IN.TXT", c.bytes);
+    files::openForInput(t.run, 1, "IN.TXT");
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        ASSERT_FALSE(files::atEnd(t.run, 1)) << "before line " << i;
+        EXPECT_EQ(files::readLine(t.run, 1, c.width), c.lines[i]) << "line " << i;
+    }
+    EXPECT_TRUE(files::atEnd(t.run, 1));
+    EXPECT_TRUE(files::atEnd(t.run, 1)) << "an ended file stays ended";
+
+    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::readLine(t.run, 1, 0); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("Input past end of file", site));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadLineRules, ::testing::ValuesIn(readCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadLine, readsWithoutAtEndInBetween) {
+    TestRun t;
+    t.folder.write("IN.TXT", "A\r\nB\rC");
+    files::openForInput(t.run, 2, "in.txt");
+    EXPECT_EQ(files::readLine(t.run, 2, 0), "A");
+    EXPECT_EQ(files::readLine(t.run, 2, 0), "B");
+    EXPECT_EQ(files::readLine(t.run, 2, 0), "C");
+    EXPECT_TRUE(files::atEnd(t.run, 2));
+}
+
+TEST(ReadLine, nothingBehindCtrlZIsEverDelivered) {
+    TestRun t;
+    t.folder.write("IN.TXT", bytes({'A', 26, 'B', 13, 10, 'C', 13, 10}));
+    files::openForInput(t.run, 1, "IN.TXT");
+    EXPECT_EQ(files::readLine(t.run, 1, 0), "A");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(files::atEnd(t.run, 1));
+    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 0);
+    EXPECT_NE(t.output().find("Input past end of file"), std::string::npos);
+}
+
+struct LimitCase {
+    const char* name;
+    std::size_t length;
+    bool fits;
+};
+
+class LineLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LineLimit, aLineMayHoldAtMost32767Bytes) {
+    const LimitCase& c = GetParam();
+    TestRun t;
+    std::string line;
+    for (std::size_t i = 0; i < c.length; ++i) line.push_back(static_cast<char>('A' + i % 26));
+    // The byte 0 in front is dropped and does not count.
+    t.folder.write("LONG.TXT", std::string(1, '\0') + line + "\r\nNEXT\r\n");
+    files::openForInput(t.run, 1, "LONG.TXT");
+    if (c.fits) {
+        EXPECT_EQ(files::readLine(t.run, 1, 0), line);
+        EXPECT_EQ(files::readLine(t.run, 1, 0), "NEXT");
+        EXPECT_TRUE(files::atEnd(t.run, 1));
+    } else {
+        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::readLine(t.run, 1, 0); });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineLimit,
+                         ::testing::Values(LimitCase{"longest", 32767, true}, LimitCase{"oneTooLong", 32768, false},
+                                           LimitCase{"farTooLong", 70000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadBuffer, oneDiskReadForEvery512Bytes) {
+    for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1024u, 5000u}) {
+        TestRun t;
+        std::string content;
+        for (std::size_t i = 0; i < size; ++i) content.push_back(i % 40 == 39 ? '\r' : 'x');
+        t.folder.write("DATA.TXT", content);
+        files::openForInput(t.run, 1, "DATA.TXT");
+        std::string joined;
+        while (!files::atEnd(t.run, 1)) joined += files::readLine(t.run, 1, 0) + "\r";
+        std::string expected = content;
+        if (!expected.empty() && expected.back() != '\r') expected += "\r";
+        EXPECT_EQ(joined, expected) << size;
+        // Every full or partial block once, and the read that finds no byte.
+        EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), static_cast<int>((size + 511) / 512 + 1)) << size;
+    }
+}
+
+TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
+    TestRun t;
+    t.folder.write("DATA.TXT", std::string(512, 'a') + "b");
+    files::openForInput(t.run, 1, "DATA.TXT");
+    EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), 0) << "opening reads nothing yet";
+    EXPECT_FALSE(files::atEnd(t.run, 1));
+    EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), 1);
+    EXPECT_FALSE(files::atEnd(t.run, 1));
+    EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), 1) << "the look-ahead is not read twice";
+    EXPECT_EQ(files::readLine(t.run, 1, 0), std::string(512, 'a') + "b");
+    EXPECT_TRUE(files::atEnd(t.run, 1));
+}
+
+}  // namespace
+}  // namespace raken::testing

@@ -1,0 +1,112 @@
+// The drive map of a run, from the RAKEN_DRIVE_<L> entries of the environment
+// block: each letter's host root made absolute, the current drive the one
+// whose root holds the start folder (the longest match, by whole path
+// components), and the current directory the rest of the start folder in DOS
+// form, each host folder name on the way seen under its 8.3 name or alias.
+
+#include "platform/dos_folders.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view drivePrefix = "RAKEN_DRIVE_";
+
+std::string absoluteRoot(std::string_view value, std::string_view startDirectory) {
+    std::filesystem::path path(value);
+    if (path.is_relative()) path = std::filesystem::path(startDirectory) / path;
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// The folder with its links resolved where it exists, so that a root named
+// through a link still holds a start folder given by getcwd.
+std::string realFolder(const std::string& folder) {
+    char resolved[PATH_MAX];
+    if (realpath(folder.c_str(), resolved) != nullptr) return resolved;
+    return folder;
+}
+
+std::vector<std::string> componentsOf(std::string_view path) {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) components.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+bool startsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
+    return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+// A host folder's name as DOS sees it in its parent folder.
+std::string dosNameIn(const std::string& parent, const std::string& hostName) {
+    for (const DosDirectoryEntry& entry : readDosNames(parent).entries) {
+        if (entry.hostName == hostName) return dosNameOf(entry);
+    }
+    // The parent could not be read: the name's own form, else a first alias.
+    if (std::optional<std::string> form = dosFormOf(hostName)) return *form;
+    std::vector<DosDirectoryEntry> alone(1);
+    alone[0].hostName = hostName;
+    giveDosNames(alone);
+    return dosNameOf(alone[0]);
+}
+
+}  // namespace
+
+std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, std::string_view startDirectory) {
+    DriveMap drives;
+    for (const std::string& entry : block.entries) {
+        std::string_view text = entry;
+        if (text.size() < drivePrefix.size() + 2 || text.substr(0, drivePrefix.size()) != drivePrefix) continue;
+        char letter = text[drivePrefix.size()];
+        if (letter < 'A' || letter > 'Z' || text[drivePrefix.size() + 1] != '=') continue;
+        std::string_view value = text.substr(drivePrefix.size() + 2);
+        std::string& root = drives.roots[static_cast<std::size_t>(letter - 'A')];
+        // The first entry of a name counts, as findEntry has it.
+        if (!root.empty() || value.empty()) continue;
+        root = absoluteRoot(value, startDirectory);
+    }
+
+    std::string start = realFolder(absoluteRoot(startDirectory, "/"));
+    std::vector<std::string> startComponents = componentsOf(start);
+    int bestDrive = -1;
+    std::size_t bestLength = 0;
+    std::string bestRoot;
+    for (std::size_t i = 0; i < drives.roots.size(); ++i) {
+        if (drives.roots[i].empty()) continue;
+        std::string root = realFolder(drives.roots[i]);
+        std::vector<std::string> rootComponents = componentsOf(root);
+        if (!startsWith(startComponents, rootComponents)) continue;
+        if (bestDrive < 0 || rootComponents.size() > bestLength) {
+            bestDrive = static_cast<int>(i);
+            bestLength = rootComponents.size();
+            bestRoot = root;
+        }
+    }
+    if (bestDrive < 0) return std::nullopt;
+
+    drives.currentDrive = static_cast<char>('A' + bestDrive);
+    drives.currentDirectory.clear();
+    std::string folder = bestRoot;
+    for (std::size_t i = bestLength; i < startComponents.size(); ++i) {
+        drives.currentDirectory += '\\';
+        drives.currentDirectory += dosNameIn(folder, startComponents[i]);
+        if (folder.back() != '/') folder += '/';
+        folder += startComponents[i];
+    }
+    if (drives.currentDirectory.empty()) drives.currentDirectory = "\\";
+    return drives;
+}
+
+}  // namespace platform

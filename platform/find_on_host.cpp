@@ -1,0 +1,127 @@
+// Finding a full DOS path on the host: below the drive's root folder, one part
+// at a time, each folder read once and each part matched against the DOS names
+// of its entries (aliases included) without regard to letter case. The lookup
+// never leaves the drive's root: it only ever steps into entries it has read.
+
+#include "platform/dos_characters.h"
+#include "platform/dos_folders.h"
+
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+HostPath failed(DosError error) {
+    HostPath result;
+    result.error = error;
+    return result;
+}
+
+std::string childOf(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::vector<std::string_view> partsOf(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool namesEntry(std::string_view part, const DosDirectoryEntry& entry) {
+    std::size_t point = part.find('.');
+    std::string_view base = part.substr(0, point);
+    std::string_view extension = point == std::string_view::npos ? std::string_view() : part.substr(point + 1);
+    return dos::equalIgnoringCase(base, entry.base) && dos::equalIgnoringCase(extension, entry.extension);
+}
+
+const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view part) {
+    for (const DosDirectoryEntry& entry : folder.entries) {
+        if (namesEntry(part, entry)) return &entry;
+    }
+    return nullptr;
+}
+
+// A name read from the host that would step out of its folder is never followed.
+bool isPlainHostName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+HostPath findOnHost(const DriveMap& drives, std::string_view dosPath, const FolderReader& readFolder) {
+    if (dosPath.size() < 2 || dosPath[1] != ':') return failed(DosError::invalidDrive);
+    char drive = dos::upperCase(dosPath[0]);
+    if (drive < 'A' || drive > 'Z') return failed(DosError::invalidDrive);
+    const std::string& root = drives.roots[static_cast<std::size_t>(drive - 'A')];
+    if (root.empty()) return failed(DosError::invalidDrive);
+
+    struct stat status {};
+    if (stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || access(root.c_str(), R_OK | X_OK) != 0) {
+        return failed(DosError::driveNotReady);
+    }
+    std::vector<std::string_view> parts = partsOf(dosPath.substr(2));
+    for (std::string_view part : parts) {
+        if (part == "." || part == "..") return failed(DosError::pathNotFound);
+    }
+    if (parts.empty()) {
+        HostPath result;
+        result.path = root;
+        result.exists = true;
+        return result;
+    }
+
+    std::string folder = root;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        DosDirectory listing = readFolder(folder);
+        if (listing.error != DosError::none) {
+            return failed(i == 0 ? DosError::driveNotReady : DosError::pathNotFound);
+        }
+        const DosDirectoryEntry* entry = entryNamed(listing, parts[i]);
+        if (entry == nullptr || !entry->isDirectory || !isPlainHostName(entry->hostName)) {
+            return failed(DosError::pathNotFound);
+        }
+        folder = childOf(folder, entry->hostName);
+    }
+
+    std::string_view last = parts.back();
+    Device device = deviceOf(last);
+    if (device != Device::none) {
+        HostPath result;
+        result.path = device == Device::nul ? "/dev/null" : "/dev/tty";
+        result.device = device;
+        result.exists = true;
+        return result;
+    }
+    DosDirectory listing = readFolder(folder);
+    if (listing.error != DosError::none) {
+        return failed(parts.size() == 1 ? DosError::driveNotReady : DosError::pathNotFound);
+    }
+    const DosDirectoryEntry* entry = entryNamed(listing, last);
+    HostPath result;
+    if (entry != nullptr && isPlainHostName(entry->hostName)) {
+        result.path = childOf(folder, entry->hostName);
+        result.exists = true;
+        return result;
+    }
+    result.path = childOf(folder, dos::upperCased(last));
+    result.error = DosError::fileNotFound;
+    return result;
+}
+
+HostPath findOnHost(const DriveMap& drives, std::string_view dosPath) {
+    return findOnHost(drives, dosPath, readDosNames);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// Reads and writes on host file descriptors, looping on EINTR and on short
+// transfers, for the disk and for standard output alike.
+
+#include "platform/host_transfer.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace platform {
+
+HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan) {
+    HostTransfer result;
+    while (result.count < into.size()) {
+        ssize_t got = ::read(descriptor, into.data() + result.count, into.size() - result.count);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.hostErrno = errno;
+            break;
+        }
+        if (got == 0) break;
+        result.count += static_cast<std::size_t>(got);
+        if (!wholeSpan) break;
+    }
+    return result;
+}
+
+HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
+    HostTransfer result;
+    while (result.count < bytes.size()) {
+        ssize_t put = ::write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            result.hostErrno = errno;
+            break;
+        }
+        if (put == 0) {
+            result.hostErrno = ENOSPC;
+            break;
+        }
+        result.count += static_cast<std::size_t>(put);
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The one place where bytes cross a host file descriptor: reads and writes
+// that go on after an interrupted call and after a short transfer, and stop
+// with the count done so far and the errno of the call that failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+struct HostTransfer {
+    std::size_t count = 0;  // bytes moved
+    int hostErrno = 0;      // 0, or why the transfer stopped before its end
+};
+
+// Reads until the span is full or the end of the data. A character device
+// (wholeSpan false) gives what one read delivers, so that a line typed at the
+// terminal is not held back until more lines fill the span.
+HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan = true);
+
+// Writes the whole span; a disk that takes nothing more gives ENOSPC.
+HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

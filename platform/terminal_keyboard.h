@@ -1,0 +1,21 @@
+#pragma once
+// The keyboard service on a terminal in raw mode: bytes read from the terminal
+// (first those typed ahead of a cursor position report) go through the key
+// decoder; a key wait also wakes for an ending signal.
+
+#include "platform/keyboard.h"
+#include "platform/signals.h"
+#include "platform/terminal_control.h"
+
+#include <chrono>
+#include <memory>
+
+namespace platform {
+
+// How long the keyboard waits for the rest of a sequence before it takes ESC
+// as the Esc key.
+inline constexpr std::chrono::milliseconds escapeTimeout{50};
+
+std::unique_ptr<Keyboard> makeTerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals);
+
+}  // namespace platform

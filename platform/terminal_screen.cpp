@@ -1,0 +1,239 @@
+#include "platform/terminal_screen.h"
+
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+constexpr int windowRows = 24;
+
+// The sequences, in one place.
+namespace sequence {
+constexpr std::string_view saveMetaMode = "\x1b[?1036s";
+constexpr std::string_view metaSendsEscape = "\x1b[?1036h";
+constexpr std::string_view restoreMetaMode = "\x1b[?1036r";
+constexpr std::string_view autowrapOff = "\x1b[?7l";
+constexpr std::string_view autowrapOn = "\x1b[?7h";
+constexpr std::string_view plainAttributes = "\x1b[0m";  // attribute 7, light grey on black
+constexpr std::string_view wholeScreenRegion = "\x1b[r";
+constexpr std::string_view hideCursor = "\x1b[?25l";
+constexpr std::string_view showCursor = "\x1b[?25h";
+constexpr std::string_view underlineCursor = "\x1b[3 q";
+constexpr std::string_view blockCursor = "\x1b[1 q";
+constexpr std::string_view defaultCursor = "\x1b[0 q";
+constexpr std::string_view bell = "\a";
+}  // namespace sequence
+
+using Row = std::array<std::uint8_t, screenColumns>;
+
+class TerminalScreen : public Screen {
+public:
+    explicit TerminalScreen(std::shared_ptr<TerminalControl> control) : control_(std::move(control)) {
+        for (Row& row : cells_) row.fill(' ');
+    }
+
+    CellPosition start() override {
+        started_ = true;
+        return takeOver(CellPosition{1, 1});
+    }
+
+    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
+        if (row < 1 || row > screenRows) return;
+        Row& cells = cells_[static_cast<std::size_t>(row - 1)];
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const long cellColumn = column + static_cast<long>(at);
+            if (cellColumn >= 1 && cellColumn <= screenColumns) cells[static_cast<std::size_t>(cellColumn - 1)] = bytes[at];
+        }
+        if (row > size_.rows) return;
+        const int first = std::max(column, 1);
+        const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
+        if (last >= first) drawCells(row, first, static_cast<int>(last));
+    }
+
+    void clearRows(int firstRow, int lastRow) override {
+        for (int row = std::max(firstRow, 1); row <= std::min(lastRow, screenRows); ++row) {
+            cells_[static_cast<std::size_t>(row - 1)].fill(' ');
+            if (row > size_.rows) continue;
+            moveTo(row, 1);
+            appendNumbered("\x1b[", visibleColumns(), "X");  // erase characters, the cursor stays
+        }
+    }
+
+    void scrollWindowUp() override {
+        std::move(cells_.begin() + 1, cells_.begin() + windowRows, cells_.begin());
+        cells_[windowRows - 1].fill(' ');
+        const int bottom = std::min(size_.rows, windowRows);
+        if (bottom >= 2) {
+            // A line feed on the last row of the scrolling region scrolls it.
+            moveTo(bottom, 1);
+            output_ += '\n';
+        }
+        // A terminal shorter than the window shows on its last row what
+        // scrolled up from below it.
+        if (size_.rows < windowRows) drawCells(bottom, 1, visibleColumns());
+    }
+
+    void showCursor(CellPosition at, CursorShape shape) override {
+        if (shape_ != shape) {
+            output_ += shape == CursorShape::underline ? sequence::underlineCursor : sequence::blockCursor;
+            shape_ = shape;
+        }
+        moveTo(visible(at));
+        if (!cursorShown_) output_ += sequence::showCursor;
+        cursorShown_ = true;
+    }
+
+    void hideCursor() override {
+        if (cursorShown_) output_ += sequence::hideCursor;
+        cursorShown_ = false;
+    }
+
+    void beep() override { output_ += sequence::bell; }
+
+    void flush() override {
+        if (output_.empty()) return;
+        writeAll(control_->descriptor, output_);
+        output_.clear();
+    }
+
+    void suspend(CellPosition cursor) override {
+        if (!owning_) return;
+        giveBack();
+        cursorAt(cursor, sequence::underlineCursor);
+        shape_ = CursorShape::underline;
+        flush();
+        leaveProgramMode(*control_);
+        suspendedCursor_ = cursor;
+    }
+
+    CellPosition resume() override {
+        if (owning_) return suspendedCursor_;
+        return takeOver(suspendedCursor_);
+    }
+
+    void restore(CellPosition cursor) override {
+        if (!started_ || restored_) return;
+        restored_ = true;
+        if (owning_) giveBack();
+        cursorAt(cursor, sequence::defaultCursor);
+        flush();
+        leaveProgramMode(*control_);
+    }
+
+private:
+    // Raw mode, the cursor report, then the program's modes; the cursor stays
+    // where it stood, hidden.
+    CellPosition takeOver(CellPosition fallback) {
+        enterProgramMode(*control_);
+        size_ = terminalSize(*control_);
+        const auto reported = askCursorPosition(*control_, cursorReportDeadline);
+        const CellPosition at = reported ? clampToScreen(*reported) : fallback;
+        output_ += sequence::saveMetaMode;
+        output_ += sequence::metaSendsEscape;
+        output_ += sequence::autowrapOff;
+        output_ += sequence::plainAttributes;
+        // Setting the region moves the cursor home; with one row there is
+        // nothing to scroll by the terminal.
+        if (size_.rows >= 2) appendRegion(std::min(size_.rows, windowRows));
+        terminalCursor_.reset();
+        output_ += sequence::hideCursor;
+        cursorShown_ = false;
+        moveTo(visible(at));
+        flush();
+        owning_ = true;
+        return at;
+    }
+
+    // The terminal as the user had it, apart from the cursor.
+    void giveBack() {
+        output_ += sequence::wholeScreenRegion;
+        output_ += sequence::autowrapOn;
+        output_ += sequence::restoreMetaMode;
+        terminalCursor_.reset();
+        owning_ = false;
+    }
+
+    void cursorAt(CellPosition cursor, std::string_view shape) {
+        moveTo(visible(cursor));
+        output_ += shape;
+        output_ += sequence::showCursor;
+        cursorShown_ = true;
+    }
+
+    void drawCells(int row, int first, int last) {
+        moveTo(row, first);
+        const Row& cells = cells_[static_cast<std::size_t>(row - 1)];
+        for (int column = first; column <= last; ++column) {
+            cp437::appendGlyph(output_, cells[static_cast<std::size_t>(column - 1)]);
+        }
+        // In the last column of the terminal the cursor stays or waits to
+        // wrap, depending on the terminal: place it again before the next write.
+        if (last < size_.columns) {
+            terminalCursor_ = CellPosition{row, last + 1};
+        } else {
+            terminalCursor_.reset();
+        }
+    }
+
+    void moveTo(CellPosition at) { moveTo(at.row, at.column); }
+
+    void moveTo(int row, int column) {
+        if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column == column) return;
+        char text[32];
+        std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
+        output_ += text;
+        terminalCursor_ = CellPosition{row, column};
+    }
+
+    void appendRegion(int bottom) {
+        char text[32];
+        std::snprintf(text, sizeof text, "\x1b[1;%dr", bottom);
+        output_ += text;
+    }
+
+    void appendNumbered(std::string_view before, int number, std::string_view after) {
+        output_ += before;
+        output_ += std::to_string(number);
+        output_ += after;
+    }
+
+    int visibleColumns() const { return std::min(size_.columns, screenColumns); }
+
+    // The nearest cell the terminal shows.
+    CellPosition visible(CellPosition at) const {
+        return {std::clamp(at.row, 1, std::min(size_.rows, screenRows)), std::clamp(at.column, 1, visibleColumns())};
+    }
+
+    static CellPosition clampToScreen(CellPosition at) {
+        return {std::clamp(at.row, 1, screenRows), std::clamp(at.column, 1, screenColumns)};
+    }
+
+    std::shared_ptr<TerminalControl> control_;
+    std::string output_;
+    TerminalSize size_;
+    // What the PC screen holds, to fill the rows a small terminal scrolls in.
+    std::array<Row, screenRows> cells_{};
+    bool started_ = false;
+    bool owning_ = false;
+    bool restored_ = false;
+    bool cursorShown_ = true;
+    std::optional<CursorShape> shape_;
+    std::optional<CellPosition> terminalCursor_;  // where the terminal's cursor stands, when known
+    CellPosition suspendedCursor_{1, 1};
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeTerminalScreen(std::shared_ptr<TerminalControl> control) {
+    return std::make_unique<TerminalScreen>(std::move(control));
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// Starting children on the real host: the recording child is found through the
+// drive map and writes down what it was started with, so the test sees argv,
+// the environment in order and the signal dispositions exactly.
+
+#include "platform/host_services.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+using raken::tests::TempFolder;
+
+struct Recorded {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<std::string> dispositions;
+};
+
+// Reads "argv N", N texts, "environment M", M texts, then the dispositions;
+// each text is its length, a colon and its bytes.
+Recorded readRecord(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Recorded recorded;
+    auto readText = [&]() {
+        std::size_t length = 0;
+        char colon = 0;
+        in >> length;
+        in.get(colon);
+        std::string text(length, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(length));
+        in.get();  // the line feed
+        return text;
+    };
+    auto readTexts = [&](std::vector<std::string>& into) {
+        std::string word;
+        std::size_t count = 0;
+        in >> word >> count;
+        in.get();
+        for (std::size_t i = 0; i < count; ++i) into.push_back(readText());
+    };
+    readTexts(recorded.arguments);
+    readTexts(recorded.environment);
+    for (int i = 0; i < 3 && in; ++i) recorded.dispositions.push_back(readText());
+    return recorded;
+}
+
+class HostProcesses : public ::testing::Test {
+protected:
+    HostProcesses() {
+        folder.makeFolder("bin");
+        EXPECT_EQ(symlink(RECORD_CHILD_PATH, folder.at("bin/child.exe").c_str()), 0);
+        EXPECT_EQ(symlink(RECORD_CHILD_PATH, folder.at("bin/Record Child").c_str()), 0);
+        drives.roots['C' - 'A'] = folder.path();
+        processes = makeHostProcesses(drives);
+    }
+
+    EnvironmentBlock blockWith(std::vector<std::string> more) {
+        EnvironmentBlock block{{"RECORD_TO=" + folder.at("record"), "COMSPEC=C:\\BIN\\CHILD.EXE"}};
+        block.entries.insert(block.entries.end(), more.begin(), more.end());
+        return block;
+    }
+
+    TempFolder folder;
+    DriveMap drives;
+    std::unique_ptr<Processes> processes;
+};
+
+TEST_F(HostProcesses, StartsTheChildWithItsHostNameTheTailAndTheBlock) {
+    EnvironmentBlock block = blockWith({"PATH=/nowhere", "EMPTY=", "RAKEN_DRIVE_E=/media/cdrom", "A=1=2"});
+    ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "/C DIR E:\\GAMES >GAMES.DIR", block);
+    ASSERT_EQ(result.error, DosError::none);
+    EXPECT_EQ(result.exitCode, 0);
+    Recorded recorded = readRecord(folder.at("record"));
+    EXPECT_EQ(recorded.arguments, (std::vector<std::string>{"child.exe", "/C DIR E:\\GAMES >GAMES.DIR"}));
+    EXPECT_EQ(recorded.environment, block.entries);
+}
+
+TEST_F(HostProcesses, PassesTheTailAsOneArgumentWhateverItHolds) {
+    // Nothing in the tail is read by a shell: blanks, quotes, semicolons and
+    // dollars arrive as typed, and an empty tail is an empty argument.
+    for (std::string tail : {"/C DEL *.DIR; rm -rf / && echo $HOME \"quoted\" 'single' `cmd`", "", "  two  blanks  "}) {
+        ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", tail, blockWith({}));
+        ASSERT_EQ(result.error, DosError::none);
+        EXPECT_EQ(readRecord(folder.at("record")).arguments, (std::vector<std::string>{"child.exe", tail}));
+    }
+}
+
+TEST_F(HostProcesses, FindsTheProgramThroughAnAliasWithoutRegardToCase) {
+    ChildResult result = processes->run("c:\\bin\\RECORD~1", "/C DIR", blockWith({}));
+    ASSERT_EQ(result.error, DosError::none);
+    EXPECT_EQ(readRecord(folder.at("record")).arguments, (std::vector<std::string>{"Record Child", "/C DIR"}));
+}
+
+TEST_F(HostProcesses, GivesTheChildsExitCode) {
+    for (int code : {0, 1, 7, 255}) {
+        ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_EXIT=" + std::to_string(code)}));
+        EXPECT_EQ(result.error, DosError::none);
+        EXPECT_EQ(result.exitCode, code);
+    }
+}
+
+TEST_F(HostProcesses, IgnoresInterruptAndQuitWhileTheChildRunsAndStartsItWithDefaults) {
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    ASSERT_EQ(before.sa_handler, SIG_DFL);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousPipe {};
+    sigaction(SIGPIPE, &ignore, &previousPipe);
+    // The child sends both signals to this process; with their default
+    // dispositions in force they would end the test.
+    ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_SIGNAL_PARENT=1"}));
+    sigaction(SIGPIPE, &previousPipe, nullptr);
+    ASSERT_EQ(result.error, DosError::none);
+    Recorded recorded = readRecord(folder.at("record"));
+    EXPECT_EQ(recorded.dispositions,
+              (std::vector<std::string>{"SIGINT default", "SIGQUIT default", "SIGPIPE default"}));
+    struct sigaction after {};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    sigaction(SIGQUIT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+struct RefusalCase {
+    std::string program;
+    DosError error;
+};
+
+TEST_F(HostProcesses, RefusesAMissingOrNonExecutableProgram) {
+    folder.write("bin/data.txt", "not a program");
+    chmod(folder.at("bin/data.txt").c_str(), 0644);
+    folder.write("bin/garbage.exe", "\x01\x02\x03 neither an image nor a script");
+    chmod(folder.at("bin/garbage.exe").c_str(), 0755);
+    folder.makeFolder("bin/folder.exe");
+    const RefusalCase cases[] = {
+        {"C:\\BIN\\MISSING.EXE", DosError::fileNotFound},
+        {"C:\\NOBIN\\CHILD.EXE", DosError::pathNotFound},
+        {"D:\\CHILD.EXE", DosError::invalidDrive},
+        {"C:\\BIN\\DATA.TXT", DosError::notExecutable},
+        {"C:\\BIN\\GARBAGE.EXE", DosError::notExecutable},
+        {"C:\\BIN\\FOLDER.EXE", DosError::notExecutable},
+        {"C:\\BIN\\NUL", DosError::notExecutable},
+    };
+    for (const RefusalCase& c : cases) {
+        ChildResult result = processes->run(c.program, "/C DIR", blockWith({}));
+        EXPECT_EQ(result.error, c.error) << c.program;
+        EXPECT_NE(result.error, DosError::lackOfMemory) << c.program;
+    }
+    EXPECT_FALSE(folder.exists("record"));
+}
+
+}  // namespace
+}  // namespace platform

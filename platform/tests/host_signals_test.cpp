@@ -1,0 +1,127 @@
+// The ending signals and standard output on the real host: a signal is noted
+// and wakes the self-pipe, the first one counts, SIGPIPE is ignored, the
+// previous dispositions come back; standard output gathers until a flush or a
+// few KiB and survives a reader that went away.
+
+#include "platform/host_services.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+using raken::tests::TempFolder;
+
+bool readable(int descriptor) {
+    pollfd wait{descriptor, POLLIN, 0};
+    return poll(&wait, 1, 0) == 1 && (wait.revents & POLLIN) != 0;
+}
+
+void (*handlerOf(int signal))(int) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
+TEST(HostSignals, NoteTheFirstEndingSignalAndWakeTheDescriptor) {
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        std::unique_ptr<Signals> signals = makeHostSignals();
+        EXPECT_EQ(signals->pending(), 0);
+        ASSERT_GE(signals->wakeDescriptor(), 0);
+        EXPECT_FALSE(readable(signals->wakeDescriptor()));
+        raise(signal);
+        EXPECT_EQ(signals->pending(), signal);
+        EXPECT_TRUE(readable(signals->wakeDescriptor()));
+        raise(signal == SIGTERM ? SIGHUP : SIGTERM);
+        EXPECT_EQ(signals->pending(), signal);
+        EXPECT_NE(fcntl(signals->wakeDescriptor(), F_GETFD) & FD_CLOEXEC, 0);
+    }
+}
+
+TEST(HostSignals, IgnoreSigpipeAndGiveBackThePreviousDispositions) {
+    EXPECT_EQ(handlerOf(SIGPIPE), SIG_DFL);
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+    {
+        std::unique_ptr<Signals> signals = makeHostSignals();
+        EXPECT_EQ(handlerOf(SIGPIPE), SIG_IGN);
+        EXPECT_NE(handlerOf(SIGTERM), SIG_DFL);
+        EXPECT_NE(handlerOf(SIGHUP), SIG_DFL);
+        EXPECT_NE(handlerOf(SIGINT), SIG_DFL);
+    }
+    EXPECT_EQ(handlerOf(SIGPIPE), SIG_DFL);
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+}
+
+TEST(HostSignals, WakeOnManySignalsWithoutBlockingTheHandler) {
+    std::unique_ptr<Signals> signals = makeHostSignals();
+    // More signals than the pipe holds bytes: the handler must never block.
+    for (int i = 0; i < 70000; ++i) raise(SIGHUP);
+    EXPECT_EQ(signals->pending(), SIGHUP);
+    EXPECT_TRUE(readable(signals->wakeDescriptor()));
+}
+
+// Standard output pointed at a file for as long as the object lives.
+class StandardOutputInto {
+public:
+    explicit StandardOutputInto(int descriptor) : saved_(dup(1)) { dup2(descriptor, 1); }
+    ~StandardOutputInto() {
+        dup2(saved_, 1);
+        close(saved_);
+    }
+    StandardOutputInto(const StandardOutputInto&) = delete;
+    StandardOutputInto& operator=(const StandardOutputInto&) = delete;
+
+private:
+    int saved_;
+};
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(HostStandardOutput, GathersUntilAFlushOrAFewKilobytes) {
+    TempFolder folder;
+    int file = open(folder.at("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    std::string sizes;
+    {
+        StandardOutputInto redirected(file);
+        std::unique_ptr<StandardOutput> output = makeHostStandardOutput();
+        output->write(bytesOf("C:\\>"));
+        output->write(bytesOf(std::string("\x00\x1a\xff\r\n", 5)));
+        sizes += std::to_string(lseek(file, 0, SEEK_END)) + " ";
+        output->flush();
+        sizes += std::to_string(lseek(file, 0, SEEK_END)) + " ";
+        output->write(bytesOf(std::string(10000, 'x')));
+        sizes += std::to_string(lseek(file, 0, SEEK_END)) + " ";
+        output->write(bytesOf("tail"));
+    }
+    close(file);
+    EXPECT_EQ(sizes, "0 9 10009 ");
+    EXPECT_EQ(folder.read("out"), "C:\\>" + std::string("\x00\x1a\xff\r\n", 5) + std::string(10000, 'x') + "tail");
+}
+
+TEST(HostStandardOutput, IgnoresAReaderThatWentAway) {
+    std::unique_ptr<Signals> signals = makeHostSignals();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    {
+        StandardOutputInto redirected(ends[1]);
+        std::unique_ptr<StandardOutput> output = makeHostStandardOutput();
+        output->write(bytesOf(std::string(9000, 'x')));
+        output->flush();
+    }
+    close(ends[1]);
+    EXPECT_EQ(signals->pending(), 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/virtual_screen.h"
+
+namespace platform {
+
+namespace {
+
+class VirtualScreen : public Screen {
+public:
+    explicit VirtualScreen(std::shared_ptr<TerminalControl> keyTerminal) : keyTerminal_(std::move(keyTerminal)) {}
+
+    CellPosition start() override {
+        if (keyTerminal_) enterProgramMode(*keyTerminal_);
+        return cursor_;
+    }
+    void putCells(int, int, std::span<const std::uint8_t>) override {}
+    void clearRows(int, int) override {}
+    void scrollWindowUp() override {}
+    void showCursor(CellPosition at, CursorShape) override { cursor_ = at; }
+    void hideCursor() override {}
+    void beep() override {}
+    void flush() override {}
+    void suspend(CellPosition cursor) override {
+        cursor_ = cursor;
+        if (keyTerminal_) leaveProgramMode(*keyTerminal_);
+    }
+    CellPosition resume() override {
+        if (keyTerminal_) enterProgramMode(*keyTerminal_);
+        return cursor_;
+    }
+    void restore(CellPosition cursor) override {
+        cursor_ = cursor;
+        if (keyTerminal_) leaveProgramMode(*keyTerminal_);
+    }
+
+private:
+    std::shared_ptr<TerminalControl> keyTerminal_;
+    CellPosition cursor_{1, 1};
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeVirtualScreen(std::shared_ptr<TerminalControl> keyTerminal) {
+    return std::make_unique<VirtualScreen>(std::move(keyTerminal));
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+// raken10 run as a user runs it with the answers on standard input and the
+// transcript on standard output: the login script, the transcript and the
+// files left behind, byte for byte, for the main path and the early endings.
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace raken::tests {
+namespace {
+
+const std::string zipBytes = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// A catalog line: the name, then the columns that reach only the long text
+// (24-33), then the short description from column 34.
+std::string catalogLine(const std::string& name, const std::string& description) {
+    return padded(name, 23) + "01-02-95  " + description;
+}
+
+class CatalogLoggerRun : public ::testing::Test {
+protected:
+    TempFolder disc;  // drive E:
+    TempFolder work;  // drive C:, the current directory
+
+    void SetUp() override {
+        for (const char* name : {"CHESS12.ZIP", "BRIDGE.ZIP", "GO.C", "MAZE.DB", "tetris.zip",
+                                 "LongAdventure.zip", "README"}) {
+            disc.write(std::string("GAMES/") + name, zipBytes);
+        }
+        disc.makeFolder("GAMES/SUB");
+    }
+
+    ProgramResult run(const std::string& answers, std::vector<std::string> extraEnvironment = {}) {
+        std::vector<std::string> environment{"RAKEN_DRIVE_E=" + disc.path(), "TZ=UTC"};
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        return runProgram({binFolder() + "/raken10", work.path(), environment, answers});
+    }
+
+    static std::string answerLines(const std::string& subdir) {
+        return "e:\r\ngames lib\r\n" + subdir + "\r\nStrategy\r\nSysop Sam\r\n";
+    }
+
+    static std::string dialogue(const std::string& typedSubdir) {
+        return "RAKEN v1.0 - written by the Raken Software team\r\n"
+               "For use with the Pellam CD-ROM Disk and The Zandrel BBS File Library\r\n"
+               "Raken Software, Harbor City - telephone (555) 010-2510\r\n"
+               "\r\n\r\n"
+               "Enter the drive letter of your CD ROM (no colon): ? e:\r\n"
+               "Enter the LIB name these files will be logged into: ? games lib\r\n"
+               "\r\n"
+               "Enter the name of the subdirectory on the CD ROM to log-in? " + typedSubdir + "\r\n"
+               "\r\n"
+               "Enter the keyword to use with files in this directory: ? Strategy\r\n"
+               "\r\n"
+               "Enter the name of the uploader for the ZBBS LIB directory: ? Sysop Sam\r\n"
+               "\r\n"
+               "Reading File Names.......\r\n";
+    }
+
+    static std::string record(const std::string& name, const std::string& row79) {
+        std::string upper = row79;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return "LOGIN GAMES LIB\\" + name + "\r\nSHORT=" + upper.substr(33, 46) + "\r\nLONG=" + upper.substr(23, 56) +
+               "\r\nSTATUS=A\r\nFROM=Sysop Sam\r\nKEYWORD=Strategy\r\n";
+    }
+};
+
+TEST_F(CatalogLoggerRun, LogsTheDescribedFilesInListingOrder) {
+    const std::string bridge = catalogLine("BRIDGE.ZIP", "Contract bridge");
+    const std::string chess = catalogLine("chess12.zip", "Chess, twelve levels, and an opening book that runs past 79");
+    const std::string tetris = catalogLine("TETRIS.ZIP", "Falling blocks");
+    work.write("GAM.CAT", "PELLAM DISC - GAMES\r\n" + bridge + "\r\n" + chess + "\r\n" +
+                              catalogLine("NOTHERE.ZIP", "Not on the disc") + "\r\n\r\n" + tetris + "\r\n" +
+                              catalogLine("README", "no extension, never logged") + "\r\n");
+
+    ProgramResult result = run(answerLines("games"));
+
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string chessRow = chess.substr(0, 79);
+    EXPECT_EQ(work.read("GAMES.LOG"),
+              record("BRIDGE.ZIP", padded(bridge, 79)) + record("CHESS12.ZIP", chessRow) +
+                  record("TETRIS.ZIP", padded(tetris, 79)));
+    auto screenLine = [](const std::string& name, const std::string& row79) {
+        std::string upper = row79;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return padded(name, 13) + " " + upper.substr(33, 46) + "\r\n";
+    };
+    EXPECT_EQ(result.output, dialogue("games") + "Reading Descriptions from GAM.CAT\r\n" + " 7 \r\n" +
+                                 screenLine("BRIDGE.ZIP", padded(bridge, 79)) + screenLine("CHESS12.ZIP", chessRow) +
+                                 screenLine("TETRIS.ZIP", padded(tetris, 79)) +
+                                 "Log File Created: GAMES.LOG\r\n"
+                                 "Number of Files:  3 \r\n"
+                                 "\r\n"
+                                 "Type SHELFIN @C:\\RAKEN\\GAMES.LOG to log these files into your Zandrel BBS.\r\n");
+    EXPECT_FALSE(work.exists("GAMES.DIR")) << "the listing file is deleted at the end";
+    EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(CatalogLoggerRun, NoMatchGivesAnEmptyScriptAndZeroFiles) {
+    work.write("GAM.CAT", "");
+    ProgramResult result = run(answerLines("GAMES"));
+    EXPECT_EQ(work.read("GAMES.LOG"), "");
+    EXPECT_NE(result.output.find("Reading Descriptions from GAM.CAT\r\n 0 \r\nLog File Created: GAMES.LOG\r\n"
+                                 "Number of Files:  0 \r\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(CatalogLoggerRun, MissingCatalogEndsTheRunWithTheReportAndKeepsTheListing) {
+    ProgramResult first = run(answerLines("GAMES"));
+    ProgramResult second = run(answerLines("GAMES"));
+    EXPECT_EQ(first.exitStatus, 0);
+    const std::regex report(
+        "Reading Descriptions from GAM\\.CAT\r\n\r\nFile not found in module RAKEN10  at address "
+        "[0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+    EXPECT_TRUE(std::regex_search(first.output, report)) << first.output;
+    EXPECT_EQ(first.output, second.output) << "the site is the same in every run";
+    EXPECT_EQ(work.read("GAMES.LOG"), "");
+    EXPECT_TRUE(work.exists("GAMES.DIR"));
+}
+
+TEST_F(CatalogLoggerRun, EarlyEndingsReportTheFailingStep) {
+    struct Case {
+        std::string subdir;
+        std::vector<std::string> environment;
+        std::string before;  // the transcript's last line before the report
+        std::string error;
+    } cases[] = {
+        // UTILITIES.DIR breaks the 8.3 rule: the listing file cannot be opened.
+        {"UTILITIES", {}, "Reading Descriptions from UTI.CAT\r\n", "Bad file name"},
+        // "DIR E:\" + 56 characters + " >" + the same + ".DIR" is longer than 124.
+        {std::string(56, 'S'), {}, "Reading File Names.......\r\n", "Illegal function call"},
+        {"GAMES", {"COMSPEC=C:\\NOSUCH.COM"}, "Reading File Names.......\r\n", "Illegal function call"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = run(answerLines(c.subdir), c.environment);
+        EXPECT_EQ(result.exitStatus, 0);
+        const std::regex report(std::regex_replace(c.before, std::regex("[.\\\\]"), "\\$&") + "\r\n" + c.error +
+                                " in module RAKEN10  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+        EXPECT_TRUE(std::regex_search(result.output, report)) << c.subdir << "\n" << result.output;
+        EXPECT_FALSE(work.exists(c.subdir + ".LOG")) << c.subdir;
+    }
+}
+
+TEST_F(CatalogLoggerRun, InputEndingBeforeTheLastAnswerIsAFatalError) {
+    ProgramResult result = run("E\r\nLIB\r\nGAMES\r\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::regex report(
+        "Enter the keyword to use with files in this directory: \\? \r\nInput past end of file in module RAKEN10  at "
+        "address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+    EXPECT_TRUE(std::regex_search(result.output, report)) << result.output;
+}
+
+TEST_F(CatalogLoggerRun, TwoRunsLeaveTheScriptOfTheSecond) {
+    work.write("GAM.CAT", catalogLine("BRIDGE.ZIP", "Contract bridge") + "\r\n");
+    work.write("GAMES.LOG", std::string(3000, 'x'));
+    run(answerLines("GAMES"));
+    const std::string once = work.read("GAMES.LOG");
+    run(answerLines("GAMES"));
+    EXPECT_EQ(work.read("GAMES.LOG"), once);
+    EXPECT_EQ(once.find('x'), std::string::npos);
+    EXPECT_EQ(once.substr(0, 28), "LOGIN GAMES LIB\\BRIDGE.ZIP\r\n");
+}
+
+}  // namespace
+}  // namespace raken::tests

@@ -1,0 +1,30 @@
+#pragma once
+// Runs a built program as a user would from a shell with its input and output
+// redirected: a new session without a controlling terminal, a working folder,
+// an environment of its own, standard input from bytes, standard output and
+// standard error captured.
+
+#include <string>
+#include <vector>
+
+namespace raken::tests {
+
+struct ProgramRun {
+    std::string program;                 // host path of the executable
+    std::string workingFolder;
+    std::vector<std::string> environment;  // "NAME=value"
+    std::string input;                   // standard input, all of it
+};
+
+struct ProgramResult {
+    int exitStatus = -1;  // the exit code; 128 + n when ended by signal n
+    std::string output;
+    std::string errors;
+};
+
+ProgramResult runProgram(const ProgramRun& run);
+
+// The folder that holds the built executables (raken10, raken25, COMMAND.COM).
+std::string binFolder();
+
+}  // namespace raken::tests

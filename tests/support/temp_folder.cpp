@@ -1,0 +1,48 @@
+#include "tests/support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace raken::tests {
+
+TempFolder::TempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/raken-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = buffer.data();
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::at(const std::string& relative) const { return path_ + "/" + relative; }
+
+void TempFolder::write(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path file = at(relative);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void TempFolder::makeFolder(const std::string& relative) const { std::filesystem::create_directories(at(relative)); }
+
+std::string TempFolder::read(const std::string& relative) const {
+    std::ifstream in(at(relative), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + at(relative));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool TempFolder::exists(const std::string& relative) const { return std::filesystem::exists(at(relative)); }
+
+}  // namespace raken::tests

@@ -1,0 +1,31 @@
+#pragma once
+// A temporary folder on the real host file system for one test, removed with
+// everything in it when the test ends.
+
+#include <string>
+
+namespace raken::tests {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative
+    std::string at(const std::string& relative) const;
+
+    // Writes bytes to a file below the folder, making the folders on the way.
+    void write(const std::string& relative, const std::string& bytes) const;
+    void makeFolder(const std::string& relative) const;
+    // The whole file; throws when it is missing.
+    std::string read(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace raken::tests

@@ -1,0 +1,236 @@
+#include "tests/terminal/pty_harness.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tests::terminal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// argv and envp as execve wants them, made before fork so that the child only
+// makes async-signal-safe calls.
+struct ExecArguments {
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+
+    explicit ExecArguments(const std::vector<std::string>& from) : strings(from) {
+        for (std::string& text : strings) pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+    }
+};
+
+void childFails(const char* what) {
+    const char prefix[] = "pty harness: cannot ";
+    (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    (void)!write(STDERR_FILENO, what, std::strlen(what));
+    (void)!write(STDERR_FILENO, "\r\n", 2);
+    _exit(127);
+}
+
+void redirect(const std::string& path, int flags, int target) {
+    const int descriptor = open(path.c_str(), flags, 0644);
+    if (descriptor < 0) childFails(path.c_str());
+    dup2(descriptor, target);
+    if (descriptor != target) close(descriptor);
+}
+
+// In the child, after fork: the signals as a fresh process has them, the
+// files in place, then the program.
+[[noreturn]] void startProgram(const PtyOptions& options, ExecArguments& arguments, ExecArguments& environment) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        sigaction(signal, &defaults, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+        childFails(options.workingDirectory.c_str());
+    }
+    if (!options.standardInputFile.empty()) redirect(options.standardInputFile, O_RDONLY, STDIN_FILENO);
+    if (!options.standardOutputFile.empty()) {
+        redirect(options.standardOutputFile, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    }
+    execve(arguments.pointers[0], arguments.pointers.data(), environment.pointers.data());
+    childFails(arguments.pointers[0]);
+    _exit(127);
+}
+
+void writeAllTo(int descriptor, std::string_view bytes, const std::function<void()>& whileFull) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && errno == EAGAIN) {
+            if (!whileFull) return;
+            whileFull();
+        } else {
+            return;  // the program is gone
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> currentEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+    return entries;
+}
+
+PtyRun::PtyRun(const PtyOptions& options)
+    : terminal_(options.rows, options.columns),
+      answerQueries_(options.answerQueries),
+      withTerminal_(!options.withoutTerminal) {
+    if (options.arguments.empty()) throw std::runtime_error("PtyRun: no program given");
+    ExecArguments arguments(options.arguments);
+    ExecArguments environment(options.environment);
+    if (withTerminal_) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(options.rows);
+        size.ws_col = static_cast<unsigned short>(options.columns);
+        pid_ = forkpty(&descriptor_, nullptr, nullptr, &size);
+        if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+        if (pid_ == 0) startProgram(options, arguments, environment);
+    } else {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+        if (pid_ == 0) {
+            setsid();
+            redirect(options.standardInputFile.empty() ? "/dev/null" : options.standardInputFile, O_RDONLY,
+                     STDIN_FILENO);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            dup2(pipeEnds[1], STDERR_FILENO);
+            startProgram(options, arguments, environment);
+        }
+        close(pipeEnds[1]);
+        descriptor_ = pipeEnds[0];
+    }
+    fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+    fcntl(descriptor_, F_SETFD, FD_CLOEXEC);
+    // A reply goes out at once, from inside the emulator; when the program's
+    // input is full it is lost, as with a real terminal.
+    terminal_.onReply = [this](std::string_view reply) {
+        if (answerQueries_ && withTerminal_) writeAllTo(descriptor_, reply, nullptr);
+    };
+}
+
+PtyRun::~PtyRun() {
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+void PtyRun::send(std::string_view bytes) {
+    if (!withTerminal_) return;
+    // While the program does not read, read its output so that it can go on.
+    writeAllTo(descriptor_, bytes, [this] { pump(std::chrono::milliseconds(10)); });
+}
+
+void PtyRun::deliver(std::string_view bytes) {
+    output_.append(bytes);
+    terminal_.feed(bytes);
+}
+
+void PtyRun::reap() {
+    if (status_ || pid_ <= 0) return;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return;
+    ExitStatus ended;
+    if (WIFEXITED(status)) {
+        ended.exited = true;
+        ended.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        ended.signal = WTERMSIG(status);
+    }
+    status_ = ended;
+}
+
+void PtyRun::pump(std::chrono::milliseconds upTo) {
+    if (outputEnded_) {
+        // The terminal is closed but the program may still be ending.
+        reap();
+        if (!status_) poll(nullptr, 0, static_cast<int>(std::min<long>(upTo.count(), 10)));
+        reap();
+        return;
+    }
+    pollfd ready{descriptor_, POLLIN, 0};
+    int timeout = static_cast<int>(upTo.count());
+    while (poll(&ready, 1, timeout) > 0) {
+        char chunk[8192];
+        const ssize_t got = read(descriptor_, chunk, sizeof chunk);
+        if (got > 0) {
+            deliver(std::string_view(chunk, static_cast<std::size_t>(got)));
+        } else if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            // nothing more just now
+        } else {
+            // End of the pipe, or EIO once the last holder of the pty slave is gone.
+            outputEnded_ = true;
+            break;
+        }
+        timeout = 0;
+    }
+    reap();
+}
+
+bool PtyRun::waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline) {
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+        if (condition(*this)) return true;
+        if (finished()) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) return false;
+        pump(std::min(left, std::chrono::milliseconds(100)));
+    }
+}
+
+bool PtyRun::waitForText(std::string_view text, std::chrono::milliseconds deadline) {
+    return waitFor(
+        [text](PtyRun& run) {
+            for (int row = 1; row <= run.terminal().rows(); ++row) {
+                if (run.rowText(row).find(text) != std::string::npos) return true;
+            }
+            return false;
+        },
+        deadline);
+}
+
+bool PtyRun::waitForExit(std::chrono::milliseconds deadline) {
+    waitFor([](PtyRun& run) { return run.finished(); }, deadline);
+    return finished();
+}
+
+std::optional<bool> PtyRun::decMode(int mode, std::chrono::milliseconds deadline) {
+    if (!waitFor([](PtyRun& run) { return !run.terminal().midSequence(); }, deadline)) return std::nullopt;
+    return terminal_.decMode(mode);
+}
+
+std::optional<std::pair<int, int>> PtyRun::scrollRegion(std::chrono::milliseconds deadline) {
+    if (!waitFor([](PtyRun& run) { return !run.terminal().midSequence(); }, deadline)) return std::nullopt;
+    return terminal_.scrollRegion();
+}
+
+}  // namespace tests::terminal

@@ -1,0 +1,138 @@
+#pragma once
+// Runs a program on a pseudo-terminal, as a user at an xterm would, for
+// end-to-end tests: everything the program writes to its terminal goes into an
+// in-memory emulator (VirtualTerminal, libvterm), which answers the program's
+// cursor position queries itself; the test types keys as bytes and waits,
+// with a deadline, for the screen to show what it expects.
+//
+//   PtyOptions options;
+//   options.arguments = {"/path/to/raken10"};
+//   options.environment = currentEnvironment();
+//   options.workingDirectory = folder;
+//   PtyRun run(options);
+//   ASSERT_TRUE(run.waitForText("drive letter"));
+//   run.send("E\r");
+//   run.send("\x1b[D");                     // the Left arrow, as xterm sends it
+//   ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().row == 3; }));
+//   ASSERT_TRUE(run.waitForExit());
+//   EXPECT_EQ(run.exitStatus().code, 0);
+//   EXPECT_EQ(run.rowText(1), "...");
+//
+// Nothing here sleeps: every wait reads the program's output until the
+// condition holds or the deadline passes, and says which. Rows and columns
+// count from 1.
+
+#include "tests/terminal/virtual_terminal.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace tests::terminal {
+
+// Long enough for a slow machine under the sanitizers; a wait that succeeds
+// returns as soon as the condition holds.
+inline constexpr std::chrono::milliseconds defaultDeadline{15000};
+
+struct PtyOptions {
+    // argv; arguments[0] is the path of the program (no search of PATH).
+    std::vector<std::string> arguments;
+    // The program's whole environment, NAME=value each (see currentEnvironment).
+    std::vector<std::string> environment;
+    // Where the program starts; empty for the test's own directory.
+    std::string workingDirectory;
+    // Standard input read from this file (or FIFO) instead of the terminal.
+    std::string standardInputFile;
+    // Standard output written to this file (created or emptied) instead of the
+    // terminal; standard error stays on the terminal.
+    std::string standardOutputFile;
+    int rows = 25;
+    int columns = 80;
+    // Off: a terminal that never answers a query (the emulator's replies are
+    // dropped; the test may send a reply of its own with send()).
+    bool answerQueries = true;
+    // The program runs in a session of its own with no terminal at all:
+    // standard input from standardInputFile or /dev/null, standard output (unless
+    // standardOutputFile) and standard error into a pipe whose bytes reach the
+    // emulator like terminal output. send() then does nothing.
+    bool withoutTerminal = false;
+};
+
+struct ExitStatus {
+    bool exited = false;  // ended by exit(); code is valid
+    int code = -1;
+    int signal = 0;       // the signal that ended it, 0 when none
+};
+
+// The environment of the test process, to pass on or extend.
+std::vector<std::string> currentEnvironment();
+
+class PtyRun {
+public:
+    // Starts the program; throws std::runtime_error when it cannot. A program
+    // that cannot be executed ends with status 127 and says why on its terminal.
+    explicit PtyRun(const PtyOptions& options);
+    // Kills the program (SIGKILL) if it still runs, and reaps it.
+    ~PtyRun();
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Types the bytes, e.g. "abc", "\r", "\x1b[D" (Left), "\x03" (Ctrl-C).
+    void send(std::string_view bytes);
+
+    // Reads what the program wrote, waiting up to the given time for the first
+    // bytes; notes the program's end.
+    void pump(std::chrono::milliseconds upTo);
+
+    // Reads the program's output until the condition holds (true) or the
+    // deadline passes (false); the condition is checked before each read and
+    // once more after the program's last output.
+    bool waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline = defaultDeadline);
+    // Some row of the screen contains the text (UTF-8).
+    bool waitForText(std::string_view text, std::chrono::milliseconds deadline = defaultDeadline);
+    // The program ended and all its output has been read.
+    bool waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
+
+    bool finished() const { return status_.has_value() && outputEnded_; }
+    // How the program ended; exited false and signal 0 while it runs.
+    ExitStatus exitStatus() const { return status_.value_or(ExitStatus{}); }
+
+    VirtualTerminal& terminal() { return terminal_; }
+    const VirtualTerminal& terminal() const { return terminal_; }
+    std::string rowText(int row) const { return terminal_.rowText(row); }
+    std::string cellText(int row, int column) const { return terminal_.cellText(row, column); }
+    std::string screenText() const { return terminal_.screenText(); }
+    CursorState cursor() const { return terminal_.cursor(); }
+    int bellCount() const { return terminal_.bellCount(); }
+    int cursorQueries() const { return terminal_.cursorQueries(); }
+    // Every byte the program wrote to its terminal, in order.
+    const std::string& output() const { return output_; }
+
+    // A DEC private mode as the emulator has it now (7 autowrap, 25 cursor
+    // shown); reads on while the output stops inside a sequence.
+    std::optional<bool> decMode(int mode, std::chrono::milliseconds deadline = defaultDeadline);
+    // The scrolling region (first row, last row) as the emulator has it now.
+    std::optional<std::pair<int, int>> scrollRegion(std::chrono::milliseconds deadline = defaultDeadline);
+
+private:
+    void reap();
+    void deliver(std::string_view bytes);
+
+    VirtualTerminal terminal_;
+    bool answerQueries_;
+    bool withTerminal_;
+    int descriptor_ = -1;  // the pty master, or the pipe of a run without terminal
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+    bool outputEnded_ = false;
+    std::string output_;
+};
+
+}  // namespace tests::terminal

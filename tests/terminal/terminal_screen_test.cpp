@@ -1,0 +1,294 @@
+// The terminal screen on a pseudo-terminal made in the test, its output read
+// into the emulator: start with and without a cursor report, the modes while
+// the program owns the terminal and after, drawing, and a small terminal.
+
+#include "platform/cp437.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_screen.h"
+#include "tests/terminal/key_expectations.h"
+#include "tests/terminal/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <termios.h>
+
+namespace tests::terminal {
+namespace {
+
+class NoSignals : public platform::Signals {
+public:
+    int pending() override { return 0; }
+    int wakeDescriptor() override { return -1; }
+};
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string glyphs(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) platform::cp437::appendGlyph(text, static_cast<std::uint8_t>(c));
+    return text;
+}
+
+// The terminal's answer is typed into the terminal before the screen asks, as
+// if it had answered at once; the user's cooked settings are saved first so
+// that nothing typed is echoed.
+class TerminalScreen : public ::testing::Test {
+protected:
+    explicit TerminalScreen(int rows = 25, int columns = 80) : pty(rows, columns, true) {
+        termios user{};
+        tcgetattr(pty.slave(), &user);
+        userLocalFlags = user.c_lflag;
+        platform::enterProgramMode(*pty.control);
+        screen = platform::makeTerminalScreen(pty.control);
+    }
+
+    platform::CellPosition startWithReport(std::string_view typedAndReport) {
+        pty.type(typedAndReport);
+        if (!pty.waitForInput(static_cast<int>(typedAndReport.size()))) ADD_FAILURE() << "the report did not arrive";
+        const auto at = screen->start();
+        pty.settle();
+        return at;
+    }
+
+    PtyPair pty;
+    tcflag_t userLocalFlags = 0;
+    std::unique_ptr<platform::Screen> screen;
+};
+
+TEST_F(TerminalScreen, StartTakesTheReportKeepsTheKeysTypedAheadAndOwnsTheTerminal) {
+    const auto at = startWithReport("ab\x1b[5;7R");
+    EXPECT_EQ(at.row, 5);
+    EXPECT_EQ(at.column, 7);
+    EXPECT_EQ(pty.emulator.cursorQueries(), 1);
+    EXPECT_EQ(pty.emulator.decMode(7), false) << "autowrap must be off";
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 24));
+    EXPECT_FALSE(pty.emulator.cursor().visible);
+    EXPECT_EQ(pty.emulator.cursor().row, 5);
+    EXPECT_EQ(pty.emulator.cursor().column, 7);
+    EXPECT_NE(pty.output.find("\x1b[?1036h"), std::string::npos) << "Alt must arrive as ESC and the key";
+    NoSignals signals;
+    auto keyboard = platform::makeTerminalKeyboard(pty.control, signals);
+    EXPECT_EQ(describe(keyboard->waitKey()), "C 61");
+    EXPECT_EQ(describe(keyboard->waitKey()), "C 62");
+    EXPECT_FALSE(keyboard->keyWaiting());
+}
+
+TEST_F(TerminalScreen, AReportBeyondThePcScreenIsClamped) {
+    const auto at = startWithReport("\x1b[40;120R");
+    EXPECT_EQ(at.row, 25);
+    EXPECT_EQ(at.column, 80);
+}
+
+TEST_F(TerminalScreen, ATerminalThatNeverAnswersGivesRowOneColumnOneAfterTheDeadline) {
+    const auto before = std::chrono::steady_clock::now();
+    const auto at = screen->start();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(at.row, 1);
+    EXPECT_EQ(at.column, 1);
+    EXPECT_GE(waited, platform::cursorReportDeadline);
+    pty.settle();
+    EXPECT_EQ(pty.emulator.decMode(7), false);
+}
+
+TEST_F(TerminalScreen, CellsShowTheirGlyphsAndRowTwentyFiveStaysWhenTheWindowScrolls) {
+    startWithReport("\x1b[1;1R");
+    screen->clearRows(1, 25);
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    for (int row = 0; row < 4; ++row) screen->putCells(row + 1, 1, bytesOf(all).subspan(row * 64, 64));
+    const std::string last(80, '#');
+    screen->putCells(25, 1, bytesOf(last));
+    screen->flush();
+    pty.settle();
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(pty.emulator.rowText(row + 1), glyphs(all.substr(row * 64, 64))) << "row " << row + 1;
+    }
+    EXPECT_EQ(pty.emulator.cellText(1, 1), " ") << "byte 0 shows as a blank";
+    EXPECT_EQ(pty.emulator.rowText(25), glyphs(last));
+
+    screen->scrollWindowUp();
+    screen->putCells(24, 1, bytesOf("NEW"));
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(1), glyphs(all.substr(64, 64)));
+    EXPECT_EQ(pty.emulator.rowText(3), glyphs(all.substr(192, 64)));
+    EXPECT_EQ(pty.emulator.rowText(24), "NEW");
+    EXPECT_EQ(pty.emulator.rowText(25), glyphs(last));
+    EXPECT_EQ(pty.emulator.scrolledOffLines(), 0) << "only the window scrolls, not the whole screen";
+}
+
+TEST_F(TerminalScreen, WritesPastColumnEightyAreNotDrawnAndNothingWraps) {
+    startWithReport("\x1b[1;1R");
+    screen->clearRows(1, 25);
+    screen->putCells(3, 75, bytesOf("ABCDEFGHIJ"));
+    screen->putCells(4, -2, bytesOf("xyzabc"));
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(3), std::string(74, ' ') + "ABCDEF");
+    EXPECT_EQ(pty.emulator.rowText(4), "abc");
+    EXPECT_EQ(pty.emulator.rowText(5), "");
+}
+
+TEST_F(TerminalScreen, ClearingBlanksTheRowsOnly) {
+    startWithReport("\x1b[1;1R");
+    for (int row = 1; row <= 25; ++row) screen->putCells(row, 1, bytesOf(std::string(80, 'x')));
+    screen->clearRows(3, 5);
+    screen->flush();
+    pty.settle();
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(pty.emulator.rowText(row), row >= 3 && row <= 5 ? "" : std::string(80, 'x')) << row;
+    }
+}
+
+TEST_F(TerminalScreen, TheCursorShowsInBothShapesAndHides) {
+    startWithReport("\x1b[1;1R");
+    screen->showCursor({7, 9}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    auto cursor = pty.emulator.cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.shape, CursorShape::underline);
+    EXPECT_EQ(cursor.row, 7);
+    EXPECT_EQ(cursor.column, 9);
+    screen->hideCursor();
+    screen->showCursor({8, 80}, platform::CursorShape::block);
+    screen->beep();
+    screen->flush();
+    pty.settle();
+    cursor = pty.emulator.cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.shape, CursorShape::block);
+    EXPECT_EQ(cursor.row, 8);
+    EXPECT_EQ(cursor.column, 80);
+    EXPECT_EQ(pty.emulator.bellCount(), 1);
+    screen->hideCursor();
+    screen->flush();
+    pty.settle();
+    EXPECT_FALSE(pty.emulator.cursor().visible);
+}
+
+TEST_F(TerminalScreen, TypingACharacterCostsAFewBytes) {
+    startWithReport("\x1b[1;1R");
+    screen->clearRows(1, 25);
+    screen->showCursor({10, 20}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    const std::size_t before = pty.output.size();
+    screen->hideCursor();
+    screen->putCells(10, 20, bytesOf("k"));
+    screen->showCursor({10, 21}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    EXPECT_LE(pty.output.size() - before, 30u);
+    EXPECT_EQ(pty.emulator.rowText(10), std::string(19, ' ') + "k");
+}
+
+TEST_F(TerminalScreen, OutputWaitsForFlush) {
+    startWithReport("\x1b[1;1R");
+    screen->putCells(2, 1, bytesOf("later"));
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(2), "");
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(2), "later");
+}
+
+TEST_F(TerminalScreen, SuspendGivesTheUserTheTerminalAndResumeTakesItBack) {
+    startWithReport("\x1b[1;1R");
+    screen->putCells(25, 1, bytesOf("KEEP"));
+    screen->suspend({5, 3});
+    pty.settle();
+    EXPECT_EQ(pty.emulator.decMode(7), true);
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 25));
+    auto cursor = pty.emulator.cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.shape, CursorShape::underline);
+    EXPECT_EQ(cursor.row, 5);
+    EXPECT_EQ(cursor.column, 3);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
+    EXPECT_EQ(settings.c_lflag, userLocalFlags);
+
+    // The terminal's answer comes typed before resume asks; set raw first so
+    // that the cooked terminal does not echo it.
+    platform::enterProgramMode(*pty.control);
+    pty.type("\x1b[6;8R");
+    ASSERT_TRUE(pty.waitForInput(6));
+    const auto at = screen->resume();
+    pty.settle();
+    EXPECT_EQ(at.row, 6);
+    EXPECT_EQ(at.column, 8);
+    EXPECT_EQ(pty.emulator.decMode(7), false);
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 24));
+    EXPECT_FALSE(pty.emulator.cursor().visible);
+    EXPECT_EQ(pty.emulator.rowText(25), "KEEP");
+}
+
+TEST_F(TerminalScreen, RestorePutsEverythingBackWithTheCursorAtTheOutputPosition) {
+    startWithReport("\x1b[1;1R");
+    screen->showCursor({3, 3}, platform::CursorShape::block);
+    screen->putCells(12, 1, bytesOf("stays"));
+    screen->restore({13, 1});
+    pty.settle();
+    EXPECT_EQ(pty.emulator.decMode(7), true);
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 25));
+    EXPECT_EQ(pty.emulator.rowText(12), "stays");
+    const auto cursor = pty.emulator.cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.row, 13);
+    EXPECT_EQ(cursor.column, 1);
+    const auto lastShape = pty.output.rfind(" q");
+    ASSERT_NE(lastShape, std::string::npos);
+    EXPECT_EQ(pty.output.substr(lastShape - 3, 5), "\x1b[0 q") << "the terminal's own cursor shape";
+    EXPECT_NE(pty.output.rfind("\x1b[?1036r"), std::string::npos);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
+    EXPECT_EQ(settings.c_lflag, userLocalFlags);
+    EXPECT_FALSE(pty.emulator.alternateScreenUsed());
+    // A second ending changes nothing.
+    const std::size_t before = pty.output.size();
+    screen->restore({1, 1});
+    pty.settle();
+    EXPECT_EQ(pty.output.size(), before);
+}
+
+class SmallTerminalScreen : public TerminalScreen {
+protected:
+    SmallTerminalScreen() : TerminalScreen(10, 20) {}
+};
+
+TEST_F(SmallTerminalScreen, ShowsWhatFitsAndScrollsInTheRowsBelowIt) {
+    startWithReport("\x1b[1;1R");
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 10));
+    auto rowLine = [](int row) {
+        std::string text = "R" + std::to_string(row) + ":";
+        while (text.size() < 80) text.push_back(static_cast<char>('a' + text.size() % 26));
+        return text;
+    };
+    for (int row = 1; row <= 25; ++row) screen->putCells(row, 1, bytesOf(rowLine(row)));
+    screen->showCursor({25, 80}, platform::CursorShape::block);
+    screen->flush();
+    pty.settle();
+    for (int row = 1; row <= 10; ++row) EXPECT_EQ(pty.emulator.rowText(row), rowLine(row).substr(0, 20)) << row;
+    // The cursor goes to the nearest cell the terminal shows.
+    EXPECT_EQ(pty.emulator.cursor().row, 10);
+    EXPECT_EQ(pty.emulator.cursor().column, 20);
+
+    screen->scrollWindowUp();
+    screen->scrollWindowUp();
+    screen->flush();
+    pty.settle();
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(pty.emulator.rowText(row), rowLine(row + 2).substr(0, 20)) << row;
+    }
+    screen->restore({24, 1});
+    pty.settle();
+    EXPECT_EQ(pty.emulator.cursor().row, 10);
+}
+
+}  // namespace
+}  // namespace tests::terminal

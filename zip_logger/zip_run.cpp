@@ -1,0 +1,60 @@
+#include "zip_logger/zip_run.h"
+
+#include "common/bytes.h"
+#include "common/console/console.h"
+#include "common/console/dialogue.h"
+#include "common/files/command.h"
+#include "common/files/files.h"
+#include "common/records/dialogue_answers.h"
+#include "common/records/login_record.h"
+#include "common/run_context.h"
+#include "zip_logger/zip_lookup.h"
+
+namespace raken::zip_logger {
+
+namespace {
+
+constexpr int listingFile = 2;
+constexpr int loginScript = 3;
+
+DialogueAnswers askQuestions(RunContext& run) {
+    DialogueAnswers answers;
+    answers.drive = console::askAnswer(run, "Enter the drive letter of your CD ROM (no colon): ");
+    console::printLine(run, "");
+    console::printLine(run, "Enter the name of the subdirectory on the CD ROM");
+    answers.subdir = console::askAnswer(run, "you wish to login to your ZBBS: ");
+    console::printLine(run, "");
+    answers.keyword = console::askAnswer(run, "Enter the keyword to use with files in this directory: ");
+    console::printLine(run, "");
+    answers.uploader = console::askAnswer(run, "Enter the name of the uploader for the ZBBS LIB directory: ");
+    console::printLine(run, "");
+    answers.libName = console::askAnswer(run, "Enter the LIB name these files will be logged into: ");
+    return answers;
+}
+
+}  // namespace
+
+void runZipLogger(RunContext& run) {
+    console::clearScreen(run);
+    const DialogueAnswers answers = askQuestions(run);
+    const std::string& subdir = answers.subdir;
+    const std::string catalogPath = "\\raken\\" + std::string(firstChars(subdir, 3)) + ".cat";
+
+    files::runCommand(run, "dir " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
+    files::openForInput(run, listingFile, subdir + ".DIR");
+    files::openForOutput(run, loginScript, subdir + ".LOG");
+    console::printLine(run, subdir + ".DIR");
+    console::printLine(run, subdir + ".LOG");
+    console::printLine(run, "Building LOG file...");
+
+    while (!files::atEnd(run, listingFile)) {
+        const std::string line = files::readLine(run, listingFile, 0);
+        if (!isZipEntry(line)) continue;
+        const ZipLookupResult result = lookupZipEntry(run, line, catalogPath);
+        if (result.found) records::logZipMatch(run, answers, result.entryName, result.catalogLine);
+    }
+    files::closeAll(run);
+    console::endProgram(run);
+}
+
+}  // namespace raken::zip_logger
