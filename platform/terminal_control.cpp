@@ -111,8 +111,8 @@ std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chr
     std::string received;
     std::optional<CellPosition> report;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left < 0) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) break;
         pollfd ready{control.descriptor, POLLIN, 0};
         const int polled = poll(&ready, 1, static_cast<int>(left));
         if (polled < 0 && errno == EINTR) continue;

@@ -1,3 +1,5 @@
+// The lookups and the giving-up that every file operation shares.
+
 #include "common/files/open_files.h"
 
 #include "common/errors/device_errors.h"

@@ -98,7 +98,7 @@ TEST_F(TerminalKeyboard, KeysTypedAheadOfACursorReportComeFirst) {
 TEST_F(TerminalKeyboard, DiscardThrowsAwayEverythingTypedAhead) {
     pty.control->typeAhead = "qq";
     pty.type("abc\x1b[1;");
-    ASSERT_TRUE(pty.waitForInput(8));
+    ASSERT_TRUE(pty.waitForInput(7));
     keyboard->discardTypeAhead();
     EXPECT_FALSE(keyboard->keyWaiting());
     pty.type("d");
@@ -111,11 +111,10 @@ TEST_F(TerminalKeyboard, AnEndingSignalWakesTheWait) {
 }
 
 TEST_F(TerminalKeyboard, ATerminalThatIsGoneEndsTheInput) {
-    pty.type("k");
-    ASSERT_TRUE(pty.waitForInput(1));
+    // The hang-up throws away what was typed; the wait must not hang or spin.
+    pty.type("k\x1b[");
     close(pty.master);
     pty.master = -1;
-    EXPECT_EQ(next(), "C 6B");
     EXPECT_EQ(next(), "END");
     EXPECT_EQ(next(), "END");
 }

@@ -42,7 +42,8 @@ inline constexpr std::chrono::milliseconds defaultDeadline{15000};
 struct PtyOptions {
     // argv; arguments[0] is the path of the program (no search of PATH).
     std::vector<std::string> arguments;
-    // The program's whole environment, NAME=value each (see currentEnvironment).
+    // The program's whole environment, NAME=value each (see currentEnvironment);
+    // nothing is added, not even TERM.
     std::vector<std::string> environment;
     // Where the program starts; empty for the test's own directory.
     std::string workingDirectory;

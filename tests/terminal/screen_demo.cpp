@@ -1,8 +1,9 @@
 // A small program that drives the terminal services as the console does, in
 // stages that wait for a key, so that the tests can watch a real terminal
 // through the pty harness. Modes:
-//   keys   shows every key it gets on row 24, scrolling the window: "KEY n C 61"
-//          for a character, "KEY n E 4B" for an extended code; q ends it.
+//   keys   shows where it started on row 25 and every key it gets on row 24,
+//          scrolling the window: "KEY n C 61" for a character, "KEY n E 4B"
+//          for an extended code; q ends it.
 //   draw   glyphs of all 256 bytes, row 25, scrolling, both cursor shapes,
 //          beeps, writes past column 80, then the end.
 //   child  hands the terminal to a stand-in child that writes past column 80
@@ -108,7 +109,8 @@ std::string keyText(int number, platform::KeyEvent key) {
 
 [[noreturn]] void showKeys(Demo& demo) {
     const platform::CellPosition start = demo.screen.start();
-    put(demo, 1, 1, "START " + positionText(start));
+    // On row 25, which the keys never scroll away.
+    put(demo, 25, 1, "START " + positionText(start));
     say(demo, "START " + positionText(start));
     for (int number = 1;; ++number) {
         const platform::KeyEvent key = waitKey(demo);

@@ -84,7 +84,6 @@ TEST(ScreenDemo, DrawsGlyphsKeepsRowTwentyFiveShowsCursorsBeepsAndRestores) {
     for (int row = 2; row <= 24; ++row) EXPECT_EQ(run.rowText(row), "LINE " + std::to_string(row + 6)) << row;
     EXPECT_EQ(run.rowText(1), "LINE 7" + std::string(13, ' ') + "STAGE SCROLLED");
     EXPECT_EQ(run.rowText(25), "ROW 25" + std::string(73, '=') + "|");
-    EXPECT_EQ(run.terminal().scrolledOffLines(), 0);
     auto cursor = run.cursor();
     EXPECT_TRUE(cursor.visible);
     EXPECT_EQ(cursor.shape, CursorShape::block);

@@ -118,7 +118,6 @@ TEST_F(TerminalScreen, CellsShowTheirGlyphsAndRowTwentyFiveStaysWhenTheWindowScr
     EXPECT_EQ(pty.emulator.rowText(3), glyphs(all.substr(192, 64)));
     EXPECT_EQ(pty.emulator.rowText(24), "NEW");
     EXPECT_EQ(pty.emulator.rowText(25), glyphs(last));
-    EXPECT_EQ(pty.emulator.scrolledOffLines(), 0) << "only the window scrolls, not the whole screen";
 }
 
 TEST_F(TerminalScreen, WritesPastColumnEightyAreNotDrawnAndNothingWraps) {

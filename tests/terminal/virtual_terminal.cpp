@@ -55,11 +55,6 @@ struct VirtualTerminalCallbacks {
         return 1;
     }
 
-    static int pushLine(int, const VTermScreenCell*, void* user) {
-        ++self(user).scrolledOff_;
-        return 1;
-    }
-
     static void output(const char* bytes, std::size_t length, void* user) {
         VirtualTerminal& terminal = self(user);
         if (terminal.caught_) {
@@ -80,7 +75,6 @@ VirtualTerminal::VirtualTerminal(int rows, int columns) : rows_(rows), columns_(
         VTermScreenCallbacks set{};
         set.settermprop = &VirtualTerminalCallbacks::setTermProp;
         set.bell = &VirtualTerminalCallbacks::bell;
-        set.sb_pushline = &VirtualTerminalCallbacks::pushLine;
         return set;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);

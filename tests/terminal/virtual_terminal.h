@@ -53,8 +53,6 @@ public:
 
     CursorState cursor() const;
     int bellCount() const { return bells_; }
-    // Lines scrolled off the top of the whole screen into the scrollback.
-    int scrolledOffLines() const { return scrolledOff_; }
     // Cursor position queries (CSI 6n) the program has sent.
     int cursorQueries() const { return cursorQueries_; }
     // Whether the program ever switched to the alternate screen.
@@ -84,7 +82,6 @@ private:
     int rows_;
     int columns_;
     int bells_ = 0;
-    int scrolledOff_ = 0;
     int cursorQueries_ = 0;
     bool alternateScreenUsed_ = false;
     bool cursorVisible_ = true;

@@ -300,6 +300,20 @@ TEST(SignalEnding, atAWriteOutEveryStoredByteIsKept) {
     EXPECT_EQ(t.folder.read("GAMES.LOG"), std::string(512, 'x'));
 }
 
+TEST(SignalEnding, aSignalDuringAnotherEndingLetsThatEndingFinish) {
+    TestRun t;
+    files::openForOutput(t.run, 2, "TWO.LOG");
+    files::openForOutput(t.run, 3, "THREE.LOG");
+    files::writeText(t.run, 2, "two");
+    files::writeText(t.run, 3, std::string(700, '3'));
+    t.testHost.signals.signal = 15;
+    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { errors::raiseRunError(t.run, 53, site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("File not found", site));
+    EXPECT_EQ(t.folder.read("TWO.LOG"), "two");
+    EXPECT_EQ(t.folder.read("THREE.LOG"), std::string(700, '3'));
+}
+
 TEST(SignalEnding, aFailureWhileClosingIsReportedAndTheStatusStays) {
     TestRun t;
     files::openForOutput(t.run, 2, "TWO.LOG");

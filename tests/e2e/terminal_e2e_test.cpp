@@ -1,0 +1,178 @@
+// Both programs on a pseudo-terminal, read back through a terminal emulator:
+// keys sent as an xterm sends them, and the rows, the cursor and the screen
+// left after the end checked as the operator sees them.
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tests/terminal/pty_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace raken::tests {
+namespace {
+
+using ::tests::terminal::CursorShape;
+using ::tests::terminal::PtyOptions;
+using ::tests::terminal::PtyRun;
+
+class ProgramOnTerminal : public ::testing::Test {
+protected:
+    TempFolder disc;  // drive E:
+    TempFolder work;  // drive C:
+
+    void SetUp() override {
+        for (const char* name : {"CHESS.ZIP", "BRIDGE.ZIP", "README"}) disc.write(std::string("GAMES/") + name, "x");
+    }
+
+    PtyOptions options(const std::string& program) {
+        PtyOptions result;
+        result.arguments = {binFolder() + "/" + program};
+        result.environment = {"RAKEN_DRIVE_E=" + disc.path(), "TERM=xterm", "TZ=UTC"};
+        result.workingDirectory = work.path();
+        return result;
+    }
+
+    // The key wait after "Hit any key" first discards what was typed ahead, so
+    // a key sent too early is thrown away: send one until the program ends.
+    static bool pressKeyUntilExit(PtyRun& run) {
+        for (int tries = 0; tries < 100; ++tries) {
+            run.send(" ");
+            if (run.waitForExit(std::chrono::milliseconds(150))) return true;
+        }
+        return false;
+    }
+
+    static void answer(PtyRun& run, const std::string& question, const std::string& typed) {
+        ASSERT_TRUE(run.waitForText(question)) << run.screenText();
+        run.send(typed + "\r");
+    }
+};
+
+TEST_F(ProgramOnTerminal, CatalogLoggerRunsToItsSummaryAndLeavesTheScreen) {
+    work.write("GAM.CAT", "CHESS.ZIP              01-02-95  Chess for two\r\n");
+    PtyRun run(options("raken10"));
+    ASSERT_TRUE(run.waitForText("(no colon): ?")) << run.screenText();
+    EXPECT_EQ(run.rowText(1), "RAKEN v1.0 - written by the Raken Software team");
+    EXPECT_EQ(run.rowText(4), "");
+    EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ?");
+    // The cursor waits behind "? " in the overwrite shape.
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().visible && r.cursor().column == 53; }))
+        << run.cursor().row << "," << run.cursor().column;
+    EXPECT_EQ(run.cursor().row, 6);
+    EXPECT_EQ(run.cursor().shape, CursorShape::underline);
+
+    run.send("e");
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().column == 54; }));
+    EXPECT_EQ(run.cellText(6, 53), "e");
+    run.send("\r");
+    answer(run, "logged into: ?", "games lib");
+    answer(run, "to log-in?", "games");
+    answer(run, "in this directory: ?", "Strategy");
+    answer(run, "LIB directory: ?", "Sysop Sam");
+
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.rowText(1), "Log File Created: GAMES.LOG");
+    EXPECT_EQ(run.rowText(2), "Number of Files:  1");
+    EXPECT_EQ(run.rowText(3), "");
+    EXPECT_EQ(run.rowText(4), "Type SHELFIN @C:\\RAKEN\\GAMES.LOG to log these files into your Zandrel BBS.");
+    EXPECT_EQ(run.cursor().row, 5);
+    EXPECT_EQ(run.cursor().column, 1);
+    EXPECT_TRUE(run.cursor().visible);
+    EXPECT_EQ(run.decMode(7), std::optional<bool>(true)) << "autowrap is on again";
+    EXPECT_NE(work.read("GAMES.LOG").find("LOGIN GAMES LIB\\CHESS.ZIP\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramOnTerminal, EditingKeysAsTheTerminalSendsThem) {
+    PtyRun run(options("raken25"));
+    ASSERT_TRUE(run.waitForText("(no colon): ?"));
+    // Left twice, Ins, then X inserted; Home and Ctrl-Right move by words.
+    run.send("abc def");
+    run.send("\x1b[H");     // Home
+    run.send("\x1b[1;5C");  // Ctrl-Right: to "def"
+    run.send("\x1b[2~");    // Ins
+    run.send("X");
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.rowText(1).ends_with("abc Xdef"); })) << run.screenText();
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().shape == CursorShape::block; }));
+    EXPECT_EQ(run.cursor().column, 53 + 5);
+    run.send("\x1b[D");  // Left leaves insert mode
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().shape == CursorShape::underline; }));
+    run.send("\r");
+    ASSERT_TRUE(run.waitForText("you wish to login to your ZBBS: ?"));
+    EXPECT_EQ(run.rowText(1), "Enter the drive letter of your CD ROM (no colon): ? abc Xdef");
+    EXPECT_EQ(run.rowText(2), "");
+    EXPECT_EQ(run.rowText(3), "Enter the name of the subdirectory on the CD ROM");
+}
+
+TEST_F(ProgramOnTerminal, AMalformedAnswerIsAskedAgain) {
+    PtyRun run(options("raken25"));
+    answer(run, "(no colon): ?", "a,b");
+    ASSERT_TRUE(run.waitForText("Redo from start"));
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.rowText(4) == "Enter the drive letter of your CD ROM (no colon): ?"; }))
+        << run.screenText();
+    EXPECT_EQ(run.rowText(1), "Enter the drive letter of your CD ROM (no colon): ? a,b");
+    EXPECT_EQ(run.rowText(2), "");
+    EXPECT_EQ(run.rowText(3), "Redo from start");
+}
+
+TEST_F(ProgramOnTerminal, TheBreakKeyEndsTheRunBehindTheTypedText) {
+    PtyRun run(options("raken10"));
+    ASSERT_TRUE(run.waitForText("(no colon): ?"));
+    run.send("ab\x03");
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
+    EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
+    EXPECT_EQ(run.rowText(7), "Hit any key to return to system");
+    EXPECT_FALSE(run.finished());
+    ASSERT_TRUE(pressKeyUntilExit(run));
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
+    EXPECT_EQ(run.rowText(8), "") << "the key is not shown";
+    EXPECT_TRUE(run.cursor().visible);
+}
+
+TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
+    PtyRun run(options("raken10"));
+    answer(run, "(no colon): ?", "E");
+    answer(run, "logged into: ?", "LIB");
+    answer(run, "to log-in?", "GAMES");
+    answer(run, "in this directory: ?", "kw");
+    answer(run, "LIB directory: ?", "me");
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
+    EXPECT_EQ(run.rowText(15), "Reading File Names.......");
+    EXPECT_EQ(run.rowText(16), "Reading Descriptions from GAM.CAT");
+    EXPECT_EQ(run.rowText(17), "");
+    EXPECT_TRUE(std::regex_match(run.rowText(18),
+                                 std::regex("File not found in module RAKEN10  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << run.screenText();
+    EXPECT_EQ(run.rowText(19), "");
+    EXPECT_EQ(run.rowText(20), "Hit any key to return to system");
+    ASSERT_TRUE(pressKeyUntilExit(run));
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(work.read("GAMES.LOG"), "");
+    EXPECT_TRUE(work.exists("GAMES.DIR"));
+}
+
+TEST_F(ProgramOnTerminal, ZipLoggerShowsTheCatalogLineInCapitals) {
+    work.write("raken/GAM.cat", "CHESS.ZIP              01-02-95  Chess for two\r\n");
+    PtyRun run(options("raken25"));
+    answer(run, "(no colon): ?", "E");
+    answer(run, "login to your ZBBS: ?", "GAMES");
+    answer(run, "in this directory: ?", "kw");
+    answer(run, "LIB directory: ?", "me");
+    answer(run, "logged into: ?", "lib");
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.rowText(10), "Enter the LIB name these files will be logged into: ? lib");
+    EXPECT_EQ(run.rowText(11), "GAMES.DIR");
+    EXPECT_EQ(run.rowText(12), "GAMES.LOG");
+    EXPECT_EQ(run.rowText(13), "Building LOG file...");
+    EXPECT_EQ(run.rowText(14), "CHESS.ZIP              01-02-95  CHESS FOR TWO");
+    EXPECT_EQ(run.cursor().row, 15);
+    EXPECT_TRUE(run.cursor().visible);
+}
+
+}  // namespace
+}  // namespace raken::tests
