@@ -105,7 +105,7 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
         if (folder.back() != '/') folder += '/';
         folder += startComponents[i];
     }
-    if (drives.currentDirectory.empty()) drives.currentDirectory = "\\";
+    if (drives.currentDirectory.empty()) drives.currentDirectory.assign(1, '\\');
     return drives;
 }
 

@@ -1,0 +1,115 @@
+// Reading the lines of a text file through the numbered files, on any bytes.
+// The lines delivered at width 0 must be exactly those of the line-end rules
+// (the model below: a carriage return ends a line unless it follows a line
+// feed, CR LF is one line end, byte 0 is dropped, byte 26 ends the data), and
+// the lines at width 79 the same lines cut or filled to 79.
+
+#include "common/files/files.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_run.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace raken::fuzz {
+namespace {
+
+constexpr std::size_t lineLimit = 32767;
+constexpr int catalogWidth = 79;
+
+struct ModelLines {
+    std::vector<std::string> lines;
+    bool tooLong = false;  // a line passes the limit: the run must end at it
+};
+
+ModelLines modelLinesOf(std::string_view bytes) {
+    std::string_view data = bytes.substr(0, bytes.find('\x1a'));
+    ModelLines model;
+    std::size_t at = 0;
+    while (at < data.size()) {
+        std::string line;
+        bool afterLineFeed = false;
+        while (at < data.size()) {
+            char c = data[at++];
+            if (c == '\r' && !afterLineFeed) {
+                if (at < data.size() && data[at] == '\n') ++at;
+                break;
+            }
+            if (c == '\0') continue;
+            if (line.size() == lineLimit) {
+                model.tooLong = true;
+                return model;
+            }
+            line += c;
+            afterLineFeed = c == '\n';
+        }
+        model.lines.push_back(std::move(line));
+    }
+    return model;
+}
+
+// Every line of file number 1 at the width, or nullopt when the run ended.
+std::optional<std::vector<std::string>> readAllLines(const std::string& name, int width) {
+    FuzzRun fuzzRun;
+    std::vector<std::string> lines;
+    try {
+        files::openForInput(fuzzRun.run, 1, name);
+        while (!files::atEnd(fuzzRun.run, 1)) lines.push_back(files::readLine(fuzzRun.run, 1, width));
+        files::closeAll(fuzzRun.run);
+    } catch (const platform::testing::RunEnded&) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+void checkDeliveredLine(const std::string& line) {
+    require(line.find('\0') == std::string::npos, "no byte 0 in a delivered line");
+    require(line.find('\x1a') == std::string::npos, "no byte 26 in a delivered line");
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r') require(i > 0 && line[i - 1] == '\n', "a carriage return inside a line follows a line feed");
+    }
+}
+
+}  // namespace
+}  // namespace raken::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace raken::fuzz;
+    const std::string_view bytes = asText(data, size);
+    {
+        std::ofstream file(scratchFolder().at("LINES.TXT"), std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        require(static_cast<bool>(file), "the scratch file is written");
+    }
+    const ModelLines model = modelLinesOf(bytes);
+
+    std::optional<std::vector<std::string>> asRead = readAllLines("lines.txt", 0);
+    if (!asRead) {
+        require(model.tooLong, "the run ends only at a line past the limit");
+        return 0;
+    }
+    require(!model.tooLong, "a line past the limit ends the run");
+
+    std::size_t delivered = 0;
+    for (const std::string& line : *asRead) {
+        checkDeliveredLine(line);
+        delivered += line.size();
+    }
+    const std::size_t endOfData = std::min(bytes.find('\x1a'), bytes.size());
+    require(delivered <= endOfData, "no more bytes delivered than stand before the first byte 26");
+    require(*asRead == model.lines, "the lines are those of the line-end rules");
+
+    std::optional<std::vector<std::string>> rows = readAllLines("C:\\LINES.TXT", catalogWidth);
+    require(rows.has_value(), "reading at width 79 ends like reading at width 0");
+    require(rows->size() == asRead->size(), "the same number of lines at width 79");
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        std::string expected = (*asRead)[i];
+        expected.resize(catalogWidth, ' ');
+        require((*rows)[i].size() == catalogWidth, "a line at width 79 is 79 long");
+        require((*rows)[i] == expected, "a line at width 79 is the line cut or filled with blanks");
+    }
+    return 0;
+}
