@@ -29,10 +29,12 @@ void checkListingName(std::string_view line) {
     const std::string name = catalog_logger::buildListingName(cut);
     require(name.find('.') != std::string::npos, "a listing name holds a point");
     require(name.size() <= 12, "a listing name has at most 12 characters");
-    const std::size_t point = name.find('.');
-    checkLeadingWord(std::string_view(name).substr(0, point), cut, 8, "the listing base is the first word of 1-8");
+    // The base may hold points of its own; the point put in stands before the last three.
     const std::string_view lastThree = cut.substr(cut.size() - std::min<std::size_t>(3, cut.size()));
-    require(std::string_view(name).substr(point + 1) == lastThree, "the listing name ends in the last three characters");
+    require(name.size() > lastThree.size() && name.ends_with(lastThree), "the listing name ends in the last three characters");
+    const std::size_t point = name.size() - lastThree.size() - 1;
+    require(name[point] == '.', "a point before the last three characters");
+    checkLeadingWord(std::string_view(name).substr(0, point), cut, 8, "the listing base is the first word of 1-8");
 
     const bool entry = !cut.empty() && cut.front() != ' ' && cut.front() != '.';
     require(catalog_logger::isEntryLine(cut) == entry, "an entry line neither empty nor begun by a blank or a point");

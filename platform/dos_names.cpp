@@ -55,6 +55,9 @@ ResolvedName resolveDosName(std::string_view name, char currentDrive,
         drive = dos::upperCase(name[0]);
         rest = name.substr(2);
     }
+    // Only the letters name drives; any other byte before the colon would
+    // otherwise stand as the drive of a full path.
+    if (drive < 'A' || drive > 'Z') return refused(NameError::noSuchDrive);
 
     std::string completed{drive, ':'};
     if (rest.empty() || !dos::isSeparator(rest.front())) {

@@ -8,6 +8,7 @@
 #include "common/files/open_files.h"
 #include "common/run_context.h"
 
+#include <algorithm>
 #include <new>
 #include <span>
 
@@ -58,14 +59,29 @@ void putBack(TextFile& file) { --file.position; }
 
 // False when the space for strings cannot hold the longer line; the line's
 // memory is then given back, so the report can still be built.
-bool appendByte(std::string& line, char byte) {
+bool appendBytes(std::string& line, const std::uint8_t* bytes, std::size_t count) {
     try {
-        line.push_back(byte);
+        line.append(reinterpret_cast<const char*>(bytes), count);
         return true;
     } catch (const std::bad_alloc&) {
         std::string().swap(line);
         return false;
     }
+}
+
+// How many of the buffered bytes from the position on need no rule of their
+// own (no line end, byte 0 or byte 26), at most limit: they go into the line
+// in one piece instead of one fetch each.
+std::size_t ordinaryRunLength(const TextFile& file, std::size_t limit) {
+    std::size_t from = static_cast<std::size_t>(file.position);
+    std::size_t end = std::min(static_cast<std::size_t>(file.filled), from + limit);
+    std::size_t at = from;
+    while (at < end) {
+        std::uint8_t byte = file.buffer[at];
+        if (byte == carriageReturn || byte == lineFeed || byte == 0 || byte == endOfFileMark) break;
+        ++at;
+    }
+    return at - from;
 }
 
 bool fitToWidth(std::string& line, int width) {
@@ -101,10 +117,20 @@ std::string readLine(RunContext& run, int number, int width, CallSite site) {
             if (next != lineFeed && next != endOfData) putBack(file);
             break;
         }
-        if (byte == 0) continue;
-        if (line.size() == lineLimit) errors::raiseRunError(run, errors::illegalFunctionCall, site);
-        if (!appendByte(line, static_cast<char>(byte))) errors::raiseRunError(run, errors::outOfStringSpace, site);
-        afterLineFeed = byte == lineFeed;
+        if (byte != 0) {
+            if (line.size() == lineLimit) errors::raiseRunError(run, errors::illegalFunctionCall, site);
+            const std::uint8_t kept = static_cast<std::uint8_t>(byte);
+            if (!appendBytes(line, &kept, 1)) errors::raiseRunError(run, errors::outOfStringSpace, site);
+            afterLineFeed = byte == lineFeed;
+        }
+        if (file.ended) continue;
+        std::size_t ordinary = ordinaryRunLength(file, lineLimit - line.size());
+        if (ordinary == 0) continue;
+        if (!appendBytes(line, &file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
+            errors::raiseRunError(run, errors::outOfStringSpace, site);
+        }
+        file.position += static_cast<int>(ordinary);
+        afterLineFeed = false;
     }
     if (!fitToWidth(line, width)) errors::raiseRunError(run, errors::outOfStringSpace, site);
     return line;

@@ -107,6 +107,13 @@ const ResolveCase resolveCases[] = {
     {"q:games.dir", "", NameError::noSuchDrive},
     {"q:", "", NameError::noSuchDrive},
     {"q:\\games.dir", "Q:\\GAMES.DIR"},
+    // A byte before the colon that is no letter names no drive, even before a
+    // full path (found by fuzzing: "\\:\\X" once resolved to itself).
+    {"\\:\\scip", "", NameError::noSuchDrive},
+    {"1:\\games.dir", "", NameError::noSuchDrive},
+    {std::string("\x01:\\games.dir"), "", NameError::noSuchDrive},
+    {"::games.dir", "", NameError::noSuchDrive},
+    {"\x82:\\games.dir", "", NameError::noSuchDrive},
     // Length: 129 characters pass, 130 do not.
     {pathOfLength(129), pathOfLength(129)},
     {pathOfLength(130), "", NameError::badName},

@@ -1,11 +1,17 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,11 +34,26 @@ std::string readAll(int fd) {
     return bytes;
 }
 
-}  // namespace
+// Waits for the child to end or the deadline to pass, whichever comes first;
+// false when the deadline passed.
+bool waitUntilEnded(pid_t child, std::chrono::milliseconds deadline) {
+    int descriptor = pidfd_open(child, 0);
+    if (descriptor < 0) throw std::runtime_error("pidfd_open failed");
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    bool ended = false;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd watch{descriptor, POLLIN, 0};
+        int ready = poll(&watch, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        ended = ready > 0;
+        break;
+    }
+    close(descriptor);
+    return ended;
+}
 
-std::string binFolder() { return RAKEN_BIN_DIR; }
-
-ProgramResult runProgram(const ProgramRun& run) {
+ProgramResult runWithin(const ProgramRun& run, std::optional<std::chrono::milliseconds> deadline) {
     // Files rather than pipes, so the child never blocks on a full pipe.
     TempFolder streams;
     streams.write("in", run.input);
@@ -57,10 +78,15 @@ ProgramResult runProgram(const ProgramRun& run) {
         execve(run.program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    ProgramResult result;
+    if (deadline && !waitUntilEnded(child, *deadline)) {
+        result.timedOut = true;
+        kill(-child, SIGKILL);  // the child leads its own session: its children go too
+        kill(child, SIGKILL);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    ProgramResult result;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.output = readAll(out);
     result.errors = readAll(err);
@@ -69,5 +95,13 @@ ProgramResult runProgram(const ProgramRun& run) {
     close(err);
     return result;
 }
+
+}  // namespace
+
+std::string binFolder() { return RAKEN_BIN_DIR; }
+
+ProgramResult runProgram(const ProgramRun& run) { return runWithin(run, std::nullopt); }
+
+ProgramResult runProgram(const ProgramRun& run, std::chrono::milliseconds deadline) { return runWithin(run, deadline); }
 
 }  // namespace raken::tests

@@ -4,6 +4,7 @@
 // an environment of its own, standard input from bytes, standard output and
 // standard error captured.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,14 @@ struct ProgramResult {
     int exitStatus = -1;  // the exit code; 128 + n when ended by signal n
     std::string output;
     std::string errors;
+    bool timedOut = false;  // killed at the deadline (runProgram with a deadline)
 };
 
 ProgramResult runProgram(const ProgramRun& run);
+
+// The same, but a program that has not ended by the deadline is killed with
+// everything it started (its whole session), and timedOut says so.
+ProgramResult runProgram(const ProgramRun& run, std::chrono::milliseconds deadline);
 
 // The folder that holds the built executables (raken10, raken25, COMMAND.COM).
 std::string binFolder();

@@ -211,7 +211,7 @@ bool PtyRun::waitForText(std::string_view text, std::chrono::milliseconds deadli
     return waitFor(
         [text](PtyRun& run) {
             for (int row = 1; row <= run.terminal().rows(); ++row) {
-                if (run.rowText(row).find(text) != std::string::npos) return true;
+                if (run.rowCells(row).find(text) != std::string::npos) return true;
             }
             return false;
         },

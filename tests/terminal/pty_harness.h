@@ -96,7 +96,8 @@ public:
     // deadline passes (false); the condition is checked before each read and
     // once more after the program's last output.
     bool waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline = defaultDeadline);
-    // Some row of the screen contains the text (UTF-8).
+    // Some row of the screen contains the text (UTF-8), blanks included: the
+    // whole width of the row is searched, blanks at its end too.
     bool waitForText(std::string_view text, std::chrono::milliseconds deadline = defaultDeadline);
     // The program ended and all its output has been read.
     bool waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
@@ -107,7 +108,9 @@ public:
 
     VirtualTerminal& terminal() { return terminal_; }
     const VirtualTerminal& terminal() const { return terminal_; }
+    // A row's glyphs in UTF-8 without the blanks at its end; rowCells keeps them.
     std::string rowText(int row) const { return terminal_.rowText(row); }
+    std::string rowCells(int row) const { return terminal_.rowCells(row); }
     std::string cellText(int row, int column) const { return terminal_.cellText(row, column); }
     std::string screenText() const { return terminal_.screenText(); }
     CursorState cursor() const { return terminal_.cursor(); }

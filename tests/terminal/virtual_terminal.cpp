@@ -149,10 +149,14 @@ std::u32string VirtualTerminal::rowCodePoints(int row) const {
 }
 
 std::string VirtualTerminal::rowText(int row) const {
-    std::u32string codePoints = rowCodePoints(row);
-    while (!codePoints.empty() && codePoints.back() == U' ') codePoints.pop_back();
+    std::string text = rowCells(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string VirtualTerminal::rowCells(int row) const {
     std::string text;
-    for (char32_t codePoint : codePoints) appendUtf8(text, codePoint);
+    for (char32_t codePoint : rowCodePoints(row)) appendUtf8(text, codePoint);
     return text;
 }
 

@@ -46,6 +46,8 @@ public:
     std::u32string rowCodePoints(int row) const;
     // The glyphs of a row in UTF-8, blanks at its end removed.
     std::string rowText(int row) const;
+    // The glyphs of every column of a row in UTF-8, blanks at its end kept.
+    std::string rowCells(int row) const;
     // The glyph of one cell in UTF-8 (a blank for an empty cell).
     std::string cellText(int row, int column) const;
     // Every row's text, one line each: for failure messages.

@@ -85,5 +85,44 @@ TEST_F(LoginRecords, ZipFormOfAThirtyCharacterLine) {
     EXPECT_NE(written.find("SHORT=\r\nLONG=LONG XY\r\n"), std::string::npos) << written;
 }
 
+// Reading keeps line feeds inside a catalog line, and a carriage return right
+// after one; in the script each stands as a blank, so no record gains or loses
+// a line. Found by fuzzing the record writers.
+TEST_F(LoginRecords, LineEndBytesOfACatalogLineStandAsBlanks) {
+    struct Case {
+        const char* name;
+        std::string line;
+        bool zipForm;
+        std::string shortText;
+        std::string longText;
+    };
+    const std::string name = "A.ZIP";
+    const std::string lead = name + std::string(18, ' ') + "long part ";  // characters 1-33
+    const Case cases[] = {
+        {"catalog form, LF CR LF", lead + "one\n\r\ntwo", false, "ONE   TWO" + std::string(37, ' '),
+         "LONG PART ONE   TWO" + std::string(37, ' ')},
+        {"catalog form, lone LF at column 79", lead + std::string(45, 'x') + "\n", false, std::string(45, 'X') + " ",
+         "LONG PART " + std::string(45, 'X') + " "},
+        {"ZIP form, LF CR LF", lead + "one\n\r\ntwo", true, "ONE   TWO", "LONG PART ONE   TWO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::TempFolder caseFolder;
+        platform::testing::TestHost caseHost{caseFolder.path()};
+        RunContext caseRun{.host = caseHost.host, .moduleName = "RAKEN10 "};
+        files::openForOutput(caseRun, loginScriptFile, "GAMES.LOG");
+        int loggedCount = 0;
+        if (c.zipForm) {
+            logZipMatch(caseRun, answers, name, c.line);
+        } else {
+            logCatalogMatch(caseRun, answers, name, row(c.line), loggedCount);
+        }
+        files::closeAll(caseRun);
+        EXPECT_EQ(caseFolder.read("GAMES.LOG"), "LOGIN GAMES LIB\\A.ZIP\r\nSHORT=" + c.shortText + "\r\nLONG=" +
+                                                   c.longText + "\r\nSTATUS=A\r\nFROM=Sysop Sam\r\nKEYWORD=Strategy\r\n" +
+                                                   (c.zipForm ? "KEYWORD=CDROM\r\n" : ""));
+    }
+}
+
 }  // namespace
 }  // namespace raken::records

@@ -1,0 +1,92 @@
+// What the programs send to a real terminal: the time from start to the first
+// question, the bytes sent per typed key at the end of an answer, and per
+// printed line. Run on a pseudo-terminal read by a terminal emulator.
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tests/terminal/pty_harness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+using raken::tests::TempFolder;
+using tests::terminal::PtyOptions;
+using tests::terminal::PtyRun;
+
+PtyOptions optionsFor(const TempFolder& disc, const TempFolder& work) {
+    PtyOptions options;
+    options.arguments = {raken::tests::binFolder() + "/raken10"};
+    options.environment = {"RAKEN_DRIVE_E=" + disc.path(), "TERM=xterm"};
+    options.workingDirectory = work.path();
+    return options;
+}
+
+void startToFirstQuestion(benchmark::State& state) {
+    TempFolder disc, work;
+    for (auto _ : state) {
+        PtyRun run(optionsFor(disc, work));
+        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
+    }
+}
+
+void bytesPerTypedKey(benchmark::State& state) {
+    TempFolder disc, work;
+    PtyRun run(optionsFor(disc, work));
+    if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
+    run.waitFor([](PtyRun& r) { return r.cursor().visible; });
+    std::size_t keys = 0;
+    const std::size_t before = run.output().size();
+    for (auto _ : state) {
+        if (keys == 200) break;  // an answer holds 255 bytes at most
+        run.send("x");
+        ++keys;
+        const int wanted = 53 + static_cast<int>(keys);
+        run.waitFor([wanted](PtyRun& r) {
+            auto cursor = r.cursor();
+            return cursor.visible && (cursor.row - 6) * 80 + cursor.column == wanted;
+        });
+    }
+    state.counters["bytes_per_key"] =
+        static_cast<double>(run.output().size() - before) / static_cast<double>(keys ? keys : 1);
+}
+
+void bytesPerPrintedLine(benchmark::State& state) {
+    // The catalog logger's screen line for each logged file, over a whole run.
+    TempFolder disc, work;
+    const int files = 200;
+    std::string catalog;
+    for (int i = 0; i < files; ++i) {
+        std::string name = "F" + std::to_string(10000 + i) + ".ZIP";
+        disc.write("GAMES/" + name, "x");
+        catalog += name + std::string(23 - name.size(), ' ') + "01-02-95  a description of the file\r\n";
+    }
+    work.write("GAM.CAT", catalog);
+    std::size_t lines = 0, bytes = 0;
+    for (auto _ : state) {
+        PtyRun run(optionsFor(disc, work));
+        const std::pair<const char*, const char*> answers[] = {
+            {"(no colon): ?", "E\r"}, {"logged into: ?", "LIB\r"}, {"to log-in?", "GAMES\r"}, {"directory: ?", "kw\r"}};
+        for (const auto& [question, answer] : answers) {
+            run.waitForText(question);
+            run.send(answer);
+        }
+        run.waitForText("LIB directory: ?");
+        const std::size_t before = run.output().size();
+        run.send("me\r");
+        run.waitForExit();
+        bytes += run.output().size() - before;
+        lines += files + 8;  // the records' lines and the rest of the run's
+    }
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines);
+}
+
+}  // namespace
+
+BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
+BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_MAIN();
