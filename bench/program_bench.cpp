@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,9 +75,16 @@ void catalogLogger(benchmark::State& state) {
                                                              benchmark::Counter::kInvert);
 }
 
+// The largest resident set of any program run so far, in KiB.
+double largestChildKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+}
+
 void zipLogger(benchmark::State& state) {
-    const int entries = 2000;
-    const int catalogLines = 5000;
+    const int entries = static_cast<int>(state.range(0));
+    const int catalogLines = static_cast<int>(state.range(1));
     TempFolder disc, work;
     std::string listing;
     for (int i = 0; i < entries; ++i) listing += entryLine(name('Z', i), "ZIP");
@@ -96,10 +105,62 @@ void zipLogger(benchmark::State& state) {
     for (int i = 0; i < entries; ++i) scanned += catalogLines - entries + i + 1;
     state.counters["ns_per_catalog_line"] = benchmark::Counter(
         scanned, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Runs go from the smallest input to the largest, so a growth of memory
+    // with the input would show here.
+    state.counters["largest_run_KiB"] = largestChildKilobytes();
+}
+
+// The floor for the catalog logger: a process started the same way that reads
+// the same listing and catalog bytes (cat, from its standard input).
+void catalogLoggerFloor(benchmark::State& state) {
+    TempFolder work;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        bytes += entryLine(name('F', i), "ZIP");
+        if (i % 25 == 0) bytes += catalogLine(name('F', i) + ".ZIP");
+    }
+    const raken::tests::ProgramRun run{"/usr/bin/cat", work.path(), {}, bytes};
+    for (auto _ : state) raken::tests::runProgram(run);
+}
+
+// The floor for the ZIP logger: the same catalog bytes read through 512-byte
+// reads, the file opened anew for each entry, with no line handling at all.
+void zipLoggerFloor(benchmark::State& state) {
+    const int entries = 2000;
+    const int catalogLines = 5000;
+    TempFolder work;
+    std::string catalog;
+    for (int i = 0; i < catalogLines - entries; ++i) catalog += catalogLine(name('Q', i) + ".ZIP");
+    const std::size_t lineBytes = catalog.size() / static_cast<std::size_t>(catalogLines - entries);
+    for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
+    work.write("BEN.cat", catalog);
+    const std::string path = work.at("BEN.cat");
+    char buffer[512];
+    for (auto _ : state) {
+        for (int i = 0; i < entries; ++i) {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            std::setvbuf(file, nullptr, _IONBF, 0);
+            std::size_t wanted = lineBytes * static_cast<std::size_t>(catalogLines - entries + i + 1);
+            for (std::size_t got = 0; got < wanted;) {
+                std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+                if (n == 0) break;
+                got += n;
+            }
+            std::fclose(file);
+        }
+    }
 }
 
 }  // namespace
 
+BENCHMARK(catalogLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(zipLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(catalogLogger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(zipLogger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(zipLogger)
+    ->Args({200, 500})
+    ->Args({2000, 5000})
+    ->Args({1000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_MAIN();
