@@ -39,6 +39,14 @@ std::string name(char prefix, int n) {
     return text;
 }
 
+// Names whose first three characters differ from one entry to the next, as in
+// a real directory, where the three-character test ends most comparisons.
+std::string variedName(int n) {
+    std::string text = name('F', n).substr(3);
+    for (int i = 0, v = n * 7919; i < 3; ++i, v /= 26) text.insert(text.begin(), static_cast<char>('A' + v % 26));
+    return text;
+}
+
 void prepare(TempFolder& work, const std::string& listing) {
     work.write("listing.txt", listing);
     std::filesystem::copy_file(raken::tests::binFolder() + "/listing_stub", work.at("STUB.COM"));
@@ -51,17 +59,20 @@ raken::tests::ProgramRun programRun(TempFolder& work, const TempFolder& disc, co
             answers};
 }
 
+// Argument 0: names that all begin alike (F0000001, ...), the worst case of the
+// three-character test; 1: names that vary in their first three characters.
 void catalogLogger(benchmark::State& state) {
     const int entries = 20000;
+    auto nameOf = [&state](int n) { return state.range(0) == 0 ? name('F', n) : variedName(n); };
     TempFolder disc, work;
     std::string listing = " Volume in drive E is BENCH\r\n\r\n";
     std::string catalog;
     for (int i = 0; i < entries; ++i) {
-        listing += entryLine(name('F', i), "ZIP");
+        listing += entryLine(nameOf(i), "ZIP");
         // The table holds 800 lines: every 25th entry is described, in listing
         // order, so each of the others is compared with every row from the
         // resume index to the last.
-        if (i % 25 == 0) catalog += catalogLine(name('F', i) + ".ZIP");
+        if (i % 25 == 0) catalog += catalogLine(nameOf(i) + ".ZIP");
     }
     prepare(work, listing);
     work.write("BEN.CAT", catalog);
@@ -155,7 +166,7 @@ void zipLoggerFloor(benchmark::State& state) {
 
 BENCHMARK(catalogLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(zipLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(catalogLogger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(catalogLogger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(zipLogger)
     ->Args({200, 500})
     ->Args({2000, 5000})

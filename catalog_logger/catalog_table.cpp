@@ -26,7 +26,17 @@ CatalogTable makeCatalogTable() {
     blank.fill(' ');
     table.lines.assign(catalogRows, blank);
     table.names.assign(catalogRows, std::string());
+    table.nameStarts.assign(catalogRows, nameStart(""));
     return table;
+}
+
+std::uint32_t nameStart(std::string_view upperCasedName) {
+    std::string_view start = firstChars(upperCasedName, 3);
+    std::uint32_t packed = static_cast<std::uint32_t>(start.size()) << 24;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(start[i])) << (8 * i);
+    }
+    return packed;
 }
 
 std::string catalogRowName(std::string_view row) {
@@ -41,19 +51,20 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
         std::string line = files::readLine(run, catalogFile, rowWidth, site);
         CatalogRow& row = table.lines[static_cast<std::size_t>(table.count)];
         std::copy_n(line.begin(), rowWidth, row.begin());
-        table.names[static_cast<std::size_t>(table.count)] = upperCased(catalogRowName(rowText(row)));
+        std::string& name = table.names[static_cast<std::size_t>(table.count)];
+        name = upperCased(catalogRowName(rowText(row)));
+        table.nameStarts[static_cast<std::size_t>(table.count)] = nameStart(name);
     }
 }
 
 void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search,
                       const DialogueAnswers& answers, std::string_view listingName) {
     const std::string wanted = upperCased(listingName);
-    const std::string_view wantedStart = firstChars(wanted, 3);
+    const std::uint32_t wantedStart = nameStart(wanted);
     for (int j = search.resumeIndex; j <= table.count; ++j) {
-        const std::string& name = table.names[static_cast<std::size_t>(j)];
         // The three-character test ends the work on most rows early.
-        if (firstChars(name, 3) != wantedStart) continue;
-        if (name != wanted) continue;
+        if (table.nameStarts[static_cast<std::size_t>(j)] != wantedStart) continue;
+        if (table.names[static_cast<std::size_t>(j)] != wanted) continue;
         records::logCatalogMatch(run, answers, listingName, rowText(table.lines[static_cast<std::size_t>(j)]),
                                  search.loggedCount);
         search.resumeIndex = j;

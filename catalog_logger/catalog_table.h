@@ -7,6 +7,7 @@
 #include "common/records/dialogue_answers.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ using CatalogRow = std::array<char, rowWidth>;
 
 struct CatalogTable {
     std::vector<CatalogRow> lines;
-    std::vector<std::string> names;  // upper-cased, 0 to 13 characters
+    std::vector<std::string> names;         // upper-cased, 0 to 13 characters
+    std::vector<std::uint32_t> nameStarts;  // the first three characters of each name, packed
     int count = 0;
 };
 
@@ -46,6 +48,11 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site = CallSite:
 // The characters before the first blank among characters 1-13; all 13 when
 // none of them is a blank.
 std::string catalogRowName(std::string_view row);
+
+// The first three characters of an upper-cased name (all of a shorter one)
+// and their count in one number, so that the first test of the search is one
+// comparison.
+std::uint32_t nameStart(std::string_view upperCasedName);
 
 // Searches from the resume index on; on a match writes the login record and
 // moves the resume index to the matched row itself, so rows before it are
