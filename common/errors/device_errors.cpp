@@ -31,7 +31,11 @@ std::optional<int> deviceErrorCode(DosError error) {
     }
 }
 
-int openForReadingErrorCode(DosError error) {
+namespace {
+
+// The refusal of an opening; the two directions differ only in what stands
+// for every refusal without a number of its own.
+int openingErrorCode(DosError error, int otherwise) {
     if (auto code = deviceErrorCode(error)) return *code;
     switch (error) {
     case DosError::pathNotFound:
@@ -41,23 +45,15 @@ int openForReadingErrorCode(DosError error) {
     case DosError::invalidDrive:
         return deviceUnavailable;
     default:
-        return fileNotFound;
+        return otherwise;
     }
 }
 
-int openForWritingErrorCode(DosError error) {
-    if (auto code = deviceErrorCode(error)) return *code;
-    switch (error) {
-    case DosError::pathNotFound:
-        return pathNotFound;
-    case DosError::accessDenied:
-        return pathFileAccessError;
-    case DosError::invalidDrive:
-        return deviceUnavailable;
-    default:
-        return tooManyFiles;
-    }
-}
+}  // namespace
+
+int openForReadingErrorCode(DosError error) { return openingErrorCode(error, fileNotFound); }
+
+int openForWritingErrorCode(DosError error) { return openingErrorCode(error, tooManyFiles); }
 
 int createErrorCode(DosError error, platform::DosVersion version) {
     if (auto code = deviceErrorCode(error)) return *code;
