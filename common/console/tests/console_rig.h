@@ -5,6 +5,7 @@
 // console started.
 
 #include "common/console/console.h"
+#include "common/console/dialogue.h"
 #include "common/run_context.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
@@ -120,5 +121,22 @@ inline std::string fullRow(const std::string& text) { return text + std::string(
 
 // A row of the screen as noted at a key wait, without its trailing blanks.
 inline std::string trimmed(const std::string& row) { return row.substr(0, row.find_last_not_of(' ') + 1); }
+
+// Runs askAnswer to its end or to the end of the run; the status is -1 when
+// the answer came back.
+struct Asked {
+    std::string answer;
+    int status = -1;
+};
+
+inline Asked ask(ConsoleRig& rig, std::string_view question) {
+    Asked asked;
+    try {
+        asked.answer = askAnswer(rig.run, question);
+    } catch (const platform::testing::RunEnded& ended) {
+        asked.status = ended.status;
+    }
+    return asked;
+}
 
 }  // namespace raken::console::checks

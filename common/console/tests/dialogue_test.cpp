@@ -13,23 +13,6 @@ namespace {
 using platform::testing::RunEnded;
 namespace ext = platform::extended;
 
-// Runs askAnswer to its end or to the end of the run; the status is -1 when
-// the answer came back.
-struct Asked {
-    std::string answer;
-    int status = -1;
-};
-
-Asked ask(ConsoleRig& rig, std::string_view question) {
-    Asked asked;
-    try {
-        asked.answer = askAnswer(rig.run, question);
-    } catch (const RunEnded& ended) {
-        asked.status = ended.status;
-    }
-    return asked;
-}
-
 TEST(AskAnswer, ShowsTheQuestionWithQuestionMarkAndBlankAndTheAnswerBehindIt) {
     ConsoleRig rig;
     rig.keyboard.typeText("games\r");

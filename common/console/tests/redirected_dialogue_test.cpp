@@ -13,21 +13,6 @@ namespace {
 using platform::testing::RunEnded;
 namespace ext = platform::extended;
 
-struct Asked {
-    std::string answer;
-    int status = -1;
-};
-
-Asked ask(ConsoleRig& rig, std::string_view question) {
-    Asked asked;
-    try {
-        asked.answer = askAnswer(rig.run, question);
-    } catch (const RunEnded& ended) {
-        asked.status = ended.status;
-    }
-    return asked;
-}
-
 RigOptions outputRedirected() { return {.inputIsConsole = true, .outputIsConsole = false}; }
 RigOptions inputRedirected() { return {.inputIsConsole = false, .outputIsConsole = true}; }
 RigOptions bothRedirected() { return {.inputIsConsole = false, .outputIsConsole = false}; }
