@@ -44,8 +44,9 @@ DialogueAnswers askQuestions(RunContext& run) {
 
 // One pass over the listing, one line held at a time.
 void logListing(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers) {
+    std::string line;
     while (!files::atEnd(run, listingFile)) {
-        std::string line = files::readLine(run, listingFile, 0);
+        files::readLineInto(run, listingFile, 0, line);
         std::string_view cut = firstChars(line, listingLineWidth);
         if (!isEntryLine(cut)) continue;
         matchListingName(run, table, search, answers, buildListingName(cut));

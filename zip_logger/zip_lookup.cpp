@@ -31,13 +31,15 @@ ZipLookupResult lookupZipEntry(RunContext& run, std::string_view listingLine, st
     result.entryName = zipEntryName(listingLine);
     const std::string_view entryStart = firstChars(result.entryName, 2);
     files::openForInput(run, catalogFile, catalogPath);
+    std::string line;
     while (!files::atEnd(run, catalogFile)) {
-        result.catalogLine = files::readLine(run, catalogFile, 0);
-        std::string_view name = wordWithin(result.catalogLine, 12);
+        files::readLineInto(run, catalogFile, 0, line);
+        std::string_view name = wordWithin(line, 12);
         // The two-character test spares the whole comparison for most lines.
         if (firstChars(name, 2) != entryStart) continue;
         if (name == result.entryName) {
             result.found = true;
+            result.catalogLine = line;
             break;
         }
     }

@@ -47,8 +47,9 @@ void runZipLogger(RunContext& run) {
     console::printLine(run, subdir + ".LOG");
     console::printLine(run, "Building LOG file...");
 
+    std::string line;
     while (!files::atEnd(run, listingFile)) {
-        const std::string line = files::readLine(run, listingFile, 0);
+        files::readLineInto(run, listingFile, 0, line);
         if (!isZipEntry(line)) continue;
         const ZipLookupResult result = lookupZipEntry(run, line, catalogPath);
         if (result.found) records::logZipMatch(run, answers, result.entryName, result.catalogLine);

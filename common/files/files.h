@@ -19,6 +19,9 @@ void openForOutput(RunContext& run, int number, std::string_view name, CallSite 
 bool atEnd(RunContext& run, int number, CallSite site = CallSite::here());
 // width 0: the line as read; width > 0: cut or filled with blanks to width.
 std::string readLine(RunContext& run, int number, int width, CallSite site = CallSite::here());
+// readLine into a string whose memory is kept from one line to the next, so a
+// pass over a file allocates nothing per line once it has held its longest.
+void readLineInto(RunContext& run, int number, int width, std::string& line, CallSite site = CallSite::here());
 void writeText(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void writeLine(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void closeFile(RunContext& run, int number, CallSite site = CallSite::here());

@@ -105,11 +105,17 @@ bool atEnd(RunContext& run, int number, CallSite site) {
 }
 
 std::string readLine(RunContext& run, int number, int width, CallSite site) {
+    std::string line;
+    readLineInto(run, number, width, line, site);
+    return line;
+}
+
+void readLineInto(RunContext& run, int number, int width, std::string& line, CallSite site) {
     TextFile& file = fileForReading(run, number, errors::inputPastEnd, site);
     int byte = fetchByte(run, file, site);
     if (byte == endOfData) errors::raiseRunError(run, errors::inputPastEnd, site);
 
-    std::string line;
+    line.clear();
     bool afterLineFeed = false;
     for (; byte != endOfData; byte = fetchByte(run, file, site)) {
         if (byte == carriageReturn && !afterLineFeed) {
@@ -133,7 +139,6 @@ std::string readLine(RunContext& run, int number, int width, CallSite site) {
         afterLineFeed = false;
     }
     if (!fitToWidth(line, width)) errors::raiseRunError(run, errors::outOfStringSpace, site);
-    return line;
 }
 
 }  // namespace raken::files
