@@ -1,14 +1,16 @@
 // Reading the lines of a text file through the numbered files, on any bytes.
 // The lines delivered at width 0 must be exactly those of the line-end rules
-// (the model below: a carriage return ends a line unless it follows a line
-// feed, CR LF is one line end, byte 0 is dropped, byte 26 ends the data), and
-// the lines at width 79 the same lines cut or filled to 79.
+// (the soak test's model of them: a carriage return ends a line unless it
+// follows a line feed, CR LF is one line end, byte 0 is dropped, byte 26 ends
+// the data), and the lines at width 79 the same lines cut or filled to 79.
 
 #include "common/files/files.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
+#include "soak/text_model.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,37 +21,6 @@ namespace {
 
 constexpr std::size_t lineLimit = 32767;
 constexpr int catalogWidth = 79;
-
-struct ModelLines {
-    std::vector<std::string> lines;
-    bool tooLong = false;  // a line passes the limit: the run must end at it
-};
-
-ModelLines modelLinesOf(std::string_view bytes) {
-    std::string_view data = bytes.substr(0, bytes.find('\x1a'));
-    ModelLines model;
-    std::size_t at = 0;
-    while (at < data.size()) {
-        std::string line;
-        bool afterLineFeed = false;
-        while (at < data.size()) {
-            char c = data[at++];
-            if (c == '\r' && !afterLineFeed) {
-                if (at < data.size() && data[at] == '\n') ++at;
-                break;
-            }
-            if (c == '\0') continue;
-            if (line.size() == lineLimit) {
-                model.tooLong = true;
-                return model;
-            }
-            line += c;
-            afterLineFeed = c == '\n';
-        }
-        model.lines.push_back(std::move(line));
-    }
-    return model;
-}
 
 // Every line of file number 1 at the width, or nullopt when the run ended.
 std::optional<std::vector<std::string>> readAllLines(const std::string& name, int width) {
@@ -84,14 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         require(static_cast<bool>(file), "the scratch file is written");
     }
-    const ModelLines model = modelLinesOf(bytes);
+    const std::vector<std::string> modelLines = raken::soak::linesOf(bytes);
+    // A line that would pass the limit ends the run as it is read.
+    const bool tooLong = std::any_of(modelLines.begin(), modelLines.end(),
+                                     [](const std::string& line) { return line.size() > lineLimit; });
 
     std::optional<std::vector<std::string>> asRead = readAllLines("lines.txt", 0);
     if (!asRead) {
-        require(model.tooLong, "the run ends only at a line past the limit");
+        require(tooLong, "the run ends only at a line past the limit");
         return 0;
     }
-    require(!model.tooLong, "a line past the limit ends the run");
+    require(!tooLong, "a line past the limit ends the run");
 
     std::size_t delivered = 0;
     for (const std::string& line : *asRead) {
@@ -100,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t endOfData = std::min(bytes.find('\x1a'), bytes.size());
     require(delivered <= endOfData, "no more bytes delivered than stand before the first byte 26");
-    require(*asRead == model.lines, "the lines are those of the line-end rules");
+    require(*asRead == modelLines, "the lines are those of the line-end rules");
 
     std::optional<std::vector<std::string>> rows = readAllLines("C:\\LINES.TXT", catalogWidth);
     require(rows.has_value(), "reading at width 79 ends like reading at width 0");
