@@ -105,6 +105,26 @@ TEST_F(CatalogLoggerRun, LogsTheDescribedFilesInListingOrder) {
     EXPECT_EQ(result.errors, "");
 }
 
+TEST_F(CatalogLoggerRun, CatalogBytesOfAnyKindFollowTheReadingRules) {
+    disc.write("GAMES/A.ZIP", zipBytes);
+    disc.write("GAMES/TETRIS.ZIP", zipBytes);
+    const std::string bridge = catalogLine("BRIDGE.ZIP", "Con") + std::string(1, '\0') + "tract";
+    const std::string tetris = catalogLine("TETRIS.ZIP", "caf\x82 \x9a blocks");
+    work.write("GAM.CAT", "A.ZIP\tx\r\n" +                       // a tab is no blank: row name "A.ZIP\tx"
+                              bridge + "\r\n" +                   // byte 0 is dropped
+                              "CHESS12.ZIP\nGO.C   x\r\n" +        // a lone LF joins: a 13-character row name
+                              tetris + "\r\n" +                   // code page 437 bytes stay as they are
+                              "\x1a" + "README.ZIP never read\r\n");  // byte 26 ends the data
+    ProgramResult result = run(answerLines("GAMES"));
+    EXPECT_EQ(result.exitStatus, 0);
+    std::string bridgeRead = bridge;
+    bridgeRead.erase(bridgeRead.find('\0'), 1);
+    EXPECT_EQ(work.read("GAMES.LOG"),
+              record("BRIDGE.ZIP", padded(bridgeRead, 79)) + record("TETRIS.ZIP", padded(tetris, 79)));
+    EXPECT_NE(result.output.find("Reading Descriptions from GAM.CAT\r\n 4 \r\n"), std::string::npos) << result.output;
+    EXPECT_NE(work.read("GAMES.LOG").find("SHORT=CAF\x82 \x9a BLOCKS"), std::string::npos);
+}
+
 TEST_F(CatalogLoggerRun, NoMatchGivesAnEmptyScriptAndZeroFiles) {
     work.write("GAM.CAT", "");
     ProgramResult result = run(answerLines("GAMES"));
