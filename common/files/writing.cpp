@@ -34,8 +34,9 @@ TextFile& fileForWriting(RunContext& run, int number, CallSite site) {
 
 }  // namespace
 
+// No signal is looked at here: a write-out can fall inside a login record, and
+// ending there would leave half a record. The reads between records see it.
 void writeOut(RunContext& run, int number, CallSite site, bool closing) {
-    errors::checkSignals(run);
     TextFile& file = *findOpenFile(run, number);
     platform::Disk& disk = run.host.disk;
     if (file.truncatePending) {

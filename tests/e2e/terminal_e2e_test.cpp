@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <string>
 
@@ -131,6 +132,49 @@ TEST_F(ProgramOnTerminal, TheBreakKeyEndsTheRunBehindTheTypedText) {
     EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
     EXPECT_EQ(run.rowText(8), "") << "the key is not shown";
     EXPECT_TRUE(run.cursor().visible);
+}
+
+TEST_F(ProgramOnTerminal, HangUpAndTerminationEndTheRunAndGiveTheTerminalBack) {
+    for (int signalNumber : {SIGHUP, SIGTERM}) {
+        PtyRun run(options("raken10"));
+        ASSERT_TRUE(run.waitForText("(no colon): ?"));
+        run.send("ab");
+        ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
+        kill(run.pid(), signalNumber);
+        ASSERT_TRUE(run.waitForExit()) << signalNumber;
+        EXPECT_EQ(run.exitStatus().code, 128 + signalNumber);
+        EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab") << "the screen is kept";
+        EXPECT_TRUE(run.cursor().visible);
+        EXPECT_EQ(run.decMode(7), std::optional<bool>(true)) << "autowrap is on again";
+    }
+}
+
+TEST_F(ProgramOnTerminal, ATerminationDuringThePassKeepsWholeRecords) {
+    std::string catalog;
+    for (int i = 0; i < 4000; ++i) catalog += "Q" + std::to_string(100000 + i) + ".ZIP  not on the disc\r\n";
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "Z" + std::to_string(100000 + i) + ".ZIP";
+        disc.write("BIG/" + name, "x");
+        catalog += name + "                 01-02-95  described\r\n";
+    }
+    work.write("raken/BIG.cat", catalog);
+    PtyRun run(options("raken25"));
+    answer(run, "(no colon): ?", "E");
+    answer(run, "login to your ZBBS: ?", "BIG");
+    answer(run, "in this directory: ?", "kw");
+    answer(run, "LIB directory: ?", "me");
+    answer(run, "logged into: ?", "lib");
+    // Some records have reached the disk, and the pass goes on.
+    ASSERT_TRUE(run.waitFor([this](PtyRun&) { return work.exists("BIG.LOG") && !work.read("BIG.LOG").empty(); }));
+    kill(run.pid(), SIGTERM);
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    const std::string script = work.read("BIG.LOG");
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = script.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_TRUE(script.ends_with("KEYWORD=CDROM\r\n")) << script.substr(script.size() > 200 ? script.size() - 200 : 0);
+    EXPECT_EQ(lines % 7, 0u);
+    EXPECT_LT(lines / 7, 400u) << "the run ended before the pass did";
 }
 
 TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {

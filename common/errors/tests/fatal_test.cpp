@@ -291,13 +291,18 @@ TEST(SignalEnding, atTheNextDiskReadFilesWrittenOutNoReport) {
     EXPECT_TRUE(noFileOpen(t.run));
 }
 
-TEST(SignalEnding, atAWriteOutEveryStoredByteIsKept) {
+// A write-out can fall inside a login record: the signal waits for the next
+// read, between records, and every stored byte is kept.
+TEST(SignalEnding, aWriteOutGoesOnAndTheNextReadEndsTheRun) {
     TestRun t;
+    t.folder.write("GAMES.DIR", "A\r\n");
+    files::openForInput(t.run, 1, "GAMES.DIR");
     files::openForOutput(t.run, 3, "GAMES.LOG");
     files::writeText(t.run, 3, std::string(512, 'x'));
     t.testHost.signals.signal = 1;
-    EXPECT_EQ(endStatusOf([&] { files::writeText(t.run, 3, "y"); }), 129);
-    EXPECT_EQ(t.folder.read("GAMES.LOG"), std::string(512, 'x'));
+    EXPECT_EQ(endStatusOf([&] { files::writeLine(t.run, 3, "y"); }), std::nullopt);
+    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 129);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), std::string(512, 'x') + "y\r\n");
 }
 
 TEST(SignalEnding, aSignalDuringAnotherEndingLetsThatEndingFinish) {
