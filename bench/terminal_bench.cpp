@@ -33,6 +33,17 @@ void startToFirstQuestion(benchmark::State& state) {
     }
 }
 
+// The floor: a program that prints one line on the same kind of terminal.
+void startOfAPlainProgram(benchmark::State& state) {
+    PtyOptions options;
+    options.arguments = {"/bin/echo", "(no colon): ?"};
+    options.environment = {"TERM=xterm"};
+    for (auto _ : state) {
+        PtyRun run(options);
+        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no output");
+    }
+}
+
 void bytesPerTypedKey(benchmark::State& state) {
     TempFolder disc, work;
     PtyRun run(optionsFor(disc, work));
@@ -87,6 +98,7 @@ void bytesPerPrintedLine(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
 BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_MAIN();
