@@ -11,6 +11,7 @@
 #include <csignal>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace raken::tests {
 namespace {
@@ -50,6 +51,18 @@ protected:
         ASSERT_TRUE(run.waitForText(question)) << run.screenText();
         run.send(typed + "\r");
     }
+
+    // The ends of each program's questions, in the order it asks them.
+    static constexpr const char* catalogQuestions[5] = {"(no colon): ?", "logged into: ?", "to log-in?",
+                                                        "in this directory: ?", "LIB directory: ?"};
+    static constexpr const char* zipQuestions[5] = {"(no colon): ?", "login to your ZBBS: ?", "in this directory: ?",
+                                                    "LIB directory: ?", "logged into: ?"};
+
+    // Answers the questions from the first-th on, one answer each, in order.
+    static void answerQuestions(PtyRun& run, const char* const (&questions)[5], std::vector<std::string> answers,
+                                std::size_t first = 0) {
+        for (std::size_t i = 0; i < answers.size(); ++i) answer(run, questions[first + i], answers[i]);
+    }
 };
 
 TEST_F(ProgramOnTerminal, CatalogLoggerRunsToItsSummaryAndLeavesTheScreen) {
@@ -69,10 +82,7 @@ TEST_F(ProgramOnTerminal, CatalogLoggerRunsToItsSummaryAndLeavesTheScreen) {
     ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cursor().column == 54; }));
     EXPECT_EQ(run.cellText(6, 53), "e");
     run.send("\r");
-    answer(run, "logged into: ?", "games lib");
-    answer(run, "to log-in?", "games");
-    answer(run, "in this directory: ?", "Strategy");
-    answer(run, "LIB directory: ?", "Sysop Sam");
+    answerQuestions(run, catalogQuestions, {"games lib", "games", "Strategy", "Sysop Sam"}, 1);
 
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 0);
@@ -159,11 +169,7 @@ TEST_F(ProgramOnTerminal, ATerminationDuringThePassKeepsWholeRecords) {
     }
     work.write("raken/BIG.cat", catalog);
     PtyRun run(options("raken25"));
-    answer(run, "(no colon): ?", "E");
-    answer(run, "login to your ZBBS: ?", "BIG");
-    answer(run, "in this directory: ?", "kw");
-    answer(run, "LIB directory: ?", "me");
-    answer(run, "logged into: ?", "lib");
+    answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
     // Some records have reached the disk, and the pass goes on.
     ASSERT_TRUE(run.waitFor([this](PtyRun&) { return work.exists("BIG.LOG") && !work.read("BIG.LOG").empty(); }));
     kill(run.pid(), SIGTERM);
@@ -179,11 +185,7 @@ TEST_F(ProgramOnTerminal, ATerminationDuringThePassKeepsWholeRecords) {
 
 TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
     PtyRun run(options("raken10"));
-    answer(run, "(no colon): ?", "E");
-    answer(run, "logged into: ?", "LIB");
-    answer(run, "to log-in?", "GAMES");
-    answer(run, "in this directory: ?", "kw");
-    answer(run, "LIB directory: ?", "me");
+    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
     ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
     EXPECT_EQ(run.rowText(15), "Reading File Names.......");
     EXPECT_EQ(run.rowText(16), "Reading Descriptions from GAM.CAT");
@@ -202,11 +204,7 @@ TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
 TEST_F(ProgramOnTerminal, ZipLoggerShowsTheCatalogLineInCapitals) {
     work.write("raken/GAM.cat", "CHESS.ZIP              01-02-95  Chess for two\r\n");
     PtyRun run(options("raken25"));
-    answer(run, "(no colon): ?", "E");
-    answer(run, "login to your ZBBS: ?", "GAMES");
-    answer(run, "in this directory: ?", "kw");
-    answer(run, "LIB directory: ?", "me");
-    answer(run, "logged into: ?", "lib");
+    answerQuestions(run, zipQuestions, {"E", "GAMES", "kw", "me", "lib"});
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 0);
     EXPECT_EQ(run.rowText(10), "Enter the LIB name these files will be logged into: ? lib");
