@@ -61,7 +61,8 @@ TEST(Report, everyFileIsClosedAndWhatWasWrittenKept) {
     for (int i = 0; i < 40; ++i) written += "LOGIN LINE " + std::to_string(i) + "\r\n";
     files::writeText(t.run, 3, written);
 
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::openForInput(t.run, 2, "GAM.CAT"); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { files::openForInput(t.run, 2, "GAM.CAT", site); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.output(), reportLine("File not found", site));
     EXPECT_TRUE(noFileOpen(t.run));
@@ -82,7 +83,8 @@ TEST_P(KeyPrompt, onlyWhenInputAndOutputAreTheConsole) {
     const PromptCase& c = GetParam();
     TestRun t(c.console);
     t.keyboard.typeText("typed ahead");
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { errors::raiseRunError(t.run, 61, site); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { errors::raiseRunError(t.run, 61, site); });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(t.testHost.screen.restored) << "the terminal is put back";
     if (c.prompts) {
@@ -190,7 +192,8 @@ TEST_P(DiskFaults, endTheRunWithTheirReportAndKeepWhatWasWritten) {
     t.disk().counts = {};
     t.disk().rules = c.rules;
 
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { c.step(t.run, site); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { c.step(t.run, site); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.output(), reportLine(c.text, site));
     EXPECT_TRUE(noFileOpen(t.run));
@@ -215,7 +218,8 @@ TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
         t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 1),
                           fail(Operation::write, 4, DosError::driveNotReady)};
 
-        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT"); });
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT", site); });
         EXPECT_EQ(status, 0);
         if (!atConsole) {
             EXPECT_EQ(t.output(),
@@ -237,7 +241,8 @@ TEST(FailureWhileEnding, theNormalCloseAllReportsItsFirstFailure) {
     files::writeText(t.run, 2, "two");
     t.disk().counts = {};
     t.disk().rules = {fail(Operation::write, 1, DosError::writeProtected)};
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::closeAll(t.run); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { files::closeAll(t.run, site); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.output(), reportLine("Permission denied", site));
     EXPECT_TRUE(noFileOpen(t.run));
@@ -312,7 +317,8 @@ TEST(SignalEnding, aSignalDuringAnotherEndingLetsThatEndingFinish) {
     files::writeText(t.run, 2, "two");
     files::writeText(t.run, 3, std::string(700, '3'));
     t.testHost.signals.signal = 15;
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { errors::raiseRunError(t.run, 53, site); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { errors::raiseRunError(t.run, 53, site); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.output(), reportLine("File not found", site));
     EXPECT_EQ(t.folder.read("TWO.LOG"), "two");

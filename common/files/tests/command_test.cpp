@@ -37,7 +37,8 @@ TEST(RunCommand, aLineOf124CharactersRunsAnd125DoNot) {
     }
     for (std::size_t length : {125u, 126u, 1000u}) {
         TestRun t;
-        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::runCommand(t.run, std::string(length, 'x')); });
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::runCommand(t.run, std::string(length, 'x'), site); });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
         EXPECT_TRUE(t.testHost.processes.calls.empty()) << "nothing runs";
@@ -87,7 +88,8 @@ TEST(RunCommand, refusedStarts) {
                           RefusedCase{DosError::accessDenied, "Illegal function call"}}) {
         TestRun t;
         t.testHost.processes.result.error = c.error;
-        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::runCommand(t.run, "DIR"); });
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::runCommand(t.run, "DIR", site); });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(t.output(), reportLine(c.text, site));
         EXPECT_EQ(t.testHost.processes.calls.size(), 1u);
@@ -98,7 +100,8 @@ TEST(RunCommand, anInterpreterPathThatDoesNotResolveCannotStart) {
     for (const char* entry : {"COMSPEC=", "COMSPEC=C:\\BAD+NAME.COM", "COMSPEC=C:\\*.COM", "COMSPEC=X:COMMAND.COM"}) {
         TestRun t;
         t.host.environment.entries = {entry};
-        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::runCommand(t.run, "DIR"); });
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::runCommand(t.run, "DIR", site); });
         EXPECT_EQ(status, 0) << entry;
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site)) << entry;
         EXPECT_TRUE(t.testHost.processes.calls.empty()) << entry;

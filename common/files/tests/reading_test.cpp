@@ -69,7 +69,8 @@ TEST_P(ReadLineRules, deliversTheLinesAndEndsAfterTheLast) {
     EXPECT_TRUE(files::atEnd(t.run, 1));
     EXPECT_TRUE(files::atEnd(t.run, 1)) << "an ended file stays ended";
 
-    const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::readLine(t.run, 1, 0); });
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.output(), reportLine("Input past end of file", site));
 }
@@ -118,7 +119,8 @@ TEST_P(LineLimit, aLineMayHoldAtMost32767Bytes) {
         EXPECT_EQ(files::readLine(t.run, 1, 0), "NEXT");
         EXPECT_TRUE(files::atEnd(t.run, 1));
     } else {
-        const CallSite site = CallSite::here(); auto status = endStatusOf([&] { files::readLine(t.run, 1, 0); });
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
     }
