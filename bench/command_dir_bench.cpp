@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 

@@ -54,7 +54,8 @@ void prepare(TempFolder& work, const std::string& listing) {
 
 raken::tests::ProgramRun programRun(TempFolder& work, const TempFolder& disc, const std::string& program,
                                     const std::string& answers) {
-    return {raken::tests::binFolder() + "/" + program, work.path(),
+    return {raken::tests::binFolder() + "/" + program,
+            work.path(),
             {"RAKEN_DRIVE_E=" + disc.path(), "COMSPEC=C:\\STUB.COM", "RAKEN_TEST_LISTING=" + work.at("listing.txt")},
             answers};
 }
@@ -81,9 +82,8 @@ void catalogLogger(benchmark::State& state) {
         auto result = raken::tests::runProgram(run);
         if (result.exitStatus != 0) state.SkipWithError("raken10 failed");
     }
-    state.counters["ns_per_listing_line"] =
-        benchmark::Counter(static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_listing_line"] = benchmark::Counter(
+        static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The largest resident set of any program run so far, in KiB.
@@ -114,8 +114,8 @@ void zipLogger(benchmark::State& state) {
     // Lines scanned per run: entry i stops at line (catalogLines - entries + i + 1).
     double scanned = 0;
     for (int i = 0; i < entries; ++i) scanned += catalogLines - entries + i + 1;
-    state.counters["ns_per_catalog_line"] = benchmark::Counter(
-        scanned, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_catalog_line"] =
+        benchmark::Counter(scanned, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     // Runs go from the smallest input to the largest, so a growth of memory
     // with the input would show here.
     state.counters["largest_run_KiB"] = largestChildKilobytes();

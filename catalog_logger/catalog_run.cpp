@@ -30,7 +30,8 @@ CatalogTable setUpCatalogTable(RunContext& run) {
 
 DialogueAnswers askQuestions(RunContext& run) {
     DialogueAnswers answers;
-    answers.drive = upperCased(firstChars(console::askAnswer(run, "Enter the drive letter of your CD ROM (no colon): "), 1));
+    answers.drive =
+        upperCased(firstChars(console::askAnswer(run, "Enter the drive letter of your CD ROM (no colon): "), 1));
     answers.libName = console::askAnswer(run, "Enter the LIB name these files will be logged into: ");
     console::printLine(run, "");
     answers.subdir = upperCased(console::askAnswer(run, "Enter the name of the subdirectory on the CD ROM to log-in"));

@@ -57,8 +57,8 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
     }
 }
 
-void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search,
-                      const DialogueAnswers& answers, std::string_view listingName) {
+void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers,
+                      std::string_view listingName) {
     const std::string wanted = upperCased(listingName);
     const std::uint32_t wantedStart = nameStart(wanted);
     for (int j = search.resumeIndex; j <= table.count; ++j) {

@@ -57,7 +57,7 @@ std::uint32_t nameStart(std::string_view upperCasedName);
 // Searches from the resume index on; on a match writes the login record and
 // moves the resume index to the matched row itself, so rows before it are
 // never looked at again.
-void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search,
-                      const DialogueAnswers& answers, std::string_view listingName);
+void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers,
+                      std::string_view listingName);
 
 }  // namespace raken::catalog_logger

@@ -4,9 +4,7 @@
 
 namespace raken::catalog_logger {
 
-bool isEntryLine(std::string_view line) {
-    return !line.empty() && line.front() != ' ' && line.front() != '.';
-}
+bool isEntryLine(std::string_view line) { return !line.empty() && line.front() != ' ' && line.front() != '.'; }
 
 std::string buildListingName(std::string_view cutLine) {
     std::string_view field = firstChars(cutLine, 8);

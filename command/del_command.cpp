@@ -42,8 +42,9 @@ int runDel(Session& session, const std::vector<std::string>& arguments) {
     platform::HostPath folderFound = platform::findOnHost(session.drives, path.folder);
     if (folderFound.error != platform::DosError::none) {
         // A folder that is missing at the end of the path is a path not found too.
-        platform::DosError error =
-            folderFound.error == platform::DosError::fileNotFound ? platform::DosError::pathNotFound : folderFound.error;
+        platform::DosError error = folderFound.error == platform::DosError::fileNotFound
+                                       ? platform::DosError::pathNotFound
+                                       : folderFound.error;
         reportError(session, messageForWriting(error), drive);
         return 1;
     }

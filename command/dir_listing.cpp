@@ -50,8 +50,8 @@ std::string entryLine(const ListedEntry& entry) {
         std::snprintf(rest, sizeof rest, " <DIR>     %02d-%02d-%02d  %2d:%02d%c", month, when.tm_mday, year, hour,
                       when.tm_min, half);
     } else {
-        std::snprintf(rest, sizeof rest, "%10" PRIu64 " %02d-%02d-%02d  %2d:%02d%c", entry.size, month,
-                      when.tm_mday, year, hour, when.tm_min, half);
+        std::snprintf(rest, sizeof rest, "%10" PRIu64 " %02d-%02d-%02d  %2d:%02d%c", entry.size, month, when.tm_mday,
+                      year, hour, when.tm_min, half);
     }
     line.append(rest);
     return line;

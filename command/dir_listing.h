@@ -23,7 +23,7 @@ std::string directoryOfLine(std::string_view dosFolder);
 std::uint32_t volumeSerialOf(std::string_view hostRoot);
 
 struct ListedEntry {
-    std::string_view base{};     // 1-8 characters, or "." / ".."
+    std::string_view base{};       // 1-8 characters, or "." / ".."
     std::string_view extension{};  // 0-3 characters
     bool isDirectory = false;
     std::uint64_t size = 0;

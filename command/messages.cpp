@@ -16,15 +16,13 @@ struct MessageEntry {
 
 constexpr std::array messageTable{
     MessageEntry{.message = Message::usage, .text = "Usage: COMMAND.COM /C command line"},
-    MessageEntry{.message = Message::commandLineTooLong,
-                 .text = "Command line too long (more than 127 characters)"},
+    MessageEntry{.message = Message::commandLineTooLong, .text = "Command line too long (more than 127 characters)"},
     MessageEntry{.message = Message::noDriveForWorkingDirectory,
                  .text = "No mapped drive holds the working directory; set RAKEN_DRIVE_C to a folder that holds it: ",
                  .tail = Tail::detail},
     MessageEntry{.message = Message::badCommand, .text = "Bad command or file name"},
     MessageEntry{.message = Message::syntaxError, .text = "Syntax error"},
-    MessageEntry{.message = Message::unsupportedOperator,
-                 .text = "Pipes and input redirection are not supported"},
+    MessageEntry{.message = Message::unsupportedOperator, .text = "Pipes and input redirection are not supported"},
     MessageEntry{.message = Message::fileCreationError, .text = "File creation error"},
     MessageEntry{.message = Message::invalidDrive, .text = "Invalid drive specification"},
     MessageEntry{.message = Message::fileNotFound, .text = "File not found"},
@@ -37,8 +35,8 @@ constexpr std::array messageTable{
     MessageEntry{.message = Message::notReadyReading, .text = "Not ready reading drive ", .tail = Tail::drive},
     MessageEntry{.message = Message::notReadyWriting, .text = "Not ready writing drive ", .tail = Tail::drive},
     MessageEntry{.message = Message::writeProtect, .text = "Write protect error writing drive ", .tail = Tail::drive},
-    MessageEntry{.message = Message::generalFailureReading, .text = "General failure reading drive ",
-                 .tail = Tail::drive},
+    MessageEntry{
+        .message = Message::generalFailureReading, .text = "General failure reading drive ", .tail = Tail::drive},
     MessageEntry{.message = Message::insufficientDiskSpace, .text = "Insufficient disk space"},
     MessageEntry{.message = Message::tooManyOpenFiles, .text = "Too many open files"},
 };

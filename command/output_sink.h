@@ -14,9 +14,9 @@ namespace command {
 inline constexpr std::size_t outputChunk = 8192;
 
 struct OutputSink {
-    int fd = -1;           // -1: everything written is discarded
-    bool ownsFd = false;   // a redirection target, closed at the end
-    char drive = 0;        // the drive of a redirection target, for messages
+    int fd = -1;          // -1: everything written is discarded
+    bool ownsFd = false;  // a redirection target, closed at the end
+    char drive = 0;       // the drive of a redirection target, for messages
     std::string pending{};
     platform::DosError error = platform::DosError::none;  // the first failed write
 };

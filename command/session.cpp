@@ -12,8 +12,7 @@ std::optional<std::string> currentDirectoryOf(const platform::DriveMap& drives, 
 platform::ResolvedName resolveInSession(const Session& session, std::string_view name, bool allowWildcards) {
     const platform::DriveMap& drives = session.drives;
     return platform::resolveDosName(
-        name, drives.currentDrive, [&drives](char drive) { return currentDirectoryOf(drives, drive); },
-        allowWildcards);
+        name, drives.currentDrive, [&drives](char drive) { return currentDirectoryOf(drives, drive); }, allowWildcards);
 }
 
 void reportError(Session& session, Message message, char drive, std::string_view detail) {

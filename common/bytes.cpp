@@ -10,9 +10,7 @@ Bytes upperCased(std::string_view text) {
     return result;
 }
 
-std::string_view firstChars(std::string_view text, std::size_t n) {
-    return text.substr(0, n);
-}
+std::string_view firstChars(std::string_view text, std::size_t n) { return text.substr(0, n); }
 
 std::string_view lastChars(std::string_view text, std::size_t n) {
     return n >= text.size() ? text : text.substr(text.size() - n);

@@ -19,7 +19,8 @@ void checkEditor(const console::AnswerEditor& editor) {
     require(editor.text[static_cast<std::size_t>(editor.length)] == 0, "a zero byte behind the text");
     auto textEnd = editor.text.begin() + editor.length;
     require(std::find(editor.text.begin(), textEnd, std::uint8_t{0}) == textEnd, "no byte 0 in the text");
-    require(editor.typedCount >= 0 && editor.typedCount <= console::typedGroupLimit, "the typed group within its limit");
+    require(editor.typedCount >= 0 && editor.typedCount <= console::typedGroupLimit,
+            "the typed group within its limit");
     require(console::answerText(editor).size() == static_cast<std::size_t>(editor.length), "the answer is the text");
 }
 

@@ -58,7 +58,8 @@ void checkInvocation(std::string_view text) {
     const command::Invocation invocation = command::parseInvocation(arguments);
     if (invocation.error != command::InvocationError::none) return;
     require(invocation.commandLine.size() + 2 <= command::maxTailLength, "the tail fits the DOS limit");
-    require(invocation.commandLine.empty() || (invocation.commandLine.front() != ' ' && invocation.commandLine.front() != '\t'),
+    require(invocation.commandLine.empty() ||
+                (invocation.commandLine.front() != ' ' && invocation.commandLine.front() != '\t'),
             "the command line starts after the blanks");
     if (invocation.commandLine.size() + 3 > command::maxTailLength) return;  // "/C " and the line must fit
     const std::string_view again[] = {"/C", invocation.commandLine};

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<platform::KeyEvent> whole = decodeInReads({bytes});
     for (const platform::KeyEvent& key : whole) {
         bool character = key.kind == platform::KeyEvent::Kind::character && key.code >= 1;
-        require(character || key.kind == platform::KeyEvent::Kind::extended, "a character key 1..255 or an extended key");
+        require(character || key.kind == platform::KeyEvent::Kind::extended,
+                "a character key 1..255 or an extended key");
     }
     require(sameKeys(whole, decodeInReads({bytes.first(cut), bytes.subspan(cut)})), "a cut read gives the same keys");
     std::vector<Bytes> oneByteReads;

@@ -31,7 +31,8 @@ void checkListingName(std::string_view line) {
     require(name.size() <= 12, "a listing name has at most 12 characters");
     // The base may hold points of its own; the point put in stands before the last three.
     const std::string_view lastThree = cut.substr(cut.size() - std::min<std::size_t>(3, cut.size()));
-    require(name.size() > lastThree.size() && name.ends_with(lastThree), "the listing name ends in the last three characters");
+    require(name.size() > lastThree.size() && name.ends_with(lastThree),
+            "the listing name ends in the last three characters");
     const std::size_t point = name.size() - lastThree.size() - 1;
     require(name[point] == '.', "a point before the last three characters");
     checkLeadingWord(std::string_view(name).substr(0, point), cut, 8, "the listing base is the first word of 1-8");
@@ -52,7 +53,8 @@ void checkZipNames(std::string_view line) {
     const std::string entry = zip_logger::zipEntryName(line);
     require(entry.size() >= 4 && entry.size() <= 12, "an entry name of 4 to 12 characters");
     require(entry.ends_with(".ZIP"), "an entry name ends in .ZIP");
-    checkLeadingWord(std::string_view(entry).substr(0, entry.size() - 4), line, 8, "the entry base is the first word of 1-8");
+    checkLeadingWord(std::string_view(entry).substr(0, entry.size() - 4), line, 8,
+                     "the entry base is the first word of 1-8");
 
     const std::string catalogName = zip_logger::zipCatalogName(line);
     checkLeadingWord(catalogName, line, 12, "the catalog name is the first word of 1-12");

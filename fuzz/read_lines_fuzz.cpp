@@ -40,7 +40,8 @@ void checkDeliveredLine(const std::string& line) {
     require(line.find('\0') == std::string::npos, "no byte 0 in a delivered line");
     require(line.find('\x1a') == std::string::npos, "no byte 26 in a delivered line");
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r') require(i > 0 && line[i - 1] == '\n', "a carriage return inside a line follows a line feed");
+        if (line[i] == '\r')
+            require(i > 0 && line[i - 1] == '\n', "a carriage return inside a line follows a line feed");
     }
 }
 

@@ -40,9 +40,9 @@ struct DriveFolder {
 
     DriveFolder() {
         const tests::TempFolder& folder = scratchFolder();
-        for (const char* name : {"WORK/GAMES/CHESS.ZIP", "WORK/games.dir", "WORK/LongFileName.zip",
-                                 "WORK/LONGFI~1.ZIP", "DISC/sub dir/a.b", "DISC/...", "DISC/x..y", "DISC/.hidden",
-                                 "DISC/~", "DISC/Deep/Deeper/Deepest/FILE.TXT", "TOP.TXT"}) {
+        for (const char* name : {"WORK/GAMES/CHESS.ZIP", "WORK/games.dir", "WORK/LongFileName.zip", "WORK/LONGFI~1.ZIP",
+                                 "DISC/sub dir/a.b", "DISC/...", "DISC/x..y", "DISC/.hidden", "DISC/~",
+                                 "DISC/Deep/Deeper/Deepest/FILE.TXT", "TOP.TXT"}) {
             folder.write(std::string("drive/") + name, "x");
         }
         root = folder.at("drive");

@@ -31,11 +31,18 @@ inline bool isForbiddenInName(char c) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 32) return true;
     switch (c) {
-    case '"': case '+': case ',': case ':': case ';': case '<': case '=': case '>': case '[': case ']':
-    case '|':
-        return true;
-    default:
-        return false;
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|': return true;
+    default: return false;
     }
 }
 
@@ -45,10 +52,14 @@ inline bool isForbiddenInName(char c) {
 inline bool isDosNameCharacter(char c) {
     if (isForbiddenInName(c)) return false;
     switch (c) {
-    case ' ': case '.': case '/': case '\\': case '*': case '?': case '\x7f':
-        return false;
-    default:
-        return true;
+    case ' ':
+    case '.':
+    case '/':
+    case '\\':
+    case '*':
+    case '?':
+    case '\x7f': return false;
+    default: return true;
     }
 }
 

@@ -5,8 +5,8 @@
 // it is unique. The entries come sorted as DIR lists them.
 
 #include "platform/dos_characters.h"
-#include "platform/dos_names.h"
 #include "platform/dos_folders.h"
+#include "platform/dos_names.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -21,12 +21,12 @@ enum class DosError : std::uint8_t {
     lackOfMemory,      // a child cannot be started for lack of memory or processes
     notExecutable,     // a child program that is no executable host file
     // Critical device errors: the disk itself failed.
-    writeProtected,    // the disk is mounted read-only
+    writeProtected,  // the disk is mounted read-only
     unknownUnit,
-    driveNotReady,     // the mapped host folder is missing or unreadable
+    driveNotReady,  // the mapped host folder is missing or unreadable
     unknownMedium,
     writeFault,
-    deviceFailure,     // data error, seek error, general failure (EIO)
+    deviceFailure,  // data error, seek error, general failure (EIO)
 };
 
 // Whether the refusal is one that DOS reports through its critical-error handler.

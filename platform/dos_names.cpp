@@ -4,8 +4,8 @@
 // separators cut to 8.3 and "." and ".." folded. A slash separates parts like a
 // backslash and is kept as typed.
 
-#include "platform/dos_characters.h"
 #include "platform/dos_names.h"
+#include "platform/dos_characters.h"
 
 #include <vector>
 

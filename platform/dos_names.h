@@ -28,8 +28,7 @@ struct DriveMap {
 // and RAKEN_DRIVE_Z already set by buildEnvironmentBlock), the current drive
 // the one whose root holds startDirectory (longest match). nullopt when no
 // mapped drive holds it.
-std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block,
-                                                std::string_view startDirectory);
+std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, std::string_view startDirectory);
 
 enum class NameError : std::uint8_t {
     none,

@@ -30,7 +30,8 @@ std::optional<int> numberOf(std::string_view digits) {
     int value = 0;
     if (digits.empty()) return std::nullopt;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-' || digits.front() == '+') {
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-' ||
+        digits.front() == '+') {
         return std::nullopt;
     }
     return value;

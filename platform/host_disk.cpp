@@ -97,7 +97,8 @@ public:
     }
 
     std::optional<std::string> currentDirectory(char driveLetter) override {
-        char drive = (driveLetter >= 'a' && driveLetter <= 'z') ? static_cast<char>(driveLetter - 'a' + 'A') : driveLetter;
+        char drive =
+            (driveLetter >= 'a' && driveLetter <= 'z') ? static_cast<char>(driveLetter - 'a' + 'A') : driveLetter;
         if (drive < 'A' || drive > 'Z' || drives_.roots[static_cast<std::size_t>(drive - 'A')].empty()) {
             return std::nullopt;
         }

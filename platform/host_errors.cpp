@@ -17,10 +17,8 @@ bool isCriticalDeviceError(DosError error) {
     case DosError::driveNotReady:
     case DosError::unknownMedium:
     case DosError::writeFault:
-    case DosError::deviceFailure:
-        return true;
-    default:
-        return false;
+    case DosError::deviceFailure: return true;
+    default: return false;
     }
 }
 
@@ -41,47 +39,33 @@ bool isCriticalDeviceError(DosError error) {
 // anything else                 deviceFailure (a general failure of the disk)
 DosError dosErrorFromErrno(int hostErrno) {
     switch (hostErrno) {
-    case 0:
-        return DosError::none;
-    case ENOENT:
-        return DosError::fileNotFound;
+    case 0: return DosError::none;
+    case ENOENT: return DosError::fileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG:
-        return DosError::pathNotFound;
+    case ENAMETOOLONG: return DosError::pathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EBADF:
-        return DosError::accessDenied;
+    case EBADF: return DosError::accessDenied;
     case ETXTBSY:
-    case EBUSY:
-        return DosError::sharingViolation;
+    case EBUSY: return DosError::sharingViolation;
     case EMFILE:
-    case ENFILE:
-        return DosError::noFreeHandle;
+    case ENFILE: return DosError::noFreeHandle;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return DosError::diskFull;
-    case EROFS:
-        return DosError::writeProtected;
-    case EIO:
-        return DosError::deviceFailure;
+    case EFBIG: return DosError::diskFull;
+    case EROFS: return DosError::writeProtected;
+    case EIO: return DosError::deviceFailure;
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
-    case EMEDIUMTYPE:
-        return DosError::unknownMedium;
+    case EMEDIUMTYPE: return DosError::unknownMedium;
 #endif
     case ENXIO:
-    case ENODEV:
-        return DosError::driveNotReady;
+    case ENODEV: return DosError::driveNotReady;
     case ENOMEM:
-    case EAGAIN:
-        return DosError::lackOfMemory;
-    case ENOEXEC:
-        return DosError::notExecutable;
-    default:
-        return DosError::deviceFailure;
+    case EAGAIN: return DosError::lackOfMemory;
+    case ENOEXEC: return DosError::notExecutable;
+    default: return DosError::deviceFailure;
     }
 }
 

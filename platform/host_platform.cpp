@@ -88,9 +88,9 @@ std::unique_ptr<HostPlatform> HostPlatform::start(const char* programPath, const
     EnvironmentBlock environment = buildEnvironmentBlock(envp, start, systemFolder(programPath));
     std::optional<DriveMap> drives = driveMapFromEnvironment(environment, start);
     if (!drives) {
-        std::fprintf(stderr,
-                     "raken: the start folder %s lies on no mapped drive; set RAKEN_DRIVE_C to a folder that holds it\n",
-                     start.c_str());
+        std::fprintf(
+            stderr, "raken: the start folder %s lies on no mapped drive; set RAKEN_DRIVE_C to a folder that holds it\n",
+            start.c_str());
         return nullptr;
     }
     return std::make_unique<RunningHostPlatform>(std::move(*drives), std::move(environment));

@@ -75,7 +75,7 @@ public:
 
 private:
     int pipe_[2] = {-1, -1};
-    struct sigaction previous_[std::size(endingSignals)] {};
+    struct sigaction previous_[std::size(endingSignals)]{};
     struct sigaction previousPipe_ {};
 };
 

@@ -34,8 +34,7 @@ constexpr PcKey rightKey{extended::right, extended::right, extended::ctrlRight, 
 constexpr PcKey homeKey{extended::home, extended::home, extended::ctrlHome, extended::altHome};
 constexpr PcKey endKey{extended::end, extended::end, extended::ctrlEnd, extended::altEnd};
 constexpr PcKey pageUpKey{extended::pageUp, extended::pageUp, extended::ctrlPageUp, extended::altPageUp};
-constexpr PcKey pageDownKey{extended::pageDown, extended::pageDown, extended::ctrlPageDown,
-                            extended::altPageDown};
+constexpr PcKey pageDownKey{extended::pageDown, extended::pageDown, extended::ctrlPageDown, extended::altPageDown};
 constexpr PcKey insertKey{extended::insert, extended::insert, extended::ctrlInsert, extended::altInsert};
 constexpr PcKey deleteKey{extended::del, extended::del, extended::ctrlDel, extended::altDel};
 constexpr PcKey centerKey{extended::keypadCenter, extended::keypadCenter, extended::none, extended::none};
@@ -286,8 +285,7 @@ Step decodeEscape(std::string_view bytes, bool atTimeout) {
         // has a code only for Alt-Esc among them.
         const Step inner = decodeKey(bytes.substr(1), atTimeout);
         if (inner.outcome != Step::Outcome::key) return inner;
-        const bool lone = inner.length == 1 && inner.key.kind == KeyEvent::Kind::character &&
-                          inner.key.code == escape;
+        const bool lone = inner.length == 1 && inner.key.kind == KeyEvent::Kind::character && inner.key.code == escape;
         return keyOf(inner.length + 1, lone ? extendedKey(extended::altEscape) : meaningless());
     }
     return keyOf(2, altWith(next));

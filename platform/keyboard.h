@@ -21,7 +21,7 @@ struct KeyEvent {
 // PC extended codes that the console gives a meaning.
 namespace extended {
 inline constexpr std::uint8_t shiftTab = 0x0F;
-inline constexpr std::uint8_t f1 = 0x3B;    // F1..F10 are 0x3B..0x44
+inline constexpr std::uint8_t f1 = 0x3B;  // F1..F10 are 0x3B..0x44
 inline constexpr std::uint8_t f10 = 0x44;
 inline constexpr std::uint8_t home = 0x47;
 inline constexpr std::uint8_t up = 0x48;
@@ -42,7 +42,7 @@ inline constexpr std::uint8_t ctrlRight = 0x74;
 inline constexpr std::uint8_t ctrlEnd = 0x75;
 inline constexpr std::uint8_t ctrlPageDown = 0x76;
 inline constexpr std::uint8_t ctrlHome = 0x77;
-inline constexpr std::uint8_t alt1 = 0x78;     // Alt-1..Alt-0, Alt-minus, Alt-equals 0x78..0x83
+inline constexpr std::uint8_t alt1 = 0x78;  // Alt-1..Alt-0, Alt-minus, Alt-equals 0x78..0x83
 inline constexpr std::uint8_t altEquals = 0x83;
 inline constexpr std::uint8_t ctrlPageUp = 0x84;
 inline constexpr std::uint8_t f11 = 0x85;

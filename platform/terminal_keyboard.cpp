@@ -32,7 +32,10 @@ public:
             switch (waitForInput(pending ? static_cast<int>(escapeTimeout.count()) : -1)) {
             case Wakening::input: readInput(); break;
             case Wakening::signal: return {KeyEvent::Kind::signalled, 0};
-            case Wakening::timeout: decodeTimeout(decoder_, decoded_); moveDecoded(); break;
+            case Wakening::timeout:
+                decodeTimeout(decoder_, decoded_);
+                moveDecoded();
+                break;
             case Wakening::interrupted: break;
             }
         }

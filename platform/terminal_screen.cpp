@@ -50,7 +50,8 @@ public:
         Row& cells = cells_[static_cast<std::size_t>(row - 1)];
         for (std::size_t at = 0; at < bytes.size(); ++at) {
             const long cellColumn = column + static_cast<long>(at);
-            if (cellColumn >= 1 && cellColumn <= screenColumns) cells[static_cast<std::size_t>(cellColumn - 1)] = bytes[at];
+            if (cellColumn >= 1 && cellColumn <= screenColumns)
+                cells[static_cast<std::size_t>(cellColumn - 1)] = bytes[at];
         }
         if (row > size_.rows) return;
         const int first = std::max(column, 1);

@@ -47,7 +47,8 @@ void catalogLoggerPass(const Scenario& scenario, ExpectedRun& expected) {
         for (std::size_t j = resume; j < rows.size(); ++j) {
             if (rowNames[j] != upperCased(listingName)) continue;
             expected.loggedNames.push_back(listingName);
-            expected.loginScript += record(scenario, listingName, rows[j].substr(33, 46), rows[j].substr(23, 56), false);
+            expected.loginScript +=
+                record(scenario, listingName, rows[j].substr(33, 46), rows[j].substr(23, 56), false);
             resume = j;
             break;
         }

@@ -11,12 +11,12 @@
 namespace raken::soak {
 
 struct ExpectedRun {
-    bool reachesEnd = true;          // the normal end, not the fatal path
-    bool loginScriptMade = true;     // the run got as far as creating it
+    bool reachesEnd = true;                // the normal end, not the fatal path
+    bool loginScriptMade = true;           // the run got as far as creating it
     std::vector<std::string> loggedNames;  // the file name of each record, in order
-    std::string loginScript;         // the whole script when it is made
-    bool listingMade = true;         // the listing command could create its file
-    bool listingKept = true;         // the listing file is there after the run
+    std::string loginScript;               // the whole script when it is made
+    bool listingMade = true;               // the listing command could create its file
+    bool listingKept = true;               // the listing file is there after the run
 };
 
 ExpectedRun expectedRunOf(const Scenario& scenario);

@@ -37,7 +37,8 @@ std::vector<std::string> environmentOf(const tests::TempFolder& disc) {
 }
 
 RunOutcome onStandardInput(const Scenario& scenario, RandomSource& random, const std::string& program,
-                           const tests::TempFolder& disc, const tests::TempFolder& work, std::chrono::milliseconds deadline) {
+                           const tests::TempFolder& disc, const tests::TempFolder& work,
+                           std::chrono::milliseconds deadline) {
     std::string input;
     for (const Question& question : questionsOf(scenario)) {
         input += question.answer->typed + (chance(random, 0.5) ? "\r" : "\r\n");
@@ -66,7 +67,8 @@ std::chrono::milliseconds leftUntil(Clock::time_point end) {
 }
 
 RunOutcome onTerminal(const Scenario& scenario, RandomSource& random, const std::string& program,
-                      const tests::TempFolder& disc, const tests::TempFolder& work, std::chrono::milliseconds deadline) {
+                      const tests::TempFolder& disc, const tests::TempFolder& work,
+                      std::chrono::milliseconds deadline) {
     const Clock::time_point end = Clock::now() + deadline;
     ::tests::terminal::PtyOptions options;
     options.arguments = {program};
@@ -84,7 +86,9 @@ RunOutcome onTerminal(const Scenario& scenario, RandomSource& random, const std:
     }
     // A fatal report at the console waits for a key, and throws away what was
     // typed before the wait began: a key goes in until the program ends.
-    auto keyAwaited = [](::tests::terminal::PtyRun& r) { return r.screenText().find("Hit any key") != std::string::npos; };
+    auto keyAwaited = [](::tests::terminal::PtyRun& r) {
+        return r.screenText().find("Hit any key") != std::string::npos;
+    };
     run.waitFor([&](::tests::terminal::PtyRun& r) { return r.finished() || keyAwaited(r); }, leftUntil(end));
     while (!run.finished() && keyAwaited(run) && Clock::now() < end) {
         run.send(" ");
@@ -107,7 +111,8 @@ RunOutcome onTerminal(const Scenario& scenario, RandomSource& random, const std:
 }  // namespace
 
 RunOutcome runScenario(const Scenario& scenario, RandomSource& random, const std::string& binFolder,
-                       const tests::TempFolder& disc, const tests::TempFolder& work, std::chrono::milliseconds deadline) {
+                       const tests::TempFolder& disc, const tests::TempFolder& work,
+                       std::chrono::milliseconds deadline) {
     const std::string program = binFolder + "/" + programName(scenario.program);
     return scenario.onTerminal ? onTerminal(scenario, random, program, disc, work, deadline)
                                : onStandardInput(scenario, random, program, disc, work, deadline);

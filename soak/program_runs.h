@@ -16,7 +16,7 @@ struct RunOutcome {
     bool hung = false;
     bool exited = false;  // ended by exit, not by a signal
     int exitCode = -1;
-    std::string shown;    // standard output, or the terminal's screen at the end
+    std::string shown;  // standard output, or the terminal's screen at the end
     // On the pseudo-terminal only: the terminal as the program left it.
     std::optional<bool> cursorVisible;
     std::optional<bool> autowrap;
@@ -24,6 +24,7 @@ struct RunOutcome {
 };
 
 RunOutcome runScenario(const Scenario& scenario, RandomSource& random, const std::string& binFolder,
-                       const tests::TempFolder& disc, const tests::TempFolder& work, std::chrono::milliseconds deadline);
+                       const tests::TempFolder& disc, const tests::TempFolder& work,
+                       std::chrono::milliseconds deadline);
 
 }  // namespace raken::soak

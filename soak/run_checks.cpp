@@ -21,7 +21,8 @@ std::vector<std::string> scriptLines(const std::string& script, std::vector<std:
             break;
         }
         std::string line = script.substr(at, end - at);
-        if (line.find_first_of("\r\n") != std::string::npos) findings.push_back("a line of the login script holds a lone CR or LF");
+        if (line.find_first_of("\r\n") != std::string::npos)
+            findings.push_back("a line of the login script holds a lone CR or LF");
         lines.push_back(std::move(line));
         at = end + 2;
     }
@@ -33,7 +34,8 @@ void checkRecords(const Scenario& scenario, const ExpectedRun& expected, const s
     const std::vector<std::string> lines = scriptLines(script, findings);
     const std::size_t perRecord = linesPerRecord(scenario);
     if (lines.size() % perRecord != 0) {
-        findings.push_back("the login script holds " + std::to_string(lines.size()) + " lines, no whole number of records");
+        findings.push_back("the login script holds " + std::to_string(lines.size()) +
+                           " lines, no whole number of records");
         return;
     }
     const std::string loginPrefix = "LOGIN " + scenario.libName.value + "\\";
@@ -44,7 +46,8 @@ void checkRecords(const Scenario& scenario, const ExpectedRun& expected, const s
                                 lines[i + 4] == "FROM=" + scenario.uploader.value &&
                                 lines[i + 5] == "KEYWORD=" + scenario.keyword.value &&
                                 (perRecord == 6 || lines[i + 6] == "KEYWORD=CDROM");
-        if (!fixedTexts) findings.push_back("record " + std::to_string(i / perRecord + 1) + " lacks its fixed texts or answers");
+        if (!fixedTexts)
+            findings.push_back("record " + std::to_string(i / perRecord + 1) + " lacks its fixed texts or answers");
         names.push_back(lines[i].substr(std::min(lines[i].size(), loginPrefix.size())));
     }
     if (names != expected.loggedNames) {
@@ -81,7 +84,8 @@ void checkKeptListing(const Scenario& scenario, const std::string& listing, std:
 
 std::size_t recordsIn(const Scenario& scenario, const std::string& loginScript) {
     std::size_t lineEnds = 0;
-    for (std::size_t at = loginScript.find("\r\n"); at != std::string::npos; at = loginScript.find("\r\n", at + 2)) ++lineEnds;
+    for (std::size_t at = loginScript.find("\r\n"); at != std::string::npos; at = loginScript.find("\r\n", at + 2))
+        ++lineEnds;
     return lineEnds / linesPerRecord(scenario);
 }
 
@@ -99,7 +103,8 @@ std::vector<std::string> checkRun(const Scenario& scenario, const ExpectedRun& e
     const bool summaryShown = outcome.shown.find("Log File Created: ") != std::string::npos;
     const bool reachedEnd = scenario.program == Program::catalogLogger ? summaryShown && !reportShown : !reportShown;
     if (reachedEnd != expected.reachesEnd) {
-        findings.push_back(expected.reachesEnd ? "the run ended early" : "the run went on to its end where it must stop");
+        findings.push_back(expected.reachesEnd ? "the run ended early"
+                                               : "the run went on to its end where it must stop");
     }
 
     const std::string baseName = upperCased(scenario.subdir.value);
@@ -122,7 +127,8 @@ std::vector<std::string> checkRun(const Scenario& scenario, const ExpectedRun& e
     if (listingThere != expected.listingKept) {
         findings.push_back(listingThere ? "the listing file was left behind" : "the listing file is missing");
     }
-    if (listingThere && expected.listingKept && expected.reachesEnd) checkKeptListing(scenario, work.read(listingName), findings);
+    if (listingThere && expected.listingKept && expected.reachesEnd)
+        checkKeptListing(scenario, work.read(listingName), findings);
 
     if (scenario.onTerminal) {
         if (outcome.cursorVisible != std::optional<bool>(true)) findings.push_back("the cursor is not shown again");

@@ -55,14 +55,19 @@ struct DiscEntry {
 };
 
 DiscEntry discEntry(RandomSource& random) {
-    auto base = [&](int shortest, int longest) { return charactersFrom(random, nameBytes, between(random, shortest, longest)); };
+    auto base = [&](int shortest, int longest) {
+        return charactersFrom(random, nameBytes, between(random, shortest, longest));
+    };
     switch (below(random, 10)) {
-    case 0: case 1: case 2:  // ordinary, mostly ZIP files
+    case 0:
+    case 1:
+    case 2:  // ordinary, mostly ZIP files
         return {base(1, 8) + (chance(random, 0.7) ? ".ZIP" : "." + charactersFrom(random, capitals, 3))};
     case 3:  // small letters
         return {lowered(base(1, 8) + (chance(random, 0.7) ? ".ZIP" : ".TXT"))};
     case 4:  // long names, seen under aliases
-        return {charactersFrom(random, letters, between(random, 9, 24)) + pick(random, std::vector<std::string>{".zip", ".ZIP", ".txt", ""})};
+        return {charactersFrom(random, letters, between(random, 9, 24)) +
+                pick(random, std::vector<std::string>{".zip", ".ZIP", ".txt", ""})};
     case 5:  // no extension
         return {anyCase(random, base(1, 8))};
     case 6:  // one- or two-letter extensions
@@ -70,8 +75,8 @@ DiscEntry discEntry(RandomSource& random) {
     case 7:  // folders
         return {base(1, 8), true};
     case 8:  // names DOS forbids or cannot hold: aliases again
-        return {pick(random, std::vector<std::string>{"my game.zip", "a.b.zip", "x+y.zip", "Caf\xc3\xa9.zip", "semi;colon.zip",
-                                                     "...zip", "[box].zip", "two  blanks"})};
+        return {pick(random, std::vector<std::string>{"my game.zip", "a.b.zip", "x+y.zip", "Caf\xc3\xa9.zip",
+                                                      "semi;colon.zip", "...zip", "[box].zip", "two  blanks"})};
     default:  // the same in other cases
         return {anyCase(random, base(1, 8) + ".zip")};
     }
@@ -143,7 +148,8 @@ std::string catalogBytesFor(RandomSource& random, Program program, Variant varia
     if (chance(random, 0.4)) std::shuffle(lines.begin(), lines.end(), random.engine);
     int fillers = between(random, 0, 6);
     if (variant == Variant::oversizedCatalog) fillers = between(random, 801, 860);
-    for (int i = 0; i < fillers; ++i) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(below(random, lines.size() + 1)), fillerLine(random));
+    for (int i = 0; i < fillers; ++i)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(below(random, lines.size() + 1)), fillerLine(random));
 
     std::string bytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -185,13 +191,18 @@ Scenario makeScenario(RandomSource& random, const tests::TempFolder& disc, const
     scenario.program = chance(random, 0.5) ? Program::catalogLogger : Program::zipLogger;
     scenario.onTerminal = chance(random, 0.2);
     std::size_t roll = below(random, 100);
-    if (roll < 6) scenario.variant = Variant::missingCatalog;
-    else if (roll < 10) scenario.variant = Variant::missingSubdir;
-    else if (roll < 13) scenario.variant = Variant::longSubdir;
-    else if (roll < 15 && scenario.program == Program::catalogLogger) scenario.variant = Variant::oversizedCatalog;
+    if (roll < 6)
+        scenario.variant = Variant::missingCatalog;
+    else if (roll < 10)
+        scenario.variant = Variant::missingSubdir;
+    else if (roll < 13)
+        scenario.variant = Variant::longSubdir;
+    else if (roll < 15 && scenario.program == Program::catalogLogger)
+        scenario.variant = Variant::oversizedCatalog;
 
-    std::string folder = scenario.variant == Variant::longSubdir ? charactersFrom(random, capitals, between(random, 9, 14))
-                                                                 : charactersFrom(random, nameBytes, between(random, 1, 8));
+    std::string folder = scenario.variant == Variant::longSubdir
+                             ? charactersFrom(random, capitals, between(random, 9, 14))
+                             : charactersFrom(random, nameBytes, between(random, 1, 8));
     folder = anyCase(random, folder);
     disc.makeFolder(folder);
     std::set<std::string> taken;

@@ -43,7 +43,7 @@ struct Scenario {
     TypedAnswer drive, libName, subdir, keyword, uploader;
     std::vector<ListedEntry> listed;  // what DIR lists for the subdirectory, in its order
     bool catalogWritten = false;
-    std::string catalogPath;          // relative to the work folder
+    std::string catalogPath;  // relative to the work folder
     std::string catalogBytes;
 };
 

@@ -43,14 +43,22 @@ std::optional<Settings> settingsFrom(int argc, char** argv) {
         std::string option = argv[i];
         if (i + 1 >= argc) return std::nullopt;
         std::string value = argv[++i];
-        if (option == "--seconds") settings.timeLimit = std::chrono::seconds(std::stoll(value));
-        else if (option == "--runs") settings.runLimit = std::stoull(value);
-        else if (option == "--seed") settings.seed = std::stoull(value);
-        else if (option == "--replay") settings.replay = std::stoull(value);
-        else if (option == "--bin") settings.binFolder = value;
-        else if (option == "--deadline-ms") settings.deadline = std::chrono::milliseconds(std::stoll(value));
-        else if (option == "--keep") settings.keepFolder = value;
-        else return std::nullopt;
+        if (option == "--seconds")
+            settings.timeLimit = std::chrono::seconds(std::stoll(value));
+        else if (option == "--runs")
+            settings.runLimit = std::stoull(value);
+        else if (option == "--seed")
+            settings.seed = std::stoull(value);
+        else if (option == "--replay")
+            settings.replay = std::stoull(value);
+        else if (option == "--bin")
+            settings.binFolder = value;
+        else if (option == "--deadline-ms")
+            settings.deadline = std::chrono::milliseconds(std::stoll(value));
+        else if (option == "--keep")
+            settings.keepFolder = value;
+        else
+            return std::nullopt;
     }
     return settings;
 }
@@ -84,7 +92,8 @@ void oneRun(const Settings& settings, std::uint64_t runSeed, Tally& tally) {
 
     ++tally.runs;
     tally.records += expected.loggedNames.size();
-    tally.kinds[std::string(programName(scenario.program)) + (scenario.onTerminal ? " on a terminal" : " on standard input")]++;
+    tally.kinds[std::string(programName(scenario.program)) +
+                (scenario.onTerminal ? " on a terminal" : " on standard input")]++;
     tally.kinds[std::string("variant: ") + variantName(scenario.variant)]++;
     if (findings.empty()) return;
     ++tally.failed;
@@ -114,7 +123,8 @@ int soak(const Settings& settings) {
     std::printf("soak: %llu runs in %.0f s, %llu records logged, %llu failed\n",
                 static_cast<unsigned long long>(tally.runs), seconds, static_cast<unsigned long long>(tally.records),
                 static_cast<unsigned long long>(tally.failed));
-    for (const auto& [kind, count] : tally.kinds) std::printf("  %-40s %llu\n", kind.c_str(), static_cast<unsigned long long>(count));
+    for (const auto& [kind, count] : tally.kinds)
+        std::printf("  %-40s %llu\n", kind.c_str(), static_cast<unsigned long long>(count));
     return tally.failed == 0 ? 0 : 1;
 }
 

@@ -14,17 +14,11 @@ std::string_view wordWithin(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-bool isZipEntry(std::string_view listingLine) {
-    return charsFrom(listingLine, 10, 3) == "ZIP";
-}
+bool isZipEntry(std::string_view listingLine) { return charsFrom(listingLine, 10, 3) == "ZIP"; }
 
-std::string zipEntryName(std::string_view listingLine) {
-    return std::string(wordWithin(listingLine, 8)) + ".ZIP";
-}
+std::string zipEntryName(std::string_view listingLine) { return std::string(wordWithin(listingLine, 8)) + ".ZIP"; }
 
-std::string zipCatalogName(std::string_view catalogLine) {
-    return std::string(wordWithin(catalogLine, 12));
-}
+std::string zipCatalogName(std::string_view catalogLine) { return std::string(wordWithin(catalogLine, 12)); }
 
 ZipLookupResult lookupZipEntry(RunContext& run, std::string_view listingLine, std::string_view catalogPath) {
     ZipLookupResult result;

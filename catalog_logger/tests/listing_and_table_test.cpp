@@ -39,11 +39,11 @@ TEST(ListingLine, ListingNameTakesTheBaseAndTheLastThreeCharacters) {
     } cases[] = {
         {"CHESS12  ZIP", "CHESS12.ZIP"},
         {"ABCDEFGH ZIP", "ABCDEFGH.ZIP"},
-        {"README      ", "README.   "},    // no extension
-        {"GAMES       ", "GAMES.   "},     // a subdirectory
-        {"A        C  ", "A.C  "},         // a one-letter extension
-        {"AB       CD ", "AB.CD "},        // a two-letter extension
-        {"README", "README.DME"},          // shorter than 12: the rule all the same
+        {"README      ", "README.   "},  // no extension
+        {"GAMES       ", "GAMES.   "},   // a subdirectory
+        {"A        C  ", "A.C  "},       // a one-letter extension
+        {"AB       CD ", "AB.CD "},      // a two-letter extension
+        {"README", "README.DME"},        // shorter than 12: the rule all the same
         {"AB", "AB.AB"},
         {"AB CD", "AB. CD"},
         {"ABCDEFGHIJKL", "ABCDEFGH.JKL"},  // no blank in the base field

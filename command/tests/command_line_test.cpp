@@ -1,5 +1,5 @@
-#include "command/builtins.h"
 #include "command/command_line.h"
+#include "command/builtins.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@ namespace {
 class Del : public ::testing::Test {
 protected:
     Drives drives;
-    const std::vector<std::string> files{"GAMES.DIR", "games.log", "A Long File Name.zip", "CHESS.ZIP", "X.Z",
-                                         "NOEXT",     "ONE.C",     "TWO.CC"};
+    const std::vector<std::string> files{"GAMES.DIR", "games.log", "A Long File Name.zip", "CHESS.ZIP", "X.Z", "NOEXT",
+                                         "ONE.C",     "TWO.CC"};
 
     void SetUp() override {
         for (const std::string& name : files) drives.top.write("c/" + name, "x");
@@ -61,8 +61,7 @@ TEST_F(Del, RemovesTheFilesThatTheNameOrPatternMatches) {
         {"DEL *", {"NOEXT"}},
         {"DEL *.C", {"ONE.C"}},
         {"DEL *.C?", {"ONE.C", "TWO.CC"}},
-        {"DEL *.*", {"GAMES.DIR", "games.log", "A Long File Name.zip", "CHESS.ZIP", "X.Z", "NOEXT", "ONE.C",
-                     "TWO.CC"}},
+        {"DEL *.*", {"GAMES.DIR", "games.log", "A Long File Name.zip", "CHESS.ZIP", "X.Z", "NOEXT", "ONE.C", "TWO.CC"}},
     };
     for (const DelCase& c : cases) {
         for (const std::string& name : files) drives.top.write("c/" + name, "x");
@@ -99,9 +98,8 @@ TEST_F(Del, RefusesWhatItCannotOrMustNotRemove) {
         {"DEL /P ONE.C", "Invalid switch - /P\n"},
     };
     for (const RefusedDel& c : cases) {
-        ChildSetup setup{.arguments = {"/C " + c.commandLine},
-                         .environment = drives.environment(),
-                         .workingDirectory = drives.c()};
+        ChildSetup setup{
+            .arguments = {"/C " + c.commandLine}, .environment = drives.environment(), .workingDirectory = drives.c()};
         setup.environment.push_back("RAKEN_DRIVE_F=" + drives.top.at("missing"));
         ChildRun run = runCommandCom(setup);
         EXPECT_EQ(run.status, 1) << c.commandLine;

@@ -23,8 +23,12 @@ protected:
 
     void SetUp() override {
         const std::vector<std::pair<std::string, std::size_t>> files{
-            {"GAMES/CHESS12.ZIP", 123456}, {"GAMES/readme.txt", 10}, {"GAMES/A Long File Name.zip", 2000},
-            {"GAMES/NOEXT", 0},           {"GAMES/ONE.C", 1},       {"GAMES/TWO.HP", 22},
+            {"GAMES/CHESS12.ZIP", 123456},
+            {"GAMES/readme.txt", 10},
+            {"GAMES/A Long File Name.zip", 2000},
+            {"GAMES/NOEXT", 0},
+            {"GAMES/ONE.C", 1},
+            {"GAMES/TWO.HP", 22},
         };
         for (const auto& [name, size] : files) {
             drives.top.write("e/" + name, std::string(size, 'x'));
@@ -51,14 +55,10 @@ TEST_F(DirListing, FolderListingFollowsTheLayoutLineByLine) {
     EXPECT_EQ(lines[2], " Directory of E:\\GAMES");
     EXPECT_EQ(lines[3], "");
     const std::vector<std::string> entries{
-        ".            <DIR>     03-16-95   9:05a",
-        "..           <DIR>     03-15-95   2:30p",
-        "ALONGF~1 ZIP      2000 03-15-95   2:30p",
-        "CHESS12  ZIP    123456 03-15-95   2:30p",
-        "NOEXT                0 03-15-95   2:30p",
-        "ONE      C           1 03-15-95   2:30p",
-        "README   TXT        10 03-15-95   2:30p",
-        "SUB          <DIR>     03-15-95   2:30p",
+        ".            <DIR>     03-16-95   9:05a", "..           <DIR>     03-15-95   2:30p",
+        "ALONGF~1 ZIP      2000 03-15-95   2:30p", "CHESS12  ZIP    123456 03-15-95   2:30p",
+        "NOEXT                0 03-15-95   2:30p", "ONE      C           1 03-15-95   2:30p",
+        "README   TXT        10 03-15-95   2:30p", "SUB          <DIR>     03-15-95   2:30p",
         "TWO      HP         22 03-15-95   2:30p",
     };
     for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(lines[4 + i], entries[i]) << "line " << 5 + i;
@@ -105,9 +105,8 @@ TEST_F(DirListing, RootHasNoDotEntriesAndTheBareDriveListsItsRoot) {
 
 TEST_F(DirListing, WithoutAPathListsTheCurrentDirectory) {
     drives.top.write("c/work/notes.txt", "abc");
-    ChildRun run = runCommandCom({.arguments = {"/C", "DIR"},
-                                  .environment = drives.environment(),
-                                  .workingDirectory = drives.top.at("c/work")});
+    ChildRun run = runCommandCom(
+        {.arguments = {"/C", "DIR"}, .environment = drives.environment(), .workingDirectory = drives.top.at("c/work")});
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines = dosLines(run.out);
     ASSERT_EQ(lines.size(), 9u);
@@ -124,8 +123,10 @@ TEST_F(DirListing, PatternsAndSingleFilesListOnlyWhatTheyName) {
     };
     const std::vector<Case> cases{
         {"DIR E:\\GAMES\\*.ZIP", {"ALONGF~1 ZIP", "CHESS12  ZIP"}, false},
-        {"DIR E:\\GAMES\\*.*", {"ALONGF~1 ZIP", "CHESS12  ZIP", "NOEXT       ", "ONE      C  ", "README   TXT",
-                                "SUB         ", "TWO      HP "}, true},
+        {"DIR E:\\GAMES\\*.*",
+         {"ALONGF~1 ZIP", "CHESS12  ZIP", "NOEXT       ", "ONE      C  ", "README   TXT", "SUB         ",
+          "TWO      HP "},
+         true},
         {"DIR E:\\GAMES\\?NE.?", {"ONE      C  "}, false},
         {"DIR E:\\GAMES\\readme.txt", {"README   TXT"}, false},
         {"DIR E:\\GAMES\\alongf~1.zip", {"ALONGF~1 ZIP"}, false},

@@ -41,8 +41,8 @@ TEST(DirListingLines, EntryLinesKeepTheirColumns) {
 }
 
 TEST(DirListingLines, SizesBeyondTenDigitsWidenOnlyTheSizeField) {
-    std::string line = entryLine({.base = "HUGE", .extension = "ISO", .size = 12345678901ull,
-                                  .modified = at(2020, 2, 29, 13, 1)});
+    std::string line =
+        entryLine({.base = "HUGE", .extension = "ISO", .size = 12345678901ull, .modified = at(2020, 2, 29, 13, 1)});
     EXPECT_EQ(line.substr(0, 12), "HUGE     ISO");
     EXPECT_EQ(line, "HUGE     ISO12345678901 02-29-20   1:01p");
 }

@@ -68,7 +68,8 @@ TEST(Invocation, RefusesAWorkingDirectoryOutsideEveryMappedDrive) {
 
 TEST(Invocation, AnEmptyCommandLineDoesNothing) {
     Drives drives;
-    ChildRun run = runCommandCom({.arguments = {"/C"}, .environment = drives.environment(), .workingDirectory = drives.c()});
+    ChildRun run =
+        runCommandCom({.arguments = {"/C"}, .environment = drives.environment(), .workingDirectory = drives.c()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");

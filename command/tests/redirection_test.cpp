@@ -27,7 +27,7 @@ protected:
 
 struct RefusalCase {
     std::string commandLine;
-    std::string message;   // the whole of standard error
+    std::string message;    // the whole of standard error
     bool headingsInTarget;  // the target holds the headings alone; else it is empty
     std::string directoryOf = "";
 };
@@ -39,8 +39,7 @@ TEST_F(Redirection, EveryFailedCommandLeavesNoEarlierListingBehind) {
         {"DIR F:\\ >OUT.DIR", "Not ready reading drive F\n", false},
         {"DIR E:\\NOSUCH >OUT.DIR", "File not found\n", true, " Directory of E:\\"},
         {"DIR E:\\NOSUCH\\DEEPER >OUT.DIR", "File not found\n", true, " Directory of E:\\NOSUCH"},
-        {"DIR E:\\GAMES\\CHESS12.ZIP\\SUB >OUT.DIR", "File not found\n", true,
-         " Directory of E:\\GAMES\\CHESS12.ZIP"},
+        {"DIR E:\\GAMES\\CHESS12.ZIP\\SUB >OUT.DIR", "File not found\n", true, " Directory of E:\\GAMES\\CHESS12.ZIP"},
         {"DIR E:\\GAMES\\*.TXT >OUT.DIR", "File not found\n", true, " Directory of E:\\GAMES"},
         {"DIR G: >OUT.DIR", "File not found\n", true, " Directory of G:\\"},
         {"DIR E:\\GA+ES >OUT.DIR", "Invalid file name - E:\\GA+ES\n", false},
@@ -53,9 +52,8 @@ TEST_F(Redirection, EveryFailedCommandLeavesNoEarlierListingBehind) {
     };
     for (const RefusalCase& c : cases) {
         drives.top.write("c/OUT.DIR", oldListing);
-        ChildSetup setup{.arguments = {"/C " + c.commandLine},
-                         .environment = drives.environment(),
-                         .workingDirectory = drives.c()};
+        ChildSetup setup{
+            .arguments = {"/C " + c.commandLine}, .environment = drives.environment(), .workingDirectory = drives.c()};
         setup.environment.push_back("RAKEN_DRIVE_F=" + drives.top.at("missing"));
         setup.environment.push_back("RAKEN_DRIVE_G=" + drives.top.at("empty"));
         ChildRun run = runCommandCom(setup);
@@ -78,8 +76,8 @@ TEST_F(Redirection, EveryFailedCommandLeavesNoEarlierListingBehind) {
 TEST_F(Redirection, TargetsThatCannotBeCreatedAreRefusedAndNothingIsWritten) {
     drives.top.makeFolder("c/FOLDER");
     const std::vector<std::string> targets{
-        ">NOSUCH\\OUT.DIR", ">Q:OUT.DIR", ">FOLDER", ">F:OUT.DIR", ">OUT+.DIR", ">TOOLONGNAME.X.Y", ">*.DIR",
-        ">..\\OUTSIDE.DIR", ">OUT.DIR\\X",
+        ">NOSUCH\\OUT.DIR", ">Q:OUT.DIR", ">FOLDER",          ">F:OUT.DIR",  ">OUT+.DIR",
+        ">TOOLONGNAME.X.Y", ">*.DIR",     ">..\\OUTSIDE.DIR", ">OUT.DIR\\X",
     };
     for (const std::string& target : targets) {
         ChildSetup setup{.arguments = {"/C DIR E:\\GAMES " + target},
@@ -100,9 +98,8 @@ TEST_F(Redirection, TargetsThatCannotBeCreatedAreRefusedAndNothingIsWritten) {
 TEST_F(Redirection, AFullDiskIsReportedAndFailsTheCommand) {
     // The host's own full device, seen through a drive mapped to its folder.
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this host";
-    ChildSetup setup{.arguments = {"/C DIR E:\\GAMES >D:FULL"},
-                     .environment = drives.environment(),
-                     .workingDirectory = drives.c()};
+    ChildSetup setup{
+        .arguments = {"/C DIR E:\\GAMES >D:FULL"}, .environment = drives.environment(), .workingDirectory = drives.c()};
     setup.environment.push_back("RAKEN_DRIVE_D=/dev");
     ChildRun run = runCommandCom(setup);
     EXPECT_EQ(run.status, 1);

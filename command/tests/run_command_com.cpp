@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,9 +80,7 @@ Drives::Drives() {
     top.makeFolder("e");
 }
 
-std::vector<std::string> Drives::environment() const {
-    return {"RAKEN_DRIVE_C=" + c(), "RAKEN_DRIVE_E=" + e()};
-}
+std::vector<std::string> Drives::environment() const { return {"RAKEN_DRIVE_C=" + c(), "RAKEN_DRIVE_E=" + e()}; }
 
 ChildRun Drives::run(const std::string& commandLine) const {
     return runCommandCom({.arguments = {"/C " + commandLine}, .environment = environment(), .workingDirectory = c()});

@@ -18,8 +18,8 @@ struct RunContext;
 namespace raken::console {
 
 struct AnswerView {
-    int anchorRow = 1;     // may fall below 1 once the window has scrolled the start away
-    int anchorColumn = 1;  // 1..80
+    int anchorRow = 1;                                  // may fall below 1 once the window has scrolled the start away
+    int anchorColumn = 1;                               // 1..80
     std::array<std::uint8_t, answerLimit + 1> shown{};  // the answer's cells as drawn
     int shownCount = 0;                                 // cells drawn so far from the anchor on
 };

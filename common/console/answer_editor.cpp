@@ -51,78 +51,63 @@ void wordLeft(AnswerEditor& editor) {
 }
 
 void wordRight(AnswerEditor& editor) {
-    while (editor.cursor < editor.length && isWordByte(editor.text[static_cast<std::size_t>(editor.cursor)])) ++editor.cursor;
-    while (editor.cursor < editor.length && !isWordByte(editor.text[static_cast<std::size_t>(editor.cursor)])) ++editor.cursor;
+    while (editor.cursor < editor.length && isWordByte(editor.text[static_cast<std::size_t>(editor.cursor)]))
+        ++editor.cursor;
+    while (editor.cursor < editor.length && !isWordByte(editor.text[static_cast<std::size_t>(editor.cursor)]))
+        ++editor.cursor;
 }
 
 void act(AnswerEditor& editor, EditAction action, EditorStep& step) {
     switch (action) {
-        case EditAction::typeCharacter:
-        case EditAction::ignore:
-        case EditAction::nothing:
-            break;
-        case EditAction::endLine:
-            editor.cursor = editor.length;
-            step.outcome = EditorOutcome::lineEnded;
-            break;
-        case EditAction::breakRun:
-            editor.cursor = editor.length;
-            step.outcome = EditorOutcome::breakRequested;
-            break;
-        case EditAction::left:
-            if (editor.cursor > 0) --editor.cursor;
-            break;
-        case EditAction::right:
-            if (editor.cursor < editor.length) {
-                ++editor.cursor;
-            } else {
-                addToGroup(editor, ' ', step);
-            }
-            break;
-        case EditAction::home:
-            editor.cursor = 0;
-            break;
-        case EditAction::end:
-            editor.cursor = editor.length;
-            break;
-        case EditAction::wordLeft:
-            wordLeft(editor);
-            break;
-        case EditAction::wordRight:
-            wordRight(editor);
-            break;
-        case EditAction::deleteToEnd:
-            eraseBytes(editor, editor.cursor, editor.length - editor.cursor);
-            break;
-        case EditAction::clearAnswer:
-            eraseBytes(editor, 0, editor.length);
-            editor.cursor = 0;
-            break;
-        case EditAction::backspace:
-            if (editor.length == 0) break;
-            if (editor.cursor == 0) {
-                eraseBytes(editor, 0, 1);  // at the start it deletes the byte under the cursor
-            } else {
-                eraseBytes(editor, --editor.cursor, 1);
-            }
-            break;
-        case EditAction::deleteAtCursor:
-            if (editor.cursor < editor.length) eraseBytes(editor, editor.cursor, 1);
-            break;
-        case EditAction::tab: {
-            static constexpr std::array<std::uint8_t, 8> blanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-            putBytes(editor, blanks.data(), 8 - editor.cursor % 8, step);
-            break;
+    case EditAction::typeCharacter:
+    case EditAction::ignore:
+    case EditAction::nothing: break;
+    case EditAction::endLine:
+        editor.cursor = editor.length;
+        step.outcome = EditorOutcome::lineEnded;
+        break;
+    case EditAction::breakRun:
+        editor.cursor = editor.length;
+        step.outcome = EditorOutcome::breakRequested;
+        break;
+    case EditAction::left:
+        if (editor.cursor > 0) --editor.cursor;
+        break;
+    case EditAction::right:
+        if (editor.cursor < editor.length) {
+            ++editor.cursor;
+        } else {
+            addToGroup(editor, ' ', step);
         }
-        case EditAction::toggleInsert:
-            editor.insertMode = !editor.insertMode;
-            break;
-        case EditAction::toggleKeyRow:
-            step.keyRowToggled = true;
-            break;
-        case EditAction::beep:
-            ++step.beeps;
-            break;
+        break;
+    case EditAction::home: editor.cursor = 0; break;
+    case EditAction::end: editor.cursor = editor.length; break;
+    case EditAction::wordLeft: wordLeft(editor); break;
+    case EditAction::wordRight: wordRight(editor); break;
+    case EditAction::deleteToEnd: eraseBytes(editor, editor.cursor, editor.length - editor.cursor); break;
+    case EditAction::clearAnswer:
+        eraseBytes(editor, 0, editor.length);
+        editor.cursor = 0;
+        break;
+    case EditAction::backspace:
+        if (editor.length == 0) break;
+        if (editor.cursor == 0) {
+            eraseBytes(editor, 0, 1);  // at the start it deletes the byte under the cursor
+        } else {
+            eraseBytes(editor, --editor.cursor, 1);
+        }
+        break;
+    case EditAction::deleteAtCursor:
+        if (editor.cursor < editor.length) eraseBytes(editor, editor.cursor, 1);
+        break;
+    case EditAction::tab: {
+        static constexpr std::array<std::uint8_t, 8> blanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        putBytes(editor, blanks.data(), 8 - editor.cursor % 8, step);
+        break;
+    }
+    case EditAction::toggleInsert: editor.insertMode = !editor.insertMode; break;
+    case EditAction::toggleKeyRow: step.keyRowToggled = true; break;
+    case EditAction::beep: ++step.beeps; break;
     }
 }
 

@@ -44,18 +44,10 @@ void writeSystemText(RunContext& run, std::string_view text) {
         for (char character : text) {
             auto byte = static_cast<std::uint8_t>(character);
             switch (byte) {
-                case 13:
-                    run.console.column = 1;
-                    break;
-                case 10:
-                    screenLineFeed(run);
-                    break;
-                case 7:
-                    run.host.screen.beep();
-                    break;
-                default:
-                    screenPutPrintable(run, std::span<const std::uint8_t>(&byte, 1));
-                    break;
+            case 13: run.console.column = 1; break;
+            case 10: screenLineFeed(run); break;
+            case 7: run.host.screen.beep(); break;
+            default: screenPutPrintable(run, std::span<const std::uint8_t>(&byte, 1)); break;
             }
         }
     }

@@ -24,8 +24,8 @@ struct ScreenCells {
 };
 
 struct ConsoleState {
-    std::uint8_t row = 1;      // 1..25, in practice 1..24
-    std::uint8_t column = 1;   // 1..81
+    std::uint8_t row = 1;     // 1..25, in practice 1..24
+    std::uint8_t column = 1;  // 1..81
     bool inputRedirected = false;
     bool outputRedirected = false;
     std::uint8_t redirectedColumn = 1;

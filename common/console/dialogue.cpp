@@ -26,7 +26,9 @@ void writeBytes(RunContext& run, std::string_view text) {
 
 // With both standard input and output redirected nothing is shown while an
 // answer is read.
-bool answerShownOnScreen(const RunContext& run) { return !(run.console.inputRedirected && run.console.outputRedirected); }
+bool answerShownOnScreen(const RunContext& run) {
+    return !(run.console.inputRedirected && run.console.outputRedirected);
+}
 
 // Beeps of the editor go to the screen's bell, also with standard output
 // redirected: the operator typing is at the terminal, and a bell byte would
@@ -46,7 +48,8 @@ void beep(RunContext& run, int count) {
 
 platform::KeyEvent waitForKey(RunContext& run, const AnswerEditor& editor, bool shown, CallSite site) {
     if (shown) {
-        platform::CursorShape shape = editor.insertMode ? platform::CursorShape::block : platform::CursorShape::underline;
+        platform::CursorShape shape =
+            editor.insertMode ? platform::CursorShape::block : platform::CursorShape::underline;
         run.host.screen.showCursor(cursorCellOf(run.console), shape);
     }
     run.host.screen.flush();

@@ -76,12 +76,12 @@ constexpr KeyBinding bindings[] = {
     extendedKey(ext::shiftTab, EditAction::beep, false),
     extendedKey(ext::ctrl2, EditAction::beep, false),
     extendedKey(ext::ctrlPrintScreen, EditAction::beep, false),
-    extendedRange(0x10, 0x19, EditAction::beep),                    // Alt-Q .. Alt-P
-    extendedRange(0x1E, 0x26, EditAction::beep),                    // Alt-A .. Alt-L
-    extendedRange(0x2C, 0x32, EditAction::beep),                    // Alt-Z .. Alt-M
-    extendedRange(ext::alt1, ext::altEquals, EditAction::beep),     // Alt-1 .. Alt-0, Alt--, Alt-=
-    extendedRange(ext::shiftF1, 0x71, EditAction::beep),            // Shift/Ctrl/Alt-F1 .. F10
-    extendedRange(ext::shiftF11, ext::altF12, EditAction::beep),    // Shift/Ctrl/Alt-F11, F12
+    extendedRange(0x10, 0x19, EditAction::beep),                  // Alt-Q .. Alt-P
+    extendedRange(0x1E, 0x26, EditAction::beep),                  // Alt-A .. Alt-L
+    extendedRange(0x2C, 0x32, EditAction::beep),                  // Alt-Z .. Alt-M
+    extendedRange(ext::alt1, ext::altEquals, EditAction::beep),   // Alt-1 .. Alt-0, Alt--, Alt-=
+    extendedRange(ext::shiftF1, 0x71, EditAction::beep),          // Shift/Ctrl/Alt-F1 .. F10
+    extendedRange(ext::shiftF11, ext::altF12, EditAction::beep),  // Shift/Ctrl/Alt-F11, F12
 };
 
 }  // namespace

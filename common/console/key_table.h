@@ -11,25 +11,25 @@
 namespace raken::console {
 
 enum class EditAction : std::uint8_t {
-    typeCharacter,   // the byte joins the answer as it is
-    endLine,         // Enter
+    typeCharacter,  // the byte joins the answer as it is
+    endLine,        // Enter
     left,
-    right,           // at the end of the answer it types a blank
+    right,  // at the end of the answer it types a blank
     home,
     end,
     wordLeft,
     wordRight,
     deleteToEnd,
     clearAnswer,
-    nothing,         // Ctrl-J: no effect, but insert mode is switched off
+    nothing,  // Ctrl-J: no effect, but insert mode is switched off
     breakRun,
     backspace,
     deleteAtCursor,
     tab,
     toggleInsert,
     toggleKeyRow,
-    beep,            // one beep, nothing changes
-    ignore,          // no effect and no sound
+    beep,    // one beep, nothing changes
+    ignore,  // no effect and no sound
 };
 
 // Keys firstCode..lastCode of one kind.

@@ -95,7 +95,8 @@ std::string fixedForm(const DecimalValue& value) {
     int p = value.pointPosition;
     if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + value.digits;
     if (p < digitCount) {
-        return value.digits.substr(0, static_cast<std::size_t>(p)) + "." + value.digits.substr(static_cast<std::size_t>(p));
+        return value.digits.substr(0, static_cast<std::size_t>(p)) + "." +
+               value.digits.substr(static_cast<std::size_t>(p));
     }
     return value.digits + std::string(static_cast<std::size_t>(p - digitCount), '0');
 }

@@ -30,21 +30,15 @@ void redirectedNewLine(RunContext& run) {
 void redirectedPutChar(RunContext& run, std::uint8_t byte) {
     ConsoleState& c = run.console;
     switch (byte) {
-        case 10:
-            redirectedNewLine(run);
-            return;
-        case 9:
-            c.redirectedColumn = nextTabStop(c.redirectedColumn);
-            break;
-        case 11:
-        case 12:
-            c.redirectedColumn = 1;
-            break;
-        default:
-            // A carriage return of a text is written as it is and counted like
-            // any other byte: only line ends and the bytes 10-12 restart the count.
-            if (c.redirectedColumn < highestCountedColumn) ++c.redirectedColumn;
-            break;
+    case 10: redirectedNewLine(run); return;
+    case 9: c.redirectedColumn = nextTabStop(c.redirectedColumn); break;
+    case 11:
+    case 12: c.redirectedColumn = 1; break;
+    default:
+        // A carriage return of a text is written as it is and counted like
+        // any other byte: only line ends and the bytes 10-12 restart the count.
+        if (c.redirectedColumn < highestCountedColumn) ++c.redirectedColumn;
+        break;
     }
     write(run, std::span<const std::uint8_t>(&byte, 1));
 }

@@ -55,7 +55,8 @@ void blankRows(RunContext& run, int firstRow, int lastRow) {
 std::array<std::uint8_t, screenColumns> keyLabelRow() {
     std::array<std::uint8_t, screenColumns> labels{};
     labels.fill(' ');
-    for (int key = 1; key <= 9; ++key) labels[static_cast<std::size_t>((key - 1) * 8)] = static_cast<std::uint8_t>('0' + key);
+    for (int key = 1; key <= 9; ++key)
+        labels[static_cast<std::size_t>((key - 1) * 8)] = static_cast<std::uint8_t>('0' + key);
     labels[72] = '1';
     labels[73] = '0';
     return labels;

@@ -28,47 +28,38 @@ void clearWindow(RunContext& run) {
 void actOnControlCode(RunContext& run, std::uint8_t byte) {
     ConsoleState& c = run.console;
     switch (byte) {
-        case 7:
-            run.host.screen.beep();
-            break;
-        case 9:
-            putTab(run);
-            break;
-        case 10:
-        case 13:
-            screenNewLine(run);
-            break;
-        case 11:
-            c.row = 1;
+    case 7: run.host.screen.beep(); break;
+    case 9: putTab(run); break;
+    case 10:
+    case 13: screenNewLine(run); break;
+    case 11:
+        c.row = 1;
+        c.column = 1;
+        break;
+    case 12: clearWindow(run); break;
+    case 28:  // right; from the end of a row to the start of the next
+        if (c.column < screenColumns) {
+            ++c.column;
+        } else if (c.row < windowRows) {
+            ++c.row;
             c.column = 1;
-            break;
-        case 12:
-            clearWindow(run);
-            break;
-        case 28:  // right; from the end of a row to the start of the next
-            if (c.column < screenColumns) {
-                ++c.column;
-            } else if (c.row < windowRows) {
-                ++c.row;
-                c.column = 1;
-            }
-            break;
-        case 29:  // left; from the start of a row to the end of the one above
-            if (c.column > 1) {
-                --c.column;
-            } else if (c.row > 1) {
-                --c.row;
-                c.column = screenColumns;
-            }
-            break;
-        case 30:
-            if (c.row > 1) --c.row;
-            break;
-        case 31:
-            if (c.row < windowRows) ++c.row;
-            break;
-        default:
-            break;
+        }
+        break;
+    case 29:  // left; from the start of a row to the end of the one above
+        if (c.column > 1) {
+            --c.column;
+        } else if (c.row > 1) {
+            --c.row;
+            c.column = screenColumns;
+        }
+        break;
+    case 30:
+        if (c.row > 1) --c.row;
+        break;
+    case 31:
+        if (c.row < windowRows) ++c.row;
+        break;
+    default: break;
     }
 }
 
@@ -76,19 +67,17 @@ void actOnControlCode(RunContext& run, std::uint8_t byte) {
 
 bool isControlCode(std::uint8_t byte) {
     switch (byte) {
-        case 7:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 28:
-        case 29:
-        case 30:
-        case 31:
-            return true;
-        default:
-            return false;
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 28:
+    case 29:
+    case 30:
+    case 31: return true;
+    default: return false;
     }
 }
 

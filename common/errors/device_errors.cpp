@@ -14,20 +14,13 @@ std::optional<int> deviceErrorCode(DosError error) {
     switch (error) {
     case DosError::sharingViolation:
     case DosError::lockViolation:
-    case DosError::writeProtected:
-        return permissionDenied;
-    case DosError::unknownUnit:
-        return deviceUnavailable;
-    case DosError::driveNotReady:
-        return diskNotReady;
-    case DosError::unknownMedium:
-        return diskMediaError;
-    case DosError::writeFault:
-        return deviceFault;
-    case DosError::deviceFailure:
-        return deviceIoError;
-    default:
-        return std::nullopt;
+    case DosError::writeProtected: return permissionDenied;
+    case DosError::unknownUnit: return deviceUnavailable;
+    case DosError::driveNotReady: return diskNotReady;
+    case DosError::unknownMedium: return diskMediaError;
+    case DosError::writeFault: return deviceFault;
+    case DosError::deviceFailure: return deviceIoError;
+    default: return std::nullopt;
     }
 }
 
@@ -38,14 +31,10 @@ namespace {
 int openingErrorCode(DosError error, int otherwise) {
     if (auto code = deviceErrorCode(error)) return *code;
     switch (error) {
-    case DosError::pathNotFound:
-        return pathNotFound;
-    case DosError::accessDenied:
-        return pathFileAccessError;
-    case DosError::invalidDrive:
-        return deviceUnavailable;
-    default:
-        return otherwise;
+    case DosError::pathNotFound: return pathNotFound;
+    case DosError::accessDenied: return pathFileAccessError;
+    case DosError::invalidDrive: return deviceUnavailable;
+    default: return otherwise;
     }
 }
 
@@ -58,16 +47,11 @@ int openForWritingErrorCode(DosError error) { return openingErrorCode(error, too
 int createErrorCode(DosError error, platform::DosVersion version) {
     if (auto code = deviceErrorCode(error)) return *code;
     switch (error) {
-    case DosError::pathNotFound:
-        return pathNotFound;
-    case DosError::cannotMakeEntry:
-        return tooManyFiles;
-    case DosError::accessDenied:
-        return version.major < 3 ? tooManyFiles : pathFileAccessError;
-    case DosError::invalidDrive:
-        return deviceUnavailable;
-    default:
-        return tooManyFiles;
+    case DosError::pathNotFound: return pathNotFound;
+    case DosError::cannotMakeEntry: return tooManyFiles;
+    case DosError::accessDenied: return version.major < 3 ? tooManyFiles : pathFileAccessError;
+    case DosError::invalidDrive: return deviceUnavailable;
+    default: return tooManyFiles;
     }
 }
 

@@ -50,12 +50,9 @@ std::string_view errorText(int code) {
 
 std::string_view unnumberedText(Unnumbered failure) {
     switch (failure) {
-    case Unnumbered::requiresDos210:
-        return "Requires DOS 2.10 or later";
-    case Unnumbered::memoryArenaError:
-        return "DOS memory-arena error";
-    case Unnumbered::farHeapCorrupt:
-        return "Far heap corrupt";
+    case Unnumbered::requiresDos210: return "Requires DOS 2.10 or later";
+    case Unnumbered::memoryArenaError: return "DOS memory-arena error";
+    case Unnumbered::farHeapCorrupt: return "Far heap corrupt";
     }
     return "Unprintable error";
 }

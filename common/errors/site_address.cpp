@@ -29,8 +29,8 @@ std::uint16_t codeAreaOf(std::string_view fileName) {
 
 std::string siteAddress(CallSite site) {
     char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(codeAreaOf(baseName(site.file ? site.file : ""))),
-                  site.line & 0xFFFFu);
+    std::snprintf(text, sizeof text, "%04X:%04X",
+                  static_cast<unsigned>(codeAreaOf(baseName(site.file ? site.file : ""))), site.line & 0xFFFFu);
     return text;
 }
 

@@ -14,14 +14,10 @@ std::string resolveFileName(RunContext& run, std::string_view name, CallSite sit
     platform::ResolvedName resolved = platform::resolveDosName(
         name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
     switch (resolved.error) {
-    case platform::NameError::none:
-        return resolved.path;
-    case platform::NameError::empty:
-        errors::raiseRunError(run, errors::badFileNameOrNumber, site);
-    case platform::NameError::badName:
-        errors::raiseRunError(run, errors::badFileName, site);
-    case platform::NameError::noSuchDrive:
-        errors::raiseRunError(run, errors::deviceUnavailable, site);
+    case platform::NameError::none: return resolved.path;
+    case platform::NameError::empty: errors::raiseRunError(run, errors::badFileNameOrNumber, site);
+    case platform::NameError::badName: errors::raiseRunError(run, errors::badFileName, site);
+    case platform::NameError::noSuchDrive: errors::raiseRunError(run, errors::deviceUnavailable, site);
     }
     errors::raiseRunError(run, errors::badFileName, site);
 }

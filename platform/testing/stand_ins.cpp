@@ -8,9 +8,7 @@ void ScriptedKeyboard::typeText(std::string_view bytes) {
     for (char c : bytes) keys.push_back({KeyEvent::Kind::character, static_cast<std::uint8_t>(c)});
 }
 
-void ScriptedKeyboard::press(std::uint8_t extendedCode) {
-    keys.push_back({KeyEvent::Kind::extended, extendedCode});
-}
+void ScriptedKeyboard::press(std::uint8_t extendedCode) { keys.push_back({KeyEvent::Kind::extended, extendedCode}); }
 
 KeyEvent ScriptedKeyboard::waitKey() {
     if (keys.empty()) return {KeyEvent::Kind::endOfInput, 0};
@@ -146,7 +144,16 @@ TestHost::TestHost(const std::string& driveC)
     : drives(driveMapFor(driveC)),
       hostDisk(makeHostDisk(drives)),
       disk(*hostDisk),
-      host{disk, processes, screen, keyboard, output, signals, EnvironmentBlock{{"COMSPEC=C:\\COMMAND.COM"}},
-           DosVersion{}, true, true, [](int status) { throw RunEnded{status}; }} {}
+      host{disk,
+           processes,
+           screen,
+           keyboard,
+           output,
+           signals,
+           EnvironmentBlock{{"COMSPEC=C:\\COMMAND.COM"}},
+           DosVersion{},
+           true,
+           true,
+           [](int status) { throw RunEnded{status}; }} {}
 
 }  // namespace platform::testing

@@ -104,7 +104,7 @@ public:
     enum class Operation : std::uint8_t { open, create, read, write, seekToEnd, close };
     struct Rule {
         Operation operation;
-        int callNumber;       // the Nth call of that operation; 0 for every call
+        int callNumber;  // the Nth call of that operation; 0 for every call
         DosError error;
         std::size_t partial = 0;  // write: bytes that still reach the inner disk
     };

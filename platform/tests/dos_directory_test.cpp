@@ -70,12 +70,18 @@ void makeFiles(const TempFolder& folder, const std::vector<std::string>& names) 
 
 TEST(DosAliases, AreMadeFromTheValidCharactersOfBaseAndLastExtension) {
     TempFolder folder;
-    makeFiles(folder, {"longfilename.zip", "archive.tar.gz", "my file.txt", "a+b[c].txt", ".bashrc",
-                       "readme.markdown", "trailing.", "...", "GAMES.DIR", "chess.zip"});
+    makeFiles(folder, {"longfilename.zip", "archive.tar.gz", "my file.txt", "a+b[c].txt", ".bashrc", "readme.markdown",
+                       "trailing.", "...", "GAMES.DIR", "chess.zip"});
     std::map<std::string, std::string> expected = {
-        {"longfilename.zip", "LONGFI~1.ZIP"}, {"archive.tar.gz", "ARCHIV~1.GZ"}, {"my file.txt", "MYFILE~1.TXT"},
-        {"a+b[c].txt", "ABC~1.TXT"},          {".bashrc", "BASHRC~1"},          {"readme.markdown", "README~1.MAR"},
-        {"trailing.", "TRAILI~1"},            {"...", "~1"},                    {"GAMES.DIR", "GAMES.DIR"},
+        {"longfilename.zip", "LONGFI~1.ZIP"},
+        {"archive.tar.gz", "ARCHIV~1.GZ"},
+        {"my file.txt", "MYFILE~1.TXT"},
+        {"a+b[c].txt", "ABC~1.TXT"},
+        {".bashrc", "BASHRC~1"},
+        {"readme.markdown", "README~1.MAR"},
+        {"trailing.", "TRAILI~1"},
+        {"...", "~1"},
+        {"GAMES.DIR", "GAMES.DIR"},
         {"chess.zip", "CHESS.ZIP"},
     };
     EXPECT_EQ(dosNamesIn(folder.path()), expected);
@@ -110,7 +116,8 @@ TEST(DosAliases, SkipNumbersThatARealNameHolds) {
 TEST(DosAliases, ShortenTheBaseWhenTheNumberGrowsPastNine) {
     TempFolder folder;
     std::vector<std::string> names;
-    for (int i = 0; i < 11; ++i) names.push_back("longname" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+    for (int i = 0; i < 11; ++i)
+        names.push_back("longname" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
     makeFiles(folder, names);
     std::map<std::string, std::string> dosNames = dosNamesIn(folder.path());
     EXPECT_EQ(dosNames["longname00.txt"], "LONGNA~1.TXT");
@@ -129,8 +136,8 @@ TEST(DosAliases, GiveTheSecondOfTwoNamesEqualApartFromCaseAnAlias) {
 }
 
 TEST(DosAliases, AreTheSameOnEveryReadWhateverOrderTheFilesWereMadeIn) {
-    std::vector<std::string> names = {"zeta long name.txt", "alpha long name.txt", "alpha long name2.txt",
-                                      "Alpha Long Name.txt", "ALPHAL~1.TXT", "mid long.name.txt"};
+    std::vector<std::string> names = {"zeta long name.txt",  "alpha long name.txt", "alpha long name2.txt",
+                                      "Alpha Long Name.txt", "ALPHAL~1.TXT",        "mid long.name.txt"};
     TempFolder forwards;
     TempFolder backwards;
     makeFiles(forwards, names);
@@ -187,7 +194,9 @@ TEST(ReadDosDirectory, GivesKindSizeAndTimeAndLeavesOutThePointEntries) {
     TempFolder folder;
     folder.write("data.bin", std::string(1234, 'x'));
     folder.makeFolder("Sub Folder");
-    struct utimbuf times {1000000000, 1000000000};
+    struct utimbuf times {
+        1000000000, 1000000000
+    };
     ASSERT_EQ(utime(folder.at("data.bin").c_str(), &times), 0);
     DosDirectory listing = readDosDirectory(folder.path());
     ASSERT_EQ(listing.error, DosError::none);

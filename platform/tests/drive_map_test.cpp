@@ -31,14 +31,10 @@ TEST(DriveMapFromEnvironment, TakesTheLongestMatchByWholeComponents) {
     folder.makeFolder("a/bc");
     folder.makeFolder("other");
     const MatchCase cases[] = {
-        {{"C=", "D=a"}, "a/b/c", 'D', "\\B\\C"},
-        {{"C=", "D=a", "E=a/b"}, "a/b/c", 'E', "\\C"},
-        {{"C=a/b", "D=a"}, "a/bc", 'D', "\\BC"},
-        {{"C=a/b"}, "a/bc", std::nullopt, ""},
-        {{"C=other"}, "a", std::nullopt, ""},
-        {{"C=a/b/c"}, "a/b/c", 'C', "\\"},
-        {{"Z=a", "C=a"}, "a/b", 'C', "\\B"},
-        {{"C=a/b/"}, "a/b/c", 'C', "\\C"},
+        {{"C=", "D=a"}, "a/b/c", 'D', "\\B\\C"}, {{"C=", "D=a", "E=a/b"}, "a/b/c", 'E', "\\C"},
+        {{"C=a/b", "D=a"}, "a/bc", 'D', "\\BC"}, {{"C=a/b"}, "a/bc", std::nullopt, ""},
+        {{"C=other"}, "a", std::nullopt, ""},    {{"C=a/b/c"}, "a/b/c", 'C', "\\"},
+        {{"Z=a", "C=a"}, "a/b", 'C', "\\B"},     {{"C=a/b/"}, "a/b/c", 'C', "\\C"},
     };
     for (const MatchCase& c : cases) {
         std::vector<std::string> entries;
@@ -56,10 +52,10 @@ TEST(DriveMapFromEnvironment, TakesTheLongestMatchByWholeComponents) {
 TEST(DriveMapFromEnvironment, StoresRootsAbsoluteWithoutATrailingSlash) {
     TempFolder folder;
     folder.makeFolder("media/cdrom");
-    std::optional<DriveMap> drives = driveMapFromEnvironment(
-        blockOf({"RAKEN_DRIVE_C=" + folder.path() + "/", "RAKEN_DRIVE_E=media/cdrom", "RAKEN_DRIVE_F=./media/../media/",
-                 "RAKEN_DRIVE_G=/"}),
-        folder.path());
+    std::optional<DriveMap> drives =
+        driveMapFromEnvironment(blockOf({"RAKEN_DRIVE_C=" + folder.path() + "/", "RAKEN_DRIVE_E=media/cdrom",
+                                         "RAKEN_DRIVE_F=./media/../media/", "RAKEN_DRIVE_G=/"}),
+                                folder.path());
     ASSERT_TRUE(drives);
     EXPECT_EQ(rootOf(*drives, 'C'), folder.path());
     EXPECT_EQ(rootOf(*drives, 'E'), folder.at("media/cdrom"));
@@ -72,8 +68,8 @@ TEST(DriveMapFromEnvironment, MapsOnlyUpperCaseLettersWithAValueAndTheFirstEntry
     folder.makeFolder("first");
     folder.makeFolder("second");
     std::optional<DriveMap> drives = driveMapFromEnvironment(
-        blockOf({"RAKEN_DRIVE_C=" + folder.path(), "RAKEN_DRIVE_d=" + folder.path(), "RAKEN_DRIVE_E=",
-                 "RAKEN_DRIVE_F=" + folder.at("first"), "RAKEN_DRIVE_F=" + folder.at("second"),
+        blockOf({"RAKEN_DRIVE_C=" + folder.path(), "RAKEN_DRIVE_d=" + folder.path(),
+                 "RAKEN_DRIVE_E=", "RAKEN_DRIVE_F=" + folder.at("first"), "RAKEN_DRIVE_F=" + folder.at("second"),
                  "RAKEN_DRIVE_GH=" + folder.path(), "XRAKEN_DRIVE_H=" + folder.path()}),
         folder.path());
     ASSERT_TRUE(drives);

@@ -14,8 +14,7 @@ struct BlockCase {
 
 TEST(BuildEnvironmentBlock, KeepsTheHostEntriesInOrderAndAddsTheDefaults) {
     const BlockCase cases[] = {
-        {{},
-         {"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=/start", "RAKEN_DRIVE_Z=/system"}},
+        {{}, {"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=/start", "RAKEN_DRIVE_Z=/system"}},
         {{"PATH=/bin", "HOME=/root", "A=1=2"},
          {"PATH=/bin", "HOME=/root", "A=1=2", "COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=/start",
           "RAKEN_DRIVE_Z=/system"}},
@@ -57,9 +56,9 @@ struct VersionCase {
 
 TEST(SystemVersion, ReadsRakenDosVersionAndTakesABadValueAsFive) {
     const VersionCase cases[] = {
-        {std::nullopt, 5, 0}, {"2.05", 2, 5},  {"1.10", 1, 10}, {"2.10", 2, 10}, {"3.3", 3, 30},
-        {"6.22", 6, 22},      {"7", 7, 0},     {"0.99", 0, 99}, {"", 5, 0},      {"two", 5, 0},
-        {"2.", 5, 0},         {".5", 5, 0},    {"2.055", 5, 0}, {"-2.05", 5, 0}, {"2.-5", 5, 0},
+        {std::nullopt, 5, 0}, {"2.05", 2, 5},  {"1.10", 1, 10},  {"2.10", 2, 10}, {"3.3", 3, 30},
+        {"6.22", 6, 22},      {"7", 7, 0},     {"0.99", 0, 99},  {"", 5, 0},      {"two", 5, 0},
+        {"2.", 5, 0},         {".5", 5, 0},    {"2.055", 5, 0},  {"-2.05", 5, 0}, {"2.-5", 5, 0},
         {"2,05", 5, 0},       {"2.05 ", 5, 0}, {"1000.1", 5, 0}, {"+2.05", 5, 0},
     };
     for (const VersionCase& c : cases) {

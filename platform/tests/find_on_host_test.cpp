@@ -103,7 +103,8 @@ TEST_F(FindOnHost, ReadsEachFolderOnThePathOnce) {
     HostPath found = findOnHost(drives, "C:\\A\\B\\C\\D\\FILE.TXT", counting);
     ASSERT_EQ(found.error, DosError::none);
     std::map<std::string, int> expected = {
-        {folder.path(), 1}, {folder.at("a"), 1}, {folder.at("a/b"), 1}, {folder.at("a/b/c"), 1}, {folder.at("a/b/c/d"), 1},
+        {folder.path(), 1},      {folder.at("a"), 1},       {folder.at("a/b"), 1},
+        {folder.at("a/b/c"), 1}, {folder.at("a/b/c/d"), 1},
     };
     EXPECT_EQ(reads, expected);
 

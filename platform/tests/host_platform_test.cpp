@@ -40,16 +40,16 @@ TEST_F(HostPlatformStart, TakesTheFolderOfTheExecutableAsDriveZWhenCommandComLie
     ProgramResult result = run(probe, "work/Long Folder Name", {"PATH=/bin", "PROBE_EXIT=3"});
     EXPECT_EQ(result.exitStatus, 3);
     EXPECT_EQ(result.errors, "");
-    std::string expected = "env PATH=/bin\n"
-                           "env PROBE_EXIT=3\n"
-                           "env COMSPEC=Z:\\COMMAND.COM\n"
-                           "env RAKEN_DRIVE_C=" + folder.at("work/Long Folder Name") + "\n" +
-                           "env RAKEN_DRIVE_Z=" + folder.at("system") + "\n" +
-                           "drive C " + folder.at("work/Long Folder Name") + "\n" +
-                           "drive Z " + folder.at("system") + "\n" +
-                           "current C:\\\n"
-                           "version 5.0\n"
-                           "console --\n";
+    std::string expected =
+        "env PATH=/bin\n"
+        "env PROBE_EXIT=3\n"
+        "env COMSPEC=Z:\\COMMAND.COM\n"
+        "env RAKEN_DRIVE_C=" +
+        folder.at("work/Long Folder Name") + "\n" + "env RAKEN_DRIVE_Z=" + folder.at("system") + "\n" + "drive C " +
+        folder.at("work/Long Folder Name") + "\n" + "drive Z " + folder.at("system") + "\n" +
+        "current C:\\\n"
+        "version 5.0\n"
+        "console --\n";
     EXPECT_EQ(result.output, expected);
 }
 
@@ -57,22 +57,20 @@ TEST_F(HostPlatformStart, TakesTheInstalledLayoutOtherwiseAndTheDrivesOfTheHost)
     std::string probe = placeProbe("prefix/bin/probe");
     folder.makeFolder("disc/games");
     folder.makeFolder("home/Long Folder Name/sub");
-    ProgramResult result =
-        run(probe, "home/Long Folder Name/sub",
-            {"RAKEN_DRIVE_C=" + folder.at("home"), "RAKEN_DRIVE_E=" + folder.at("disc"), "COMSPEC=C:\\MY.COM",
-             "RAKEN_DOS_VERSION=2.05"});
+    ProgramResult result = run(probe, "home/Long Folder Name/sub",
+                               {"RAKEN_DRIVE_C=" + folder.at("home"), "RAKEN_DRIVE_E=" + folder.at("disc"),
+                                "COMSPEC=C:\\MY.COM", "RAKEN_DOS_VERSION=2.05"});
     EXPECT_EQ(result.exitStatus, 0);
-    std::string expected = "env RAKEN_DRIVE_C=" + folder.at("home") + "\n" +
-                           "env RAKEN_DRIVE_E=" + folder.at("disc") + "\n" +
-                           "env COMSPEC=C:\\MY.COM\n"
-                           "env RAKEN_DOS_VERSION=2.05\n"
-                           "env RAKEN_DRIVE_Z=" + folder.at("prefix/libexec/raken") + "\n" +
-                           "drive C " + folder.at("home") + "\n" +
-                           "drive E " + folder.at("disc") + "\n" +
-                           "drive Z " + folder.at("prefix/libexec/raken") + "\n" +
-                           "current C:\\LONGFO~1\\SUB\n"
-                           "version 2.5\n"
-                           "console --\n";
+    std::string expected =
+        "env RAKEN_DRIVE_C=" + folder.at("home") + "\n" + "env RAKEN_DRIVE_E=" + folder.at("disc") + "\n" +
+        "env COMSPEC=C:\\MY.COM\n"
+        "env RAKEN_DOS_VERSION=2.05\n"
+        "env RAKEN_DRIVE_Z=" +
+        folder.at("prefix/libexec/raken") + "\n" + "drive C " + folder.at("home") + "\n" + "drive E " +
+        folder.at("disc") + "\n" + "drive Z " + folder.at("prefix/libexec/raken") + "\n" +
+        "current C:\\LONGFO~1\\SUB\n"
+        "version 2.5\n"
+        "console --\n";
     EXPECT_EQ(result.output, expected);
 }
 

@@ -102,7 +102,8 @@ TEST_F(HostProcesses, FindsTheProgramThroughAnAliasWithoutRegardToCase) {
 
 TEST_F(HostProcesses, GivesTheChildsExitCode) {
     for (int code : {0, 1, 7, 255}) {
-        ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_EXIT=" + std::to_string(code)}));
+        ChildResult result =
+            processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_EXIT=" + std::to_string(code)}));
         EXPECT_EQ(result.error, DosError::none);
         EXPECT_EQ(result.exitCode, code);
     }
@@ -143,12 +144,9 @@ TEST_F(HostProcesses, RefusesAMissingOrNonExecutableProgram) {
     chmod(folder.at("bin/garbage.exe").c_str(), 0755);
     folder.makeFolder("bin/folder.exe");
     const RefusalCase cases[] = {
-        {"C:\\BIN\\MISSING.EXE", DosError::fileNotFound},
-        {"C:\\NOBIN\\CHILD.EXE", DosError::pathNotFound},
-        {"D:\\CHILD.EXE", DosError::invalidDrive},
-        {"C:\\BIN\\DATA.TXT", DosError::notExecutable},
-        {"C:\\BIN\\GARBAGE.EXE", DosError::notExecutable},
-        {"C:\\BIN\\FOLDER.EXE", DosError::notExecutable},
+        {"C:\\BIN\\MISSING.EXE", DosError::fileNotFound},  {"C:\\NOBIN\\CHILD.EXE", DosError::pathNotFound},
+        {"D:\\CHILD.EXE", DosError::invalidDrive},         {"C:\\BIN\\DATA.TXT", DosError::notExecutable},
+        {"C:\\BIN\\GARBAGE.EXE", DosError::notExecutable}, {"C:\\BIN\\FOLDER.EXE", DosError::notExecutable},
         {"C:\\BIN\\NUL", DosError::notExecutable},
     };
     for (const RefusalCase& c : cases) {

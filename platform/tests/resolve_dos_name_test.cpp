@@ -169,10 +169,12 @@ struct DeviceCase {
 
 TEST(DeviceOf, TellsNulAndConWithAnyExtensionInAnyFolder) {
     const DeviceCase cases[] = {
-        {"C:\\NUL", Device::nul},       {"C:\\WORK\\NUL.TXT", Device::nul}, {"E:/A/CON", Device::con},
-        {"C:\\CON.DIR", Device::con},   {"C:\\nul", Device::nul},           {"NUL", Device::nul},
-        {"C:NUL", Device::nul},         {"C:\\NULL", Device::none},         {"C:\\NUL\\A.TXT", Device::none},
-        {"C:\\CONFIG.SYS", Device::none}, {"C:\\", Device::none},           {"C:\\XNUL", Device::none},
+        {"C:\\NUL", Device::nul},         {"C:\\WORK\\NUL.TXT", Device::nul},
+        {"E:/A/CON", Device::con},        {"C:\\CON.DIR", Device::con},
+        {"C:\\nul", Device::nul},         {"NUL", Device::nul},
+        {"C:NUL", Device::nul},           {"C:\\NULL", Device::none},
+        {"C:\\NUL\\A.TXT", Device::none}, {"C:\\CONFIG.SYS", Device::none},
+        {"C:\\", Device::none},           {"C:\\XNUL", Device::none},
     };
     for (const DeviceCase& c : cases) EXPECT_EQ(deviceOf(c.path), c.device) << c.path;
 }

@@ -23,7 +23,8 @@ int main(int, char** argv) {
     }
     report += std::string("current ") + drives.currentDrive + ":" + drives.currentDirectory + "\n";
     report += "version " + std::to_string(host.version.major) + "." + std::to_string(host.version.minor) + "\n";
-    report += std::string("console ") + (host.inputIsConsole ? "in" : "-") + (host.outputIsConsole ? "out" : "-") + "\n";
+    report +=
+        std::string("console ") + (host.inputIsConsole ? "in" : "-") + (host.outputIsConsole ? "out" : "-") + "\n";
     host.standardOutput.write({reinterpret_cast<const std::uint8_t*>(report.data()), report.size()});
     const char* status = std::getenv("PROBE_EXIT");
     host.endProcess(status != nullptr ? std::atoi(status) : 0);

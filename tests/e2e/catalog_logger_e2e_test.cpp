@@ -32,8 +32,8 @@ protected:
     TempFolder work;  // drive C:, the current directory
 
     void SetUp() override {
-        for (const char* name : {"CHESS12.ZIP", "BRIDGE.ZIP", "GO.C", "MAZE.DB", "tetris.zip",
-                                 "LongAdventure.zip", "README"}) {
+        for (const char* name :
+             {"CHESS12.ZIP", "BRIDGE.ZIP", "GO.C", "MAZE.DB", "tetris.zip", "LongAdventure.zip", "README"}) {
             disc.write(std::string("GAMES/") + name, zipBytes);
         }
         disc.makeFolder("GAMES/SUB");
@@ -57,7 +57,9 @@ protected:
                "Enter the drive letter of your CD ROM (no colon): ? e:\r\n"
                "Enter the LIB name these files will be logged into: ? games lib\r\n"
                "\r\n"
-               "Enter the name of the subdirectory on the CD ROM to log-in? " + typedSubdir + "\r\n"
+               "Enter the name of the subdirectory on the CD ROM to log-in? " +
+               typedSubdir +
+               "\r\n"
                "\r\n"
                "Enter the keyword to use with files in this directory: ? Strategy\r\n"
                "\r\n"
@@ -86,9 +88,8 @@ TEST_F(CatalogLoggerRun, LogsTheDescribedFilesInListingOrder) {
 
     EXPECT_EQ(result.exitStatus, 0);
     const std::string chessRow = chess.substr(0, 79);
-    EXPECT_EQ(work.read("GAMES.LOG"),
-              record("BRIDGE.ZIP", padded(bridge, 79)) + record("CHESS12.ZIP", chessRow) +
-                  record("TETRIS.ZIP", padded(tetris, 79)));
+    EXPECT_EQ(work.read("GAMES.LOG"), record("BRIDGE.ZIP", padded(bridge, 79)) + record("CHESS12.ZIP", chessRow) +
+                                          record("TETRIS.ZIP", padded(tetris, 79)));
     auto screenLine = [](const std::string& name, const std::string& row79) {
         std::string upper = row79;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -110,10 +111,10 @@ TEST_F(CatalogLoggerRun, CatalogBytesOfAnyKindFollowTheReadingRules) {
     disc.write("GAMES/TETRIS.ZIP", zipBytes);
     const std::string bridge = catalogLine("BRIDGE.ZIP", "Con") + std::string(1, '\0') + "tract";
     const std::string tetris = catalogLine("TETRIS.ZIP", "caf\x82 \x9a blocks");
-    work.write("GAM.CAT", "A.ZIP\tx\r\n" +                       // a tab is no blank: row name "A.ZIP\tx"
-                              bridge + "\r\n" +                   // byte 0 is dropped
-                              "CHESS12.ZIP\nGO.C   x\r\n" +        // a lone LF joins: a 13-character row name
-                              tetris + "\r\n" +                   // code page 437 bytes stay as they are
+    work.write("GAM.CAT", "A.ZIP\tx\r\n" +                            // a tab is no blank: row name "A.ZIP\tx"
+                              bridge + "\r\n" +                       // byte 0 is dropped
+                              "CHESS12.ZIP\nGO.C   x\r\n" +           // a lone LF joins: a 13-character row name
+                              tetris + "\r\n" +                       // code page 437 bytes stay as they are
                               "\x1a" + "README.ZIP never read\r\n");  // byte 26 ends the data
     ProgramResult result = run(answerLines("GAMES"));
     EXPECT_EQ(result.exitStatus, 0);

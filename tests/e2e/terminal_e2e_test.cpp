@@ -122,8 +122,9 @@ TEST_F(ProgramOnTerminal, AMalformedAnswerIsAskedAgain) {
     PtyRun run(options("raken25"));
     answer(run, "(no colon): ?", "a,b");
     ASSERT_TRUE(run.waitForText("Redo from start"));
-    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.rowText(4) == "Enter the drive letter of your CD ROM (no colon): ?"; }))
-        << run.screenText();
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
+        return r.rowText(4) == "Enter the drive letter of your CD ROM (no colon): ?";
+    })) << run.screenText();
     EXPECT_EQ(run.rowText(1), "Enter the drive letter of your CD ROM (no colon): ? a,b");
     EXPECT_EQ(run.rowText(2), "");
     EXPECT_EQ(run.rowText(3), "Redo from start");

@@ -43,10 +43,13 @@ protected:
     }
 
     static std::string dialogue(const std::string& drive, const std::string& subdir) {
-        return "Enter the drive letter of your CD ROM (no colon): ? " + drive + "\r\n"
+        return "Enter the drive letter of your CD ROM (no colon): ? " + drive +
+               "\r\n"
                "\r\n"
                "Enter the name of the subdirectory on the CD ROM\r\n"
-               "you wish to login to your ZBBS: ? " + subdir + "\r\n"
+               "you wish to login to your ZBBS: ? " +
+               subdir +
+               "\r\n"
                "\r\n"
                "Enter the keyword to use with files in this directory: ? Strategy\r\n"
                "\r\n"
@@ -102,10 +105,11 @@ TEST_F(ZipLoggerRun, AMissingCatalogEndsTheRunAtTheFirstZipEntry) {
     for (const Case& c : cases) {
         TempFolder fresh;
         if (c.makeFolder) fresh.makeFolder("raken");
-        ProgramResult result = runProgram({binFolder() + "/raken25", fresh.path(),
-                                           {"RAKEN_DRIVE_E=" + disc.path()}, answerLines("E", "GAMES")});
+        ProgramResult result = runProgram(
+            {binFolder() + "/raken25", fresh.path(), {"RAKEN_DRIVE_E=" + disc.path()}, answerLines("E", "GAMES")});
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_TRUE(std::regex_search(result.output, std::regex("Building LOG file\\.\\.\\.\r\n" + reportPattern(c.error))))
+        EXPECT_TRUE(
+            std::regex_search(result.output, std::regex("Building LOG file\\.\\.\\.\r\n" + reportPattern(c.error))))
             << result.output;
         EXPECT_EQ(fresh.read("GAMES.LOG"), "") << c.error;
     }
@@ -117,8 +121,8 @@ TEST_F(ZipLoggerRun, OnlyCapitalZipInTheListingIsAZipEntry) {
                " Volume in drive E is DEMO\r\n\r\nCHESS    zip        1 01-02-95  1:00a\r\nGOLF     Zip        1 "
                "01-02-95  1:00a\r\nBRIDGE   ZIP        1 01-02-95  1:00a\r\nSHORT\r\n");
     std::filesystem::copy_file(binFolder() + "/listing_stub", work.at("STUB.COM"));
-    ProgramResult result = run(answerLines("E", "GAMES"),
-                               {"COMSPEC=" + std::string("C:\\STUB.COM"), "RAKEN_TEST_LISTING=" + work.at("listing.txt")});
+    ProgramResult result = run(answerLines("E", "GAMES"), {"COMSPEC=" + std::string("C:\\STUB.COM"),
+                                                           "RAKEN_TEST_LISTING=" + work.at("listing.txt")});
     EXPECT_EQ(work.read("GAMES.LOG"), record("BRIDGE.ZIP", "BRIDGE.ZIP z"));
     EXPECT_EQ(result.output, dialogue("E", "GAMES") + "BRIDGE.ZIP Z\r\n");
 }

@@ -14,8 +14,8 @@ extern "C" {
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "tests/support/temp_folder.h"

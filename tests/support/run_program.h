@@ -11,10 +11,10 @@
 namespace raken::tests {
 
 struct ProgramRun {
-    std::string program;                 // host path of the executable
+    std::string program;  // host path of the executable
     std::string workingFolder;
     std::vector<std::string> environment;  // "NAME=value"
-    std::string input;                   // standard input, all of it
+    std::string input;                     // standard input, all of it
 };
 
 struct ProgramResult {

@@ -19,8 +19,8 @@ TEST(CursorReport, TheReportIsTakenOutAndTheKeysAroundItStay) {
         {"ab\x1b[12;80Rcd", 12, 80, "abcd"},
         {"\x1b[D\x1b[3;4R", 3, 4, "\x1b[D"},
         {"\x1b[1;5\x1b[3;4R", 3, 4, "\x1b[1;5"},  // a key cut short before the report
-        {"\x1b[40;120R", 40, 120, ""},             // clamped later, by the screen
-        {"\x1b[1;2R", 1, 2, ""},                   // Shift-F3 looks the same: the first one counts
+        {"\x1b[40;120R", 40, 120, ""},            // clamped later, by the screen
+        {"\x1b[1;2R", 1, 2, ""},                  // Shift-F3 looks the same: the first one counts
     };
     for (const Case& c : cases) {
         std::string bytes = c.bytes;

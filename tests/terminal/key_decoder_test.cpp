@@ -87,10 +87,10 @@ TEST(KeyDecoder, WhatIsPendingAtTheTimeoutIsOneKey) {
         const char* key;
     };
     const Case cases[] = {
-        {"\x1b", "C 1B"},       {"\x1b\x1b", "E 01"},  // Alt-Esc
-        {"\x1bO", "E 18"},                             // Alt-O, as tmux sends it
-        {"\x1b[", "E 00"},      {"\x1b[1;5", "E 00"},  {"\x1b[[", "E 00"},
-        {"\x1bO5", "E 00"},     {"\xc3", "E 00"},      {"\xe2\x98", "E 00"},
+        {"\x1b", "C 1B"},   {"\x1b\x1b", "E 01"},  // Alt-Esc
+        {"\x1bO", "E 18"},                         // Alt-O, as tmux sends it
+        {"\x1b[", "E 00"},  {"\x1b[1;5", "E 00"}, {"\x1b[[", "E 00"},
+        {"\x1bO5", "E 00"}, {"\xc3", "E 00"},     {"\xe2\x98", "E 00"},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder;
@@ -109,21 +109,59 @@ TEST(KeyDecoder, KeysWithModifiersAndOtherTerminalsSequences) {
         const char* key;
     };
     const Case cases[] = {
-        {"\x1b[1;5A", "E 8D"},  {"\x1b[1;5B", "E 91"},  {"\x1b[1;3A", "E 98"},  {"\x1b[1;2A", "E 48"},
+        {"\x1b[1;5A", "E 8D"},
+        {"\x1b[1;5B", "E 91"},
+        {"\x1b[1;3A", "E 98"},
+        {"\x1b[1;2A", "E 48"},
         {"\x1b[1;6D", "E 73"},  // Ctrl-Shift-Left: Ctrl wins over Shift
         {"\x1b[1;7D", "E 9B"},  // Ctrl-Alt-Left: Alt wins
         {"\x1b[1;9D", "E 9B"},  // Meta counts as Alt
-        {"\x1b[3;5~", "E 93"},  {"\x1b[2;3~", "E A2"},  {"\x1b[2;5~", "E 92"},  {"\x1b[3;3~", "E A3"},
-        {"\x1b[5;3~", "E 99"},  {"\x1b[6;3~", "E A1"},  {"\x1b[1;3H", "E 97"},  {"\x1b[1;3F", "E 9F"},
-        {"\x1b[24;2~", "E 88"}, {"\x1b[23;5~", "E 89"}, {"\x1b[24;5~", "E 8A"}, {"\x1b[23;3~", "E 8B"},
-        {"\x1b[24;3~", "E 8C"}, {"\x1b[23;2~", "E 87"}, {"\x1b[21;2~", "E 5D"}, {"\x1b[21;5~", "E 67"},
-        {"\x1b[21;3~", "E 71"}, {"\x1b[1;2Q", "E 55"},  {"\x1b[1;5S", "E 61"},  {"\x1bO5P", "E 5E"},
-        {"\x1bO2R", "E 56"},    {"\x1b[11~", "E 3B"},   {"\x1b[14~", "E 3E"},   {"\x1b[7~", "E 47"},
-        {"\x1b[8~", "E 4F"},    {"\x1b[[A", "E 3B"},    {"\x1b[[E", "E 3F"},    {"\x1bOH", "E 47"},
-        {"\x1bOF", "E 4F"},     {"\x1bOA", "E 48"},     {"\x1bOD", "E 4B"},     {"\x1b[E", "E 4C"},
-        {"\x1bOM", "C 0D"},     {"\x1bOp", "C 30"},     {"\x1bOy", "C 39"},     {"\x1bOk", "C 2B"},
-        {"\x1bOX", "C 3D"},     {"\x1b[Z", "E 0F"},     {"\x1b[1;5Z", "E 94"},  {"\x1b\x7f", "E 0E"},
-        {"\x1b\t", "E A5"},     {"\x1b\x08", "E 0E"},   {"\x1b" "A", "E 1E"},      {"\x1bQ", "E 10"},
+        {"\x1b[3;5~", "E 93"},
+        {"\x1b[2;3~", "E A2"},
+        {"\x1b[2;5~", "E 92"},
+        {"\x1b[3;3~", "E A3"},
+        {"\x1b[5;3~", "E 99"},
+        {"\x1b[6;3~", "E A1"},
+        {"\x1b[1;3H", "E 97"},
+        {"\x1b[1;3F", "E 9F"},
+        {"\x1b[24;2~", "E 88"},
+        {"\x1b[23;5~", "E 89"},
+        {"\x1b[24;5~", "E 8A"},
+        {"\x1b[23;3~", "E 8B"},
+        {"\x1b[24;3~", "E 8C"},
+        {"\x1b[23;2~", "E 87"},
+        {"\x1b[21;2~", "E 5D"},
+        {"\x1b[21;5~", "E 67"},
+        {"\x1b[21;3~", "E 71"},
+        {"\x1b[1;2Q", "E 55"},
+        {"\x1b[1;5S", "E 61"},
+        {"\x1bO5P", "E 5E"},
+        {"\x1bO2R", "E 56"},
+        {"\x1b[11~", "E 3B"},
+        {"\x1b[14~", "E 3E"},
+        {"\x1b[7~", "E 47"},
+        {"\x1b[8~", "E 4F"},
+        {"\x1b[[A", "E 3B"},
+        {"\x1b[[E", "E 3F"},
+        {"\x1bOH", "E 47"},
+        {"\x1bOF", "E 4F"},
+        {"\x1bOA", "E 48"},
+        {"\x1bOD", "E 4B"},
+        {"\x1b[E", "E 4C"},
+        {"\x1bOM", "C 0D"},
+        {"\x1bOp", "C 30"},
+        {"\x1bOy", "C 39"},
+        {"\x1bOk", "C 2B"},
+        {"\x1bOX", "C 3D"},
+        {"\x1b[Z", "E 0F"},
+        {"\x1b[1;5Z", "E 94"},
+        {"\x1b\x7f", "E 0E"},
+        {"\x1b\t", "E A5"},
+        {"\x1b\x08", "E 0E"},
+        {"\x1b"
+         "A",
+         "E 1E"},
+        {"\x1bQ", "E 10"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(burst(c.bytes), std::vector<std::string>{c.key}) << c.key << " from " << (c.bytes + 1);
@@ -153,7 +191,7 @@ TEST(KeyDecoder, EveryLoneByteSweep) {
         if (byte == 27) continue;
         const std::string text(1, static_cast<char>(byte));
         std::string expected = describe(characterKey(byte));
-        if (byte == 0) expected = "E 03";               // Ctrl-2 delivers no character
+        if (byte == 0) expected = "E 03";                 // Ctrl-2 delivers no character
         if (byte == 8 || byte == 127) expected = "C 08";  // both are the DOS Backspace
         EXPECT_EQ(burst(text), std::vector<std::string>{expected}) << byte;
     }
@@ -161,10 +199,9 @@ TEST(KeyDecoder, EveryLoneByteSweep) {
 
 TEST(KeyDecoder, SequencesThatNameNoKeyAreOneKeyWithoutMeaningNeverText) {
     const char* sequences[] = {
-        "\x1b[200~",    "\x1b[201~",    "\x1b[99~",      "\x1b[5;10R",  "\x1b[1;2;3A", "\x1b[?1;2c",
-        "\x1b[>0;95;0c", "\x1b[ q",      "\x1b[1$y",      "\x1b[38:2:1m", "\x1b[1;17A",  "\x1b[[Z",
-        "\x1bOz",       "\x1b[1;2X",    "\x1b[I",        "\x1b[M",      "\x1b,",       "\x1b\x01",
-        "\x1b\xc3\xa9", "\x1b\x1b[A",   "\x1b[12345678~",
+        "\x1b[200~", "\x1b[201~", "\x1b[99~",     "\x1b[5;10R", "\x1b[1;2;3A",  "\x1b[?1;2c", "\x1b[>0;95;0c",
+        "\x1b[ q",   "\x1b[1$y",  "\x1b[38:2:1m", "\x1b[1;17A", "\x1b[[Z",      "\x1bOz",     "\x1b[1;2X",
+        "\x1b[I",    "\x1b[M",    "\x1b,",        "\x1b\x01",   "\x1b\xc3\xa9", "\x1b\x1b[A", "\x1b[12345678~",
     };
     for (const char* sequence : sequences) {
         EXPECT_EQ(burst(std::string(sequence) + "x"), (std::vector<std::string>{"E 00", "C 78"})) << (sequence + 1);
@@ -214,8 +251,19 @@ TEST(KeyDecoder, Utf8CharactersBecomeTheirCodePageByte) {
 
 TEST(KeyDecoder, InvalidUtf8IsKeysWithoutMeaningAndSpoilsNothingAfter) {
     const char* invalid[] = {
-        "\x80", "\xbf", "\xff", "\xfe", "\xc0\xaf", "\xc1\x81", "\xe0\x80\x80", "\xed\xa0\x80",
-        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x98", "\xc3\xc3",
+        "\x80",
+        "\xbf",
+        "\xff",
+        "\xfe",
+        "\xc0\xaf",
+        "\xc1\x81",
+        "\xe0\x80\x80",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "\xf5\x80\x80\x80",
+        "\xc3",
+        "\xe2\x98",
+        "\xc3\xc3",
     };
     for (const char* bytes : invalid) {
         const auto keys = burst(std::string(bytes) + "x");

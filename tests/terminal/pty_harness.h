@@ -67,7 +67,7 @@ struct PtyOptions {
 struct ExitStatus {
     bool exited = false;  // ended by exit(); code is valid
     int code = -1;
-    int signal = 0;       // the signal that ended it, 0 when none
+    int signal = 0;  // the signal that ended it, 0 when none
 };
 
 // The environment of the test process, to pass on or extend.

@@ -43,7 +43,9 @@ public:
     int slave() const { return control->descriptor; }
 
     // Typed on the terminal.
-    void type(std::string_view bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(std::string_view bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     // Waits, with a deadline, until the slave side holds at least count bytes
     // of typed input.

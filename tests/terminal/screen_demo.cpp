@@ -74,9 +74,7 @@ void say(Demo& demo, const std::string& line) {
     (void)!write(STDOUT_FILENO, withEnd.data(), withEnd.size());
 }
 
-std::string positionText(platform::CellPosition at) {
-    return std::to_string(at.row) + ";" + std::to_string(at.column);
-}
+std::string positionText(platform::CellPosition at) { return std::to_string(at.row) + ";" + std::to_string(at.column); }
 
 [[noreturn]] void finish(Demo& demo, platform::CellPosition cursor, int status) {
     demo.screen.restore(cursor);

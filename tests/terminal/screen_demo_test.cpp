@@ -164,7 +164,8 @@ TEST(ScreenDemo, EveryMeasuredKeyTypedOnTheTerminalArrivesAsItsPcKey) {
             run.send(row.bytes);
             const std::string expected = lineAt(number, describe(table.expectations().at(row.name)));
             ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return r.rowText(24) == expected; }))
-                << table.file << " " << row.name << ": expected " << expected << ", screen:\n" << run.screenText();
+                << table.file << " " << row.name << ": expected " << expected << ", screen:\n"
+                << run.screenText();
             // The cursor waits behind the line, in the overwrite shape.
             EXPECT_EQ(run.cursor().column, static_cast<int>(expected.size()) + 1);
         }

@@ -43,7 +43,7 @@ struct VirtualTerminalCallbacks {
         case VTERM_PROP_CURSORVISIBLE: terminal.cursorVisible_ = value->boolean != 0; break;
         case VTERM_PROP_CURSORBLINK: terminal.cursorBlinking_ = value->boolean != 0; break;
         case VTERM_PROP_CURSORSHAPE:
-            terminal.cursorShape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorShape::underline
+            terminal.cursorShape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::underline
                                     : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
                                                                                        : CursorShape::block;
             break;

@@ -1,10 +1,10 @@
 // The ZIP logger's rules for listing lines and catalog lines, and the lookup
 // that scans the catalog file afresh for every ZIP entry.
 
+#include "zip_logger/zip_lookup.h"
 #include "common/run_context.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
-#include "zip_logger/zip_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,8 @@ TEST(ZipEntry, EntryNameEndsAtTheFirstBlankOfTheBaseField) {
         std::string line;
         std::string name;
     } cases[] = {
-        {"CHESS12  ZIP", "CHESS12.ZIP"},
-        {"ABCDEFGH ZIP", "ABCDEFGH.ZIP"},
-        {"A B      ZIP", "A.ZIP"},
-        {"         ZIP", ".ZIP"},
-        {"abc      ZIP", "abc.ZIP"},
+        {"CHESS12  ZIP", "CHESS12.ZIP"}, {"ABCDEFGH ZIP", "ABCDEFGH.ZIP"}, {"A B      ZIP", "A.ZIP"},
+        {"         ZIP", ".ZIP"},        {"abc      ZIP", "abc.ZIP"},
     };
     for (const Case& c : cases) EXPECT_EQ(zipEntryName(c.line), c.name);
 }

@@ -29,7 +29,8 @@ AnswerView viewShowing(std::string_view text, int anchorColumn = 10) {
 
 std::string describe(const std::vector<CellChange>& changes) {
     std::string text;
-    for (const CellChange& change : changes) text += std::to_string(change.index) + ":" + static_cast<char>(change.byte) + " ";
+    for (const CellChange& change : changes)
+        text += std::to_string(change.index) + ":" + static_cast<char>(change.byte) + " ";
     return text;
 }
 
@@ -43,14 +44,14 @@ struct ChangeCase {
 
 TEST(AnswerDisplay, RedrawsOnlyTheCellsThatDiffer) {
     const ChangeCase cases[] = {
-        {"abc", "abcd", 4, 10, "3:d "},           // one character typed at the end: one cell
-        {"abc", "abc", 1, 10, ""},                // a cursor move draws nothing
-        {"abcd", "ab", 2, 10, "2:  3:  "},        // a shortening blanks the removed cells
-        {"abcd", "", 0, 10, "0:  1:  2:  3:  "},  // Esc blanks the whole answer
-        {"abcd", "aXcd", 2, 10, "1:X "},          // overwrite in the middle
+        {"abc", "abcd", 4, 10, "3:d "},                // one character typed at the end: one cell
+        {"abc", "abc", 1, 10, ""},                     // a cursor move draws nothing
+        {"abcd", "ab", 2, 10, "2:  3:  "},             // a shortening blanks the removed cells
+        {"abcd", "", 0, 10, "0:  1:  2:  3:  "},       // Esc blanks the whole answer
+        {"abcd", "aXcd", 2, 10, "1:X "},               // overwrite in the middle
         {"abcd", "aXbcd", 2, 10, "1:X 2:b 3:c 4:d "},  // insert moves the rest
-        {"aaaa", "aaaaa", 1, 10, "4:a "},         // insert of a like byte costs one cell
-        {"ab  ", "abc", 3, 10, "2:c "},           // known blanks are not drawn again
+        {"aaaa", "aaaaa", 1, 10, "4:a "},              // insert of a like byte costs one cell
+        {"ab  ", "abc", 3, 10, "2:c "},                // known blanks are not drawn again
         {"", "", 0, 10, ""},
     };
     for (const ChangeCase& c : cases) {

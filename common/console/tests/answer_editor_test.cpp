@@ -42,7 +42,8 @@ struct Typist {
 };
 
 void expectZeroBehind(const AnswerEditor& editor) {
-    for (std::size_t i = static_cast<std::size_t>(editor.length); i < editor.text.size(); ++i) ASSERT_EQ(editor.text[i], 0) << i;
+    for (std::size_t i = static_cast<std::size_t>(editor.length); i < editor.text.size(); ++i)
+        ASSERT_EQ(editor.text[i], 0) << i;
 }
 
 TEST(AnswerEditor, TypedCharactersOverwriteOrInsertAtTheCursor) {
@@ -79,10 +80,20 @@ struct CursorCase {
 TEST(AnswerEditor, WordLeftAndRightStopOnTheFirstCharacterOfAWord) {
     // Words are runs of letters and digits; everything else separates.
     const CursorCase cases[] = {
-        {"abc  def-ghi", 12, 9, 12}, {"abc  def-ghi", 9, 5, 12},  {"abc  def-ghi", 7, 5, 9},
-        {"abc  def-ghi", 5, 0, 9},   {"abc  def-ghi", 4, 0, 5},   {"abc  def-ghi", 0, 0, 5},
-        {"  x1 y2", 0, 0, 2},        {"  x1 y2", 2, 0, 5},        {"a\xe9" "b", 0, 0, 2},
-        {"Z9.q", 3, 0, 4},           {"", 0, 0, 0},                {"...", 3, 0, 3},
+        {"abc  def-ghi", 12, 9, 12},
+        {"abc  def-ghi", 9, 5, 12},
+        {"abc  def-ghi", 7, 5, 9},
+        {"abc  def-ghi", 5, 0, 9},
+        {"abc  def-ghi", 4, 0, 5},
+        {"abc  def-ghi", 0, 0, 5},
+        {"  x1 y2", 0, 0, 2},
+        {"  x1 y2", 2, 0, 5},
+        {"a\xe9"
+         "b",
+         0, 0, 2},
+        {"Z9.q", 3, 0, 4},
+        {"", 0, 0, 0},
+        {"...", 3, 0, 3},
     };
     for (const CursorCase& c : cases) {
         for (bool left : {true, false}) {
@@ -90,7 +101,8 @@ TEST(AnswerEditor, WordLeftAndRightStopOnTheFirstCharacterOfAWord) {
             t.type(c.text);
             t.editor.cursor = c.from;
             t.key(left ? extendedKey(ext::ctrlLeft) : extendedKey(ext::ctrlRight));
-            EXPECT_EQ(t.editor.cursor, left ? c.wordLeft : c.wordRight) << c.text << " from " << c.from << (left ? " left" : " right");
+            EXPECT_EQ(t.editor.cursor, left ? c.wordLeft : c.wordRight)
+                << c.text << " from " << c.from << (left ? " left" : " right");
             Typist bytes;  // Ctrl-B and Ctrl-F do the same
             bytes.type(c.text);
             bytes.editor.cursor = c.from;
@@ -165,7 +177,8 @@ TEST(AnswerEditor, TabTypesBlanksUpToTheNextMultipleOfEight) {
         Typist t;
         t.type(std::string(static_cast<std::size_t>(c.cursor), 'x'));
         t.control(9);
-        EXPECT_EQ(t.text(), std::string(static_cast<std::size_t>(c.cursor), 'x') + std::string(static_cast<std::size_t>(c.blanks), ' '));
+        EXPECT_EQ(t.text(), std::string(static_cast<std::size_t>(c.cursor), 'x') +
+                                std::string(static_cast<std::size_t>(c.blanks), ' '));
         EXPECT_EQ(t.editor.cursor, c.cursor + c.blanks);
     }
 }
@@ -298,18 +311,37 @@ TEST(AnswerEditor, FunctionKeysAreSilentAndTheUpArrowBeeps) {
 
 TEST(AnswerEditor, WhichKeysLeaveInsertMode) {
     const std::vector<std::pair<KeyEvent, bool>> keys = {
-        {extendedKey(ext::left), true},      {byteKey(29), true},  {extendedKey(ext::right), true}, {byteKey(28), true},
-        {extendedKey(ext::home), true},      {byteKey(11), true},  {extendedKey(ext::end), true},   {byteKey(14), true},
-        {extendedKey(ext::ctrlLeft), true},  {byteKey(2), true},   {extendedKey(ext::ctrlRight), true}, {byteKey(6), true},
-        {extendedKey(ext::ctrlEnd), true},   {byteKey(5), true},   {byteKey(27), true},             {byteKey(21), true},
-        {byteKey(10), true},                 {byteKey(13), true},
-        {byteKey(8), false},                 {extendedKey(ext::del), false}, {byteKey(9), false},   {byteKey(20), false},
-        {extendedKey(ext::f1), false},       {extendedKey(ext::up), false},  {byteKey('a'), false},
+        {extendedKey(ext::left), true},
+        {byteKey(29), true},
+        {extendedKey(ext::right), true},
+        {byteKey(28), true},
+        {extendedKey(ext::home), true},
+        {byteKey(11), true},
+        {extendedKey(ext::end), true},
+        {byteKey(14), true},
+        {extendedKey(ext::ctrlLeft), true},
+        {byteKey(2), true},
+        {extendedKey(ext::ctrlRight), true},
+        {byteKey(6), true},
+        {extendedKey(ext::ctrlEnd), true},
+        {byteKey(5), true},
+        {byteKey(27), true},
+        {byteKey(21), true},
+        {byteKey(10), true},
+        {byteKey(13), true},
+        {byteKey(8), false},
+        {extendedKey(ext::del), false},
+        {byteKey(9), false},
+        {byteKey(20), false},
+        {extendedKey(ext::f1), false},
+        {extendedKey(ext::up), false},
+        {byteKey('a'), false},
     };
     for (const auto& [key, leaves] : keys) {
         Typist t;
         t.type("abcdef").press(ext::left).press(ext::left).press(ext::insert).key(key);
-        EXPECT_EQ(t.editor.insertMode, !leaves) << int{key.code} << (key.kind == KeyEvent::Kind::extended ? " extended" : "");
+        EXPECT_EQ(t.editor.insertMode, !leaves)
+            << int{key.code} << (key.kind == KeyEvent::Kind::extended ? " extended" : "");
     }
 }
 

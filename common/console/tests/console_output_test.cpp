@@ -47,30 +47,12 @@ struct ControlCase {
 
 TEST(PutChar, ControlCodesMoveThePosition) {
     const ControlCase cases[] = {
-        {7, {5, 10}, {5, 10}, 1},
-        {9, {5, 1}, {5, 9}, 0},
-        {9, {5, 5}, {5, 9}, 0},
-        {9, {5, 9}, {5, 17}, 0},
-        {9, {5, 73}, {5, 81}, 0},
-        {9, {5, 80}, {5, 81}, 0},
-        {9, {5, 81}, {6, 9}, 0},
-        {10, {5, 10}, {6, 1}, 0},
-        {10, {5, 81}, {6, 1}, 0},
-        {13, {5, 10}, {6, 1}, 0},
-        {11, {5, 10}, {1, 1}, 0},
-        {28, {5, 10}, {5, 11}, 0},
-        {28, {5, 80}, {6, 1}, 0},
-        {28, {5, 81}, {6, 1}, 0},
-        {28, {24, 80}, {24, 80}, 0},
-        {28, {24, 81}, {24, 81}, 0},
-        {29, {5, 10}, {5, 9}, 0},
-        {29, {5, 1}, {4, 80}, 0},
-        {29, {1, 1}, {1, 1}, 0},
-        {29, {5, 81}, {5, 80}, 0},
-        {30, {5, 10}, {4, 10}, 0},
-        {30, {1, 10}, {1, 10}, 0},
-        {31, {5, 10}, {6, 10}, 0},
-        {31, {24, 10}, {24, 10}, 0},
+        {7, {5, 10}, {5, 10}, 1},  {9, {5, 1}, {5, 9}, 0},    {9, {5, 5}, {5, 9}, 0},      {9, {5, 9}, {5, 17}, 0},
+        {9, {5, 73}, {5, 81}, 0},  {9, {5, 80}, {5, 81}, 0},  {9, {5, 81}, {6, 9}, 0},     {10, {5, 10}, {6, 1}, 0},
+        {10, {5, 81}, {6, 1}, 0},  {13, {5, 10}, {6, 1}, 0},  {11, {5, 10}, {1, 1}, 0},    {28, {5, 10}, {5, 11}, 0},
+        {28, {5, 80}, {6, 1}, 0},  {28, {5, 81}, {6, 1}, 0},  {28, {24, 80}, {24, 80}, 0}, {28, {24, 81}, {24, 81}, 0},
+        {29, {5, 10}, {5, 9}, 0},  {29, {5, 1}, {4, 80}, 0},  {29, {1, 1}, {1, 1}, 0},     {29, {5, 81}, {5, 80}, 0},
+        {30, {5, 10}, {4, 10}, 0}, {30, {1, 10}, {1, 10}, 0}, {31, {5, 10}, {6, 10}, 0},   {31, {24, 10}, {24, 10}, 0},
     };
     for (const ControlCase& c : cases) {
         ConsoleRig rig;
@@ -169,7 +151,7 @@ struct FitCase {
 
 TEST(FitRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
     const FitCase cases[] = {
-        {75, 10, true}, {71, 10, false}, {72, 10, true}, {80, 1, false}, {80, 2, true},
+        {75, 10, true}, {71, 10, false}, {72, 10, true},  {80, 1, false}, {80, 2, true},
         {81, 1, true},  {81, 0, false},  {1, 100, false}, {1, 80, false}, {2, 80, true},
     };
     for (const FitCase& c : cases) {
@@ -189,7 +171,10 @@ TEST(FitRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
         EXPECT_EQ(rig.run.console.row, expectedRow);
         EXPECT_EQ(rig.run.console.column, expectedColumn);
         if (c.length > 0) {
-            EXPECT_EQ(rig.run.screen.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)].byte, 'q');
+            EXPECT_EQ(
+                rig.run.screen.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)]
+                    .byte,
+                'q');
         }
     }
 }
@@ -208,7 +193,7 @@ TEST(FitRule, PrintLineOfHundredBytesFillsOneRowAndTwentyColumns) {
 TEST(FitRule, ControlCodesCountLikeAnyOtherByte) {
     ConsoleRig rig;
     rig.placeAt(2, 76);
-    printText(rig.run, "ab\tcd");  // five bytes fit in columns 76-80 by count
+    printText(rig.run, "ab\tcd");       // five bytes fit in columns 76-80 by count
     EXPECT_EQ(rig.run.console.row, 3);  // the tab moved to column 81, then "cd" wrapped
     EXPECT_EQ(rig.rowTrimmed(2).substr(75), "ab");
     EXPECT_EQ(rig.rowTrimmed(3), "cd");
@@ -254,10 +239,9 @@ struct TabCase {
 
 TEST(TabToColumn, MovesByBlanksWithALineEndWhenPastTheColumn) {
     const TabCase cases[] = {
-        {9, 14, false, 14},  {14, 14, false, 14}, {20, 14, true, 14}, {1, 14, false, 14},
-        {5, 0, true, 1},     {1, 0, false, 1},    {5, -7, true, 1},   {5, 81, true, 1},
-        {5, 94, false, 14},  {80, 80, false, 80}, {81, 80, true, 80}, {81, 1, true, 1},
-        {3, 32767, false, 47}, {50, 160, false, 80},
+        {9, 14, false, 14}, {14, 14, false, 14}, {20, 14, true, 14},    {1, 14, false, 14},   {5, 0, true, 1},
+        {1, 0, false, 1},   {5, -7, true, 1},    {5, 81, true, 1},      {5, 94, false, 14},   {80, 80, false, 80},
+        {81, 80, true, 80}, {81, 1, true, 1},    {3, 32767, false, 47}, {50, 160, false, 80},
     };
     for (const TabCase& c : cases) {
         ConsoleRig rig;

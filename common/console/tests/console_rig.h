@@ -49,7 +49,13 @@ public:
     bool keysArriveOneByOne = false;
 
     platform::KeyEvent waitKey() override {
-        KeyWait wait{screen_.cursorShown, screen_.cursor, screen_.shape, screen_.cellsDrawn, screen_.runsDrawn, screen_.flushes, {}};
+        KeyWait wait{screen_.cursorShown,
+                     screen_.cursor,
+                     screen_.shape,
+                     screen_.cellsDrawn,
+                     screen_.runsDrawn,
+                     screen_.flushes,
+                     {}};
         for (int row = 1; row <= 25; ++row) wait.rows.push_back(screen_.rowText(row));
         waits.push_back(std::move(wait));
         return ScriptedKeyboard::waitKey();
@@ -74,8 +80,17 @@ public:
     explicit ConsoleRig(RigOptions options = {})
         : test(folder.path()),
           keyboard(screen),
-          host{test.disk,        test.processes,         screen, keyboard, test.output, test.signals, test.host.environment,
-               test.host.version, options.inputIsConsole, options.outputIsConsole, test.host.endProcess},
+          host{test.disk,
+               test.processes,
+               screen,
+               keyboard,
+               test.output,
+               test.signals,
+               test.host.environment,
+               test.host.version,
+               options.inputIsConsole,
+               options.outputIsConsole,
+               test.host.endProcess},
           run{host, "RAKEN10 "} {
         screen.startPosition = options.start;
         startConsole(run);
@@ -84,14 +99,16 @@ public:
     // Row r of the console's cell model.
     std::string modelRow(int row) const {
         std::string text;
-        for (const Cell& cell : run.screen.rows.at(static_cast<std::size_t>(row - 1))) text += static_cast<char>(cell.byte);
+        for (const Cell& cell : run.screen.rows.at(static_cast<std::size_t>(row - 1)))
+            text += static_cast<char>(cell.byte);
         return text;
     }
 
     // Row r as drawn, checked against the model: the two never disagree.
     std::string row(int r) const {
         std::string drawn = screen.rowText(r);
-        if (drawn != modelRow(r)) return "model and screen differ on row " + std::to_string(r) + ": [" + modelRow(r) + "] vs [" + drawn + "]";
+        if (drawn != modelRow(r))
+            return "model and screen differ on row " + std::to_string(r) + ": [" + modelRow(r) + "] vs [" + drawn + "]";
         return drawn;
     }
 

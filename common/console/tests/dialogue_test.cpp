@@ -60,8 +60,8 @@ struct ParsedCase {
 
 TEST(AskAnswer, ReturnsTheParsedAnswer) {
     const ParsedCase cases[] = {
-        {"  abc  ", "abc"}, {" x", "x"}, {"\"a,b\"", "a,b"}, {"\"abc", "abc"}, {"\"\"", ""},
-        {"", ""},           {"   ", ""}, {"MiXeD", "MiXeD"},
+        {"  abc  ", "abc"}, {" x", "x"}, {"\"a,b\"", "a,b"}, {"\"abc", "abc"},
+        {"\"\"", ""},       {"", ""},    {"   ", ""},        {"MiXeD", "MiXeD"},
     };
     for (const ParsedCase& c : cases) {
         ConsoleRig rig;
@@ -224,7 +224,9 @@ TEST(AskAnswer, EscBlanksTheAnswerAndTheCursorReturnsToItsStart) {
 TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
     ConsoleRig rig;
     rig.keyboard.keysArriveOneByOne = true;
-    rig.keyboard.typeText("ab\x14" "c\x14\r");
+    rig.keyboard.typeText(
+        "ab\x14"
+        "c\x14\r");
     ask(rig, "Q");
     const auto& waits = rig.keyboard.waits;
     ASSERT_EQ(waits.size(), 6u);
@@ -289,7 +291,9 @@ TEST(AskAnswer, CtrlCWritesBreakDirectlyBehindTheTypedText) {
     ConsoleRig rig;
     rig.keyboard.typeText("abc");
     rig.keyboard.press(ext::home);
-    rig.keyboard.typeText("\x03" "typed ahead\r");
+    rig.keyboard.typeText(
+        "\x03"
+        "typed ahead\r");
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.status, 0);
     EXPECT_EQ(rig.rowTrimmed(1), "Q? abc*Break*");

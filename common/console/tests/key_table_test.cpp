@@ -18,16 +18,16 @@ KeyRole roleOfExtended(int code) { return roleOfKey({KeyEvent::Kind::extended, s
 
 TEST(KeyTable, EveryDeliveredByteHasItsRole) {
     const std::map<int, KeyRole> editingBytes = {
-        {2, {EditAction::wordLeft, true}},     {3, {EditAction::breakRun, false}},
-        {5, {EditAction::deleteToEnd, true}},  {6, {EditAction::wordRight, true}},
-        {7, {EditAction::beep, false}},        {8, {EditAction::backspace, false}},
-        {9, {EditAction::tab, false}},         {10, {EditAction::nothing, true}},
-        {11, {EditAction::home, true}},        {12, {EditAction::beep, false}},
-        {13, {EditAction::endLine, true}},     {14, {EditAction::end, true}},
+        {2, {EditAction::wordLeft, true}},       {3, {EditAction::breakRun, false}},
+        {5, {EditAction::deleteToEnd, true}},    {6, {EditAction::wordRight, true}},
+        {7, {EditAction::beep, false}},          {8, {EditAction::backspace, false}},
+        {9, {EditAction::tab, false}},           {10, {EditAction::nothing, true}},
+        {11, {EditAction::home, true}},          {12, {EditAction::beep, false}},
+        {13, {EditAction::endLine, true}},       {14, {EditAction::end, true}},
         {18, {EditAction::toggleInsert, false}}, {20, {EditAction::toggleKeyRow, false}},
-        {21, {EditAction::clearAnswer, true}}, {27, {EditAction::clearAnswer, true}},
-        {28, {EditAction::right, true}},       {29, {EditAction::left, true}},
-        {30, {EditAction::beep, false}},       {31, {EditAction::beep, false}},
+        {21, {EditAction::clearAnswer, true}},   {27, {EditAction::clearAnswer, true}},
+        {28, {EditAction::right, true}},         {29, {EditAction::left, true}},
+        {30, {EditAction::beep, false}},         {31, {EditAction::beep, false}},
     };
     for (int byte = 1; byte < 256; ++byte) {
         KeyRole role = roleOfByte(byte);
@@ -45,10 +45,14 @@ TEST(KeyTable, EveryDeliveredByteHasItsRole) {
 
 TEST(KeyTable, ExtendedKeysWithAnEditingMeaning) {
     const std::map<int, KeyRole> keys = {
-        {ext::left, {EditAction::left, true}},           {ext::right, {EditAction::right, true}},
-        {ext::home, {EditAction::home, true}},           {ext::end, {EditAction::end, true}},
-        {ext::ctrlLeft, {EditAction::wordLeft, true}},   {ext::ctrlRight, {EditAction::wordRight, true}},
-        {ext::ctrlEnd, {EditAction::deleteToEnd, true}}, {ext::del, {EditAction::deleteAtCursor, false}},
+        {ext::left, {EditAction::left, true}},
+        {ext::right, {EditAction::right, true}},
+        {ext::home, {EditAction::home, true}},
+        {ext::end, {EditAction::end, true}},
+        {ext::ctrlLeft, {EditAction::wordLeft, true}},
+        {ext::ctrlRight, {EditAction::wordRight, true}},
+        {ext::ctrlEnd, {EditAction::deleteToEnd, true}},
+        {ext::del, {EditAction::deleteAtCursor, false}},
         {ext::insert, {EditAction::toggleInsert, false}},
     };
     for (const auto& [code, expected] : keys) {
@@ -58,8 +62,8 @@ TEST(KeyTable, ExtendedKeysWithAnEditingMeaning) {
 }
 
 TEST(KeyTable, ExtendedKeysThatBeepOrAreIgnored) {
-    std::vector<int> beeping = {ext::up,       ext::down,   ext::pageUp, ext::pageDown,        ext::ctrlHome,
-                                ext::ctrlPageUp, ext::ctrlPageDown, ext::shiftTab, ext::ctrl2, ext::ctrlPrintScreen};
+    std::vector<int> beeping = {ext::up,         ext::down,         ext::pageUp,   ext::pageDown, ext::ctrlHome,
+                                ext::ctrlPageUp, ext::ctrlPageDown, ext::shiftTab, ext::ctrl2,    ext::ctrlPrintScreen};
     for (int code = 0x10; code <= 0x19; ++code) beeping.push_back(code);  // Alt-Q .. Alt-P
     for (int code = 0x1E; code <= 0x26; ++code) beeping.push_back(code);  // Alt-A .. Alt-L
     for (int code = 0x2C; code <= 0x32; ++code) beeping.push_back(code);  // Alt-Z .. Alt-M
@@ -74,7 +78,8 @@ TEST(KeyTable, ExtendedKeysThatBeepOrAreIgnored) {
     std::map<int, EditAction> expected;
     for (int code : beeping) expected[code] = EditAction::beep;
     for (int code : functionKeys) expected[code] = EditAction::ignore;
-    const int editing[] = {ext::left, ext::right, ext::home, ext::end, ext::ctrlLeft, ext::ctrlRight, ext::ctrlEnd, ext::del, ext::insert};
+    const int editing[] = {ext::left,      ext::right,   ext::home, ext::end,   ext::ctrlLeft,
+                           ext::ctrlRight, ext::ctrlEnd, ext::del,  ext::insert};
     for (int code = 0; code < 256; ++code) {
         KeyRole role = roleOfExtended(code);
         if (std::find(std::begin(editing), std::end(editing), code) != std::end(editing)) continue;

@@ -70,7 +70,10 @@ TEST(RedirectedInputDialogue, EachLineOfTheInputAnswersOneQuestion) {
 
 TEST(RedirectedInputDialogue, BytesActAsTheirKeys) {
     ConsoleRig rig(inputRedirected());
-    rig.keyboard.typeText("abX\x08" "c\x1b" "new\t|\n\r");
+    rig.keyboard.typeText(
+        "abX\x08"
+        "c\x1b"
+        "new\t|\n\r");
     EXPECT_EQ(ask(rig, "Q").answer, "new     |");
 }
 

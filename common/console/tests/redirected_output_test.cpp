@@ -51,9 +51,8 @@ struct CountCase {
 
 TEST(RedirectedOutput, ColumnCountOfControlBytes) {
     const CountCase cases[] = {
-        {"ab", 3},        {"ab\t", 9},     {"\t", 9},        {"12345678\t", 17}, {"a\tb\t", 17},
-        {"abc\n", 1},     {"abc\x0b", 1},  {"abc\x0c", 1},   {"abc\r", 5},       {"a\x07", 3},
-        {"a\x1c\x1d", 4},
+        {"ab", 3},      {"ab\t", 9},    {"\t", 9},    {"12345678\t", 17}, {"a\tb\t", 17},   {"abc\n", 1},
+        {"abc\x0b", 1}, {"abc\x0c", 1}, {"abc\r", 5}, {"a\x07", 3},       {"a\x1c\x1d", 4},
     };
     for (const CountCase& c : cases) {
         ConsoleRig rig(redirectedOutput());

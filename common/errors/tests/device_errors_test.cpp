@@ -22,20 +22,13 @@ struct Mapping {
 };
 
 const Mapping mappings[] = {
-    {DosError::fileNotFound, 53, 67, 67, 67, 75},
-    {DosError::pathNotFound, 76, 76, 76, 76, 75},
-    {DosError::noFreeHandle, 53, 67, 67, 67, 75},
-    {DosError::accessDenied, 75, 75, 75, 67, 75},
-    {DosError::sharingViolation, 70, 70, 70, 70, 70},
-    {DosError::lockViolation, 70, 70, 70, 70, 70},
-    {DosError::cannotMakeEntry, 53, 67, 67, 67, 75},
-    {DosError::diskFull, 53, 67, 67, 67, 61},
-    {DosError::invalidDrive, 68, 68, 68, 68, 75},
-    {DosError::writeProtected, 70, 70, 70, 70, 70},
-    {DosError::unknownUnit, 68, 68, 68, 68, 68},
-    {DosError::driveNotReady, 71, 71, 71, 71, 71},
-    {DosError::unknownMedium, 72, 72, 72, 72, 72},
-    {DosError::writeFault, 25, 25, 25, 25, 25},
+    {DosError::fileNotFound, 53, 67, 67, 67, 75},     {DosError::pathNotFound, 76, 76, 76, 76, 75},
+    {DosError::noFreeHandle, 53, 67, 67, 67, 75},     {DosError::accessDenied, 75, 75, 75, 67, 75},
+    {DosError::sharingViolation, 70, 70, 70, 70, 70}, {DosError::lockViolation, 70, 70, 70, 70, 70},
+    {DosError::cannotMakeEntry, 53, 67, 67, 67, 75},  {DosError::diskFull, 53, 67, 67, 67, 61},
+    {DosError::invalidDrive, 68, 68, 68, 68, 75},     {DosError::writeProtected, 70, 70, 70, 70, 70},
+    {DosError::unknownUnit, 68, 68, 68, 68, 68},      {DosError::driveNotReady, 71, 71, 71, 71, 71},
+    {DosError::unknownMedium, 72, 72, 72, 72, 72},    {DosError::writeFault, 25, 25, 25, 25, 25},
     {DosError::deviceFailure, 57, 57, 57, 57, 57},
 };
 

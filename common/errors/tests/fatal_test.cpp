@@ -129,49 +129,79 @@ struct FaultCase {
 const std::string sixHundred(600, 'L');
 
 const std::vector<FaultCase> faultCases = {
-    {"diskFullDuringWriteOut", {fail(Operation::write, 2, DosError::diskFull, 100)}, "Disk full",
-     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); }, std::string(100, 'L')},
-    {"diskFullWhileClosing", {fail(Operation::write, 2, DosError::diskFull, 50)}, "Disk full",
+    {"diskFullDuringWriteOut",
+     {fail(Operation::write, 2, DosError::diskFull, 100)},
+     "Disk full",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     std::string(100, 'L')},
+    {"diskFullWhileClosing",
+     {fail(Operation::write, 2, DosError::diskFull, 50)},
+     "Disk full",
      [](RunContext& run, CallSite site) {
          files::writeText(run, 3, std::string(300, 'L'), site);
          files::closeFile(run, 3, site);
      },
      std::string(50, 'L')},
-    {"writeProtected", {fail(Operation::write, 2, DosError::writeProtected)}, "Permission denied",
-     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); }, ""},
-    {"writeProtectedAtTheCut", {fail(Operation::write, 1, DosError::writeProtected)}, "Permission denied",
-     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); }, "old"},
-    {"writeRefused", {fail(Operation::write, 2, DosError::accessDenied)}, "Path/File access error",
-     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); }, ""},
-    {"writeFault", {fail(Operation::write, 2, DosError::writeFault)}, "Device fault",
-     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); }, ""},
-    {"driveNotReadyAtOpening", {fail(Operation::open, 1, DosError::driveNotReady)}, "Disk not ready",
-     [](RunContext& run, CallSite site) { files::openForInput(run, 1, "GAMES.DIR", site); }, ""},
-    {"unreadableMedium", {fail(Operation::read, 1, DosError::unknownMedium)}, "Disk-media error",
+    {"writeProtected",
+     {fail(Operation::write, 2, DosError::writeProtected)},
+     "Permission denied",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"writeProtectedAtTheCut",
+     {fail(Operation::write, 1, DosError::writeProtected)},
+     "Permission denied",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     "old"},
+    {"writeRefused",
+     {fail(Operation::write, 2, DosError::accessDenied)},
+     "Path/File access error",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"writeFault",
+     {fail(Operation::write, 2, DosError::writeFault)},
+     "Device fault",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"driveNotReadyAtOpening",
+     {fail(Operation::open, 1, DosError::driveNotReady)},
+     "Disk not ready",
+     [](RunContext& run, CallSite site) { files::openForInput(run, 1, "GAMES.DIR", site); },
+     ""},
+    {"unreadableMedium",
+     {fail(Operation::read, 1, DosError::unknownMedium)},
+     "Disk-media error",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
          files::atEnd(run, 1, site);
      },
      ""},
-    {"readFailure", {fail(Operation::read, 2, DosError::deviceFailure)}, "Device I/O error",
+    {"readFailure",
+     {fail(Operation::read, 2, DosError::deviceFailure)},
+     "Device I/O error",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
          for (int i = 0; i < 100; ++i) files::readLine(run, 1, 0, site);
      },
      ""},
-    {"readSharingViolation", {fail(Operation::read, 1, DosError::sharingViolation)}, "Permission denied",
+    {"readSharingViolation",
+     {fail(Operation::read, 1, DosError::sharingViolation)},
+     "Permission denied",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
          files::readLine(run, 1, 0, site);
      },
      ""},
-    {"unknownUnitMovingToTheEnd", {fail(Operation::seekToEnd, 1, DosError::unknownUnit)}, "Device unavailable",
+    {"unknownUnitMovingToTheEnd",
+     {fail(Operation::seekToEnd, 1, DosError::unknownUnit)},
+     "Device unavailable",
      [](RunContext& run, CallSite site) {
          files::writeLine(run, 3, "short", site);
          files::closeFile(run, 3, site);
      },
      "short\r\n"},
-    {"closeRefused", {fail(Operation::close, 1, DosError::deviceFailure)}, "Device I/O error",
+    {"closeRefused",
+     {fail(Operation::close, 1, DosError::deviceFailure)},
+     "Device I/O error",
      [](RunContext& run, CallSite site) {
          files::writeLine(run, 3, "short", site);
          files::closeFile(run, 3, site);
@@ -222,8 +252,8 @@ TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
         auto status = endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT", site); });
         EXPECT_EQ(status, 0);
         if (!atConsole) {
-            EXPECT_EQ(t.output(),
-                      reportLine("File not found", site) + reportLine("Disk full", site) + reportLine("Disk not ready", site));
+            EXPECT_EQ(t.output(), reportLine("File not found", site) + reportLine("Disk full", site) +
+                                      reportLine("Disk not ready", site));
         }
         EXPECT_EQ(t.keyboard.waits, atConsole ? 1 : 0) << "one prompt for the whole ending";
         EXPECT_TRUE(noFileOpen(t.run));

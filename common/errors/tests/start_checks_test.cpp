@@ -36,10 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"version110EndsSilently", {1, 10}, {}, "", 0},
         StartCase{"version110IgnoresNo87", {1, 10}, {"NO87=No coprocessor"}, "", 0},
-        StartCase{"version200", {2, 0}, {}, requires210, 0},
-        StartCase{"version205", {2, 5}, {}, requires210, 0},
-        StartCase{"version209", {2, 9}, {}, requires210, 0},
-        StartCase{"version210", {2, 10}, {}, "", std::nullopt},
+        StartCase{"version200", {2, 0}, {}, requires210, 0}, StartCase{"version205", {2, 5}, {}, requires210, 0},
+        StartCase{"version209", {2, 9}, {}, requires210, 0}, StartCase{"version210", {2, 10}, {}, "", std::nullopt},
         StartCase{"version500", {5, 0}, {}, "", std::nullopt},
         StartCase{"no87Shown", {5, 0}, {"PATH=C:\\", "NO87=Coprocessor off"}, "Coprocessor off\r\n", std::nullopt},
         StartCase{"no87LeadingBlanksDropped", {5, 0}, {"NO87=   off  "}, "off  \r\n", std::nullopt},

@@ -66,15 +66,16 @@ TEST_P(Comspec, namesTheInterpreter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Comspec,
-    ::testing::Values(
-        ComspecCase{"onlyEntry", {"COMSPEC=Z:\\COMMAND.COM"}, "Z:\\COMMAND.COM"},
-        ComspecCase{"firstOfTwo", {"PATH=C:\\", "COMSPEC=c:\\dos\\command.com", "COMSPEC=D:\\OTHER.COM"},
-                    "C:\\DOS\\COMMAND.COM"},
-        ComspecCase{"noEntryGivesRootOfCurrentDrive", {"PATH=C:\\"}, "C:\\COMMAND.COM"},
-        ComspecCase{"emptyEnvironment", {}, "C:\\COMMAND.COM"},
-        ComspecCase{"smallLettersDoNotCount", {"comspec=D:\\LOW.COM"}, "C:\\COMMAND.COM"},
-        ComspecCase{"longerNameDoesNotCount", {"COMSPECX=D:\\X.COM", "XCOMSPEC=D:\\Y.COM"}, "C:\\COMMAND.COM"},
-        ComspecCase{"relativeValueFromCurrentDirectory", {"COMSPEC=SHELL.COM"}, "C:\\WORK\\SHELL.COM"}),
+    ::testing::Values(ComspecCase{"onlyEntry", {"COMSPEC=Z:\\COMMAND.COM"}, "Z:\\COMMAND.COM"},
+                      ComspecCase{"firstOfTwo",
+                                  {"PATH=C:\\", "COMSPEC=c:\\dos\\command.com", "COMSPEC=D:\\OTHER.COM"},
+                                  "C:\\DOS\\COMMAND.COM"},
+                      ComspecCase{"noEntryGivesRootOfCurrentDrive", {"PATH=C:\\"}, "C:\\COMMAND.COM"},
+                      ComspecCase{"emptyEnvironment", {}, "C:\\COMMAND.COM"},
+                      ComspecCase{"smallLettersDoNotCount", {"comspec=D:\\LOW.COM"}, "C:\\COMMAND.COM"},
+                      ComspecCase{
+                          "longerNameDoesNotCount", {"COMSPECX=D:\\X.COM", "XCOMSPEC=D:\\Y.COM"}, "C:\\COMMAND.COM"},
+                      ComspecCase{"relativeValueFromCurrentDirectory", {"COMSPEC=SHELL.COM"}, "C:\\WORK\\SHELL.COM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunCommand, refusedStarts) {
@@ -171,8 +172,8 @@ TEST(RealInterpreter, writesTheListingAndAFailingCommandPassesUnnoticed) {
                         t.host.keyboard,
                         t.host.standardOutput,
                         t.host.signals,
-                        {{"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=" + t.folder.path(),
-                          "RAKEN_DRIVE_D=/", "RAKEN_DRIVE_Z=" + systemFolder}},
+                        {{"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=" + t.folder.path(), "RAKEN_DRIVE_D=/",
+                          "RAKEN_DRIVE_Z=" + systemFolder}},
                         t.host.version,
                         false,
                         false,

@@ -19,8 +19,8 @@ struct NameCase {
     std::string name;
     Direction direction;
     std::string fileName;
-    std::optional<int> error;    // the error number, or none
-    std::string hostFile = "";   // without an error: the host file, relative to drive C, that was opened
+    std::optional<int> error;   // the error number, or none
+    std::string hostFile = "";  // without an error: the host file, relative to drive C, that was opened
 };
 
 // Drive C holds games.dir (in small letters), WORK\X.TXT and WORK\SUB\Y.TXT;
@@ -76,8 +76,8 @@ const std::vector<NameCase> nameCases = {
 std::vector<NameCase> withForbiddenCharacters() {
     std::vector<NameCase> cases = nameCases;
     for (char c : std::string_view("\"+,;<=>[]|")) {
-        cases.push_back({"forbidden" + std::to_string(static_cast<int>(c)), Direction::output,
-                         std::string("A") + c + "B.LOG", 64});
+        cases.push_back(
+            {"forbidden" + std::to_string(static_cast<int>(c)), Direction::output, std::string("A") + c + "B.LOG", 64});
     }
     return cases;
 }
@@ -90,8 +90,10 @@ TEST_P(NameRules, opensTheFileTheNameStandsFor) {
     prepare(t);
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] {
-        if (c.direction == Direction::input) files::openForInput(t.run, 1, c.fileName, site);
-        else files::openForOutput(t.run, 1, c.fileName, site);
+        if (c.direction == Direction::input)
+            files::openForInput(t.run, 1, c.fileName, site);
+        else
+            files::openForOutput(t.run, 1, c.fileName, site);
     });
     if (c.error) {
         EXPECT_EQ(status, 0);

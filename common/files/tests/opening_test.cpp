@@ -41,8 +41,10 @@ TEST(FileNumbers, onlyOneTo255) {
             TestRun t;
             t.folder.write("IN.TXT", "x");
             expectEnds(t, 52, [&](CallSite site) {
-                if (forOutput) files::openForOutput(t.run, number, "NEW.LOG", site);
-                else files::openForInput(t.run, number, "IN.TXT", site);
+                if (forOutput)
+                    files::openForOutput(t.run, number, "NEW.LOG", site);
+                else
+                    files::openForInput(t.run, number, "IN.TXT", site);
             });
             EXPECT_FALSE(t.folder.exists("NEW.LOG")) << "nothing is created for a bad number";
         }
@@ -123,8 +125,10 @@ TEST(HostRefusals, aFolderOfTheNameIsAccessDenied) {
         TestRun t;
         t.folder.makeFolder("GAMES.LOG");
         expectEnds(t, 75, [&](CallSite site) {
-            if (forOutput) files::openForOutput(t.run, 3, "GAMES.LOG", site);
-            else files::openForInput(t.run, 3, "GAMES.LOG", site);
+            if (forOutput)
+                files::openForOutput(t.run, 3, "GAMES.LOG", site);
+            else
+                files::openForInput(t.run, 3, "GAMES.LOG", site);
         });
     }
 }
@@ -154,8 +158,10 @@ TEST_P(Refusals, mapToTheirErrorNumbers) {
     t.disk().rules = c.rules;
     const std::string name = c.direction == Direction::input ? "OLD.LOG" : "NEW.LOG";
     expectEnds(t, c.code, [&](CallSite site) {
-        if (c.direction == Direction::input) files::openForInput(t.run, 1, name, site);
-        else files::openForOutput(t.run, 1, name, site);
+        if (c.direction == Direction::input)
+            files::openForInput(t.run, 1, name, site);
+        else
+            files::openForOutput(t.run, 1, name, site);
     });
     EXPECT_EQ(t.run.files.open[1], std::nullopt);
     if (c.direction == Direction::output) {
@@ -194,10 +200,16 @@ const std::vector<RefusalCase> refusals = {
     // Creating a file that does not exist.
     {"createCannotMakeEntry", Direction::output, {fail(Operation::create, DosError::cannotMakeEntry)}, 67},
     {"createAccessDenied", Direction::output, {fail(Operation::create, DosError::accessDenied)}, 75},
-    {"createAccessDeniedBeforeVersion3", Direction::output, {fail(Operation::create, DosError::accessDenied)}, 67,
+    {"createAccessDeniedBeforeVersion3",
+     Direction::output,
+     {fail(Operation::create, DosError::accessDenied)},
+     67,
      {2, 10}},
-    {"createCannotMakeEntryBeforeVersion3", Direction::output,
-     {fail(Operation::create, DosError::cannotMakeEntry)}, 67, {2, 10}},
+    {"createCannotMakeEntryBeforeVersion3",
+     Direction::output,
+     {fail(Operation::create, DosError::cannotMakeEntry)},
+     67,
+     {2, 10}},
     {"createNoFreeHandle", Direction::output, {fail(Operation::create, DosError::noFreeHandle)}, 67},
     {"createWriteProtected", Direction::output, {fail(Operation::create, DosError::writeProtected)}, 70},
     {"createPathNotFound", Direction::output, {fail(Operation::create, DosError::pathNotFound)}, 76},

@@ -50,7 +50,9 @@ const std::vector<ReadCase> readCases = {
     {"width79Cuts", std::string(100, 'X') + "\r\n", 79, {std::string(79, 'X')}},
     {"width79FillsEmptyLine", "\r\nAB\r\n", 79, {std::string(79, ' '), "AB" + std::string(77, ' ')}},
     {"width0AsRead", "AB  \r\n", 0, {"AB  "}},
-    {"linesAcrossBufferEdges", std::string(511, 'A') + "\r\n" + std::string(600, 'B') + "\r\n" + "C", 0,
+    {"linesAcrossBufferEdges",
+     std::string(511, 'A') + "\r\n" + std::string(600, 'B') + "\r\n" + "C",
+     0,
      {std::string(511, 'A'), std::string(600, 'B'), "C"}},
     {"crLfSplitByBufferEdge", std::string(511, 'A') + "\r\nB", 0, {std::string(511, 'A'), "B"}},
 };

@@ -37,10 +37,17 @@ public:
     // Both redirected by default, so that everything the run writes lands in
     // the captured standard output.
     explicit TestRun(Console console = {}, std::string moduleName = "RAKEN10 ")
-        : host{testHost.host.disk,        testHost.host.processes,   testHost.host.screen,
-               keyboard,                   testHost.host.standardOutput, testHost.host.signals,
-               testHost.host.environment,  testHost.host.version,     console.input,
-               console.output,             testHost.host.endProcess},
+        : host{testHost.host.disk,
+               testHost.host.processes,
+               testHost.host.screen,
+               keyboard,
+               testHost.host.standardOutput,
+               testHost.host.signals,
+               testHost.host.environment,
+               testHost.host.version,
+               console.input,
+               console.output,
+               testHost.host.endProcess},
           run{host, std::move(moduleName)} {
         console::startConsole(run);
     }

@@ -1,8 +1,8 @@
 // The login records both programs write, byte for byte, and the screen line
 // shown for each.
 
-#include "common/files/files.h"
 #include "common/records/login_record.h"
+#include "common/files/files.h"
 #include "common/run_context.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
@@ -118,9 +118,10 @@ TEST_F(LoginRecords, LineEndBytesOfACatalogLineStandAsBlanks) {
             logCatalogMatch(caseRun, answers, name, row(c.line), loggedCount);
         }
         files::closeAll(caseRun);
-        EXPECT_EQ(caseFolder.read("GAMES.LOG"), "LOGIN GAMES LIB\\A.ZIP\r\nSHORT=" + c.shortText + "\r\nLONG=" +
-                                                   c.longText + "\r\nSTATUS=A\r\nFROM=Sysop Sam\r\nKEYWORD=Strategy\r\n" +
-                                                   (c.zipForm ? "KEYWORD=CDROM\r\n" : ""));
+        EXPECT_EQ(caseFolder.read("GAMES.LOG"), "LOGIN GAMES LIB\\A.ZIP\r\nSHORT=" + c.shortText +
+                                                    "\r\nLONG=" + c.longText +
+                                                    "\r\nSTATUS=A\r\nFROM=Sysop Sam\r\nKEYWORD=Strategy\r\n" +
+                                                    (c.zipForm ? "KEYWORD=CDROM\r\n" : ""));
     }
 }
 
