@@ -3,6 +3,7 @@
 // current, drive Q unknown.
 
 #include "platform/dos_names.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,8 @@ const ResolveCase resolveCases[] = {
     {"", "", NameError::empty},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ResolveDosName, ::testing::ValuesIn(resolveCases));
+INSTANTIATE_TEST_SUITE_P(Table, ResolveDosName, ::testing::ValuesIn(resolveCases),
+                         [](const auto& info) { return raken::tests::caseName(info.param.name, info.index); });
 
 TEST(ResolveDosNameLength, CountsTheCurrentDirectoryPutInFront) {
     // A relative name that is short itself is refused when the current
