@@ -16,9 +16,8 @@
 // multiples of 512, so every disk call is one system call.
 
 #include "common/files/files.h"
-#include "common/run_context.h"
-#include "platform/testing/stand_ins.h"
-#include "tests/support/temp_folder.h"
+#include "common/run/run_context.h"
+#include "tests/support/stand_in_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,10 +30,6 @@ using Operation = platform::testing::FaultyDisk::Operation;
 
 constexpr std::size_t lineLength = 62;  // 64 bytes a line with CR LF
 
-int callsOf(const platform::testing::TestHost& host, Operation operation) {
-    return host.disk.counts[static_cast<std::size_t>(operation)];
-}
-
 double blocksOf(std::size_t bytes) { return static_cast<double>((bytes + 511) / 512); }
 
 void writeLines(RunContext& run, std::size_t bytes) {
@@ -46,14 +41,13 @@ void writeLines(RunContext& run, std::size_t bytes) {
 
 void writeFile(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024;
-    raken::tests::TempFolder folder;
-    platform::testing::TestHost host(folder.path());
-    RunContext run{host.host, "RAKEN10 "};
+    raken::tests::StandInRun stand;
+    RunContext& run = stand.run;
     int writes = 0;
     for (auto _ : state) {
-        host.disk.counts = {};
+        stand.disk().counts = {};
         writeLines(run, bytes);
-        writes = callsOf(host, Operation::write);
+        writes = stand.diskCalls(Operation::write);
     }
     const double expected = 1 + blocksOf(bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -66,14 +60,13 @@ void writeFile(benchmark::State& state) {
 
 void readFile(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024;
-    raken::tests::TempFolder folder;
-    platform::testing::TestHost host(folder.path());
-    RunContext run{host.host, "RAKEN10 "};
+    raken::tests::StandInRun stand;
+    RunContext& run = stand.run;
     writeLines(run, bytes);
     int reads = 0;
     std::size_t lines = 0;
     for (auto _ : state) {
-        host.disk.counts = {};
+        stand.disk().counts = {};
         lines = 0;
         raken::files::openForInput(run, 1, "BENCH.LOG");
         while (!raken::files::atEnd(run, 1)) {
@@ -81,7 +74,7 @@ void readFile(benchmark::State& state) {
             ++lines;
         }
         raken::files::closeFile(run, 1);
-        reads = callsOf(host, Operation::read);
+        reads = stand.diskCalls(Operation::read);
     }
     const double expected = blocksOf(bytes) + 1;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));

@@ -1,15 +1,16 @@
 #include "catalog_logger/catalog_run.h"
 
+#include "catalog_logger/catalog_record.h"
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
-#include "common/bytes.h"
+#include "common/commands/run_command.h"
 #include "common/console/console.h"
 #include "common/console/dialogue.h"
-#include "common/errors/fatal.h"
-#include "common/errors/run_error.h"
-#include "common/files/command.h"
+#include "common/endings/ending.h"
 #include "common/files/files.h"
-#include "common/run_context.h"
+#include "common/records/login_record.h"
+#include "common/run/bytes.h"
+#include "common/run/run_context.h"
 
 #include <new>
 
@@ -18,13 +19,12 @@ namespace raken::catalog_logger {
 namespace {
 
 constexpr int listingFile = 1;
-constexpr int loginScript = 3;
 
 CatalogTable setUpCatalogTable(RunContext& run) {
     try {
         return makeCatalogTable();
     } catch (const std::bad_alloc&) {
-        errors::raiseRunError(run, errors::outOfMemory, CallSite::here());
+        raiseRunError(run, ErrorCode::outOfMemory, CallSite::here());
     }
 }
 
@@ -43,15 +43,24 @@ DialogueAnswers askQuestions(RunContext& run) {
     return answers;
 }
 
-// One pass over the listing, one line held at a time.
-void logListing(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers) {
+// One pass over the listing, one line held at a time; each match moves the
+// resume index to its row and is counted. Gives the count of logged files.
+int logListing(RunContext& run, const CatalogTable& table, const DialogueAnswers& answers) {
+    int resumeIndex = 1;
+    int loggedCount = 0;
     std::string line;
     while (!files::atEnd(run, listingFile)) {
         files::readLineInto(run, listingFile, 0, line);
         std::string_view cut = firstChars(line, listingLineWidth);
         if (!isEntryLine(cut)) continue;
-        matchListingName(run, table, search, answers, buildListingName(cut));
+        const std::string listingName = buildListingName(cut);
+        const int row = findCatalogRow(table, resumeIndex, listingName);
+        if (row == 0) continue;
+        logCatalogMatch(run, answers, listingName, rowText(table.lines[static_cast<std::size_t>(row)]));
+        resumeIndex = row;
+        ++loggedCount;
     }
+    return loggedCount;
 }
 
 }  // namespace
@@ -59,7 +68,6 @@ void logListing(RunContext& run, const CatalogTable& table, CatalogSearch& searc
 void runCatalogLogger(RunContext& run) {
     console::clearScreen(run);
     CatalogTable table = setUpCatalogTable(run);
-    CatalogSearch search;
 
     console::printLine(run, "RAKEN v1.0 - written by the Raken Software team");
     console::printLine(run, "For use with the Pellam CD-ROM Disk and The Zandrel BBS File Library");
@@ -72,28 +80,28 @@ void runCatalogLogger(RunContext& run) {
     answers.libName = upperCased(answers.libName);
 
     const std::string& subdir = answers.subdir;
-    files::runCommand(run, "DIR " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
+    commands::runCommand(run, "DIR " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
 
     const std::string catalogName = std::string(firstChars(subdir, 3)) + ".CAT";
     console::printLine(run, "Reading Descriptions from " + catalogName);
     files::openForInput(run, listingFile, subdir + ".DIR");
-    files::openForOutput(run, loginScript, subdir + ".LOG");
+    files::openForOutput(run, records::loginScriptFile, subdir + ".LOG");
     files::openForInput(run, catalogFile, catalogName);
     loadCatalog(run, table);
     files::closeFile(run, catalogFile);
     console::printNumberLine(run, static_cast<float>(table.count));
 
-    logListing(run, table, search, answers);
+    const int loggedCount = logListing(run, table, answers);
     files::closeAll(run);
 
     console::clearScreen(run);
     console::printLine(run, "Log File Created: " + subdir + ".LOG");
     console::printText(run, "Number of Files: ");
-    console::printNumberLine(run, static_cast<float>(search.loggedCount));
+    console::printNumberLine(run, static_cast<float>(loggedCount));
     console::printLine(run, "");
     console::printLine(run, "Type SHELFIN @C:\\RAKEN\\" + subdir + ".LOG to log these files into your Zandrel BBS.");
-    files::runCommand(run, "DEL " + subdir + ".DIR");
-    console::endProgram(run);
+    commands::runCommand(run, "DEL " + subdir + ".DIR");
+    endings::endProgram(run);
 }
 
 }  // namespace raken::catalog_logger

@@ -1,11 +1,9 @@
 #include "catalog_logger/catalog_table.h"
 
-#include "common/bytes.h"
-#include "common/errors/fatal.h"
-#include "common/errors/run_error.h"
 #include "common/files/files.h"
-#include "common/records/login_record.h"
-#include "common/run_context.h"
+#include "common/run/bytes.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 #include <algorithm>
 
@@ -16,9 +14,9 @@ namespace {
 constexpr int lastRow = catalogRows - 1;
 constexpr std::size_t rowNameWidth = 13;
 
-std::string_view rowText(const CatalogRow& row) { return {row.data(), row.size()}; }
-
 }  // namespace
+
+std::string_view rowText(const CatalogRow& row) { return {row.data(), row.size()}; }
 
 CatalogTable makeCatalogTable() {
     CatalogTable table;
@@ -46,7 +44,7 @@ std::string catalogRowName(std::string_view row) {
 
 void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
     while (!files::atEnd(run, catalogFile, site)) {
-        if (table.count == lastRow) errors::raiseRunError(run, errors::subscriptOutOfRange, site);
+        if (table.count == lastRow) raiseRunError(run, ErrorCode::subscriptOutOfRange, site);
         ++table.count;
         std::string line = files::readLine(run, catalogFile, rowWidth, site);
         CatalogRow& row = table.lines[static_cast<std::size_t>(table.count)];
@@ -57,19 +55,15 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
     }
 }
 
-void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers,
-                      std::string_view listingName) {
+int findCatalogRow(const CatalogTable& table, int resumeIndex, std::string_view listingName) {
     const std::string wanted = upperCased(listingName);
     const std::uint32_t wantedStart = nameStart(wanted);
-    for (int j = search.resumeIndex; j <= table.count; ++j) {
+    for (int j = resumeIndex; j <= table.count; ++j) {
         // The three-character test ends the work on most rows early.
         if (table.nameStarts[static_cast<std::size_t>(j)] != wantedStart) continue;
-        if (table.names[static_cast<std::size_t>(j)] != wanted) continue;
-        records::logCatalogMatch(run, answers, listingName, rowText(table.lines[static_cast<std::size_t>(j)]),
-                                 search.loggedCount);
-        search.resumeIndex = j;
-        return;
+        if (table.names[static_cast<std::size_t>(j)] == wanted) return j;
     }
+    return 0;
 }
 
 }  // namespace raken::catalog_logger

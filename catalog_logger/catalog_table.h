@@ -3,8 +3,7 @@
 // used), each with its row name taken once at load time, and the resume search
 // that starts at the row of the last match and only ever moves forward.
 
-#include "common/errors/call_site.h"
-#include "common/records/dialogue_answers.h"
+#include "common/run/call_site.h"
 
 #include <array>
 #include <cstdint>
@@ -31,12 +30,6 @@ struct CatalogTable {
     int count = 0;
 };
 
-// What the listing pass carries from one listing name to the next.
-struct CatalogSearch {
-    int resumeIndex = 1;  // the row of the last match, never decreasing
-    int loggedCount = 0;
-};
-
 // The table at its full size, every row blank; made once, before the dialogue.
 CatalogTable makeCatalogTable();
 
@@ -54,10 +47,14 @@ std::string catalogRowName(std::string_view row);
 // comparison.
 std::uint32_t nameStart(std::string_view upperCasedName);
 
-// Searches from the resume index on; on a match writes the login record and
-// moves the resume index to the matched row itself, so rows before it are
-// never looked at again.
-void matchListingName(RunContext& run, const CatalogTable& table, CatalogSearch& search, const DialogueAnswers& answers,
-                      std::string_view listingName);
+// The first row from resumeIndex on whose name equals the listing name
+// without regard to letter case; 0 when none does. The caller resumes the next
+// search at the matched row itself, so rows before it are never looked at
+// again: a catalog in another order than the listing loses the files it
+// names too early.
+int findCatalogRow(const CatalogTable& table, int resumeIndex, std::string_view listingName);
+
+// The 79 characters of a row.
+std::string_view rowText(const CatalogRow& row);
 
 }  // namespace raken::catalog_logger

@@ -1,6 +1,6 @@
 #include "catalog_logger/listing_line.h"
 
-#include "common/bytes.h"
+#include "common/run/bytes.h"
 
 namespace raken::catalog_logger {
 

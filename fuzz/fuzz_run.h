@@ -1,16 +1,12 @@
 #pragma once
-// One program run inside a fuzz target: drive C is a scratch folder on the
-// real host file system, made once per fuzzer process with mkdtemp and removed
-// at its exit, and the other services are the test stand-ins, so that an
-// ending of the run comes back as platform::testing::RunEnded. Standard input
-// and output count as redirected, so a report never waits for a key.
+// One program run inside a fuzz target: the stand-in run of the tests, with
+// drive C a scratch folder on the real host file system made once per fuzzer
+// process with mkdtemp and removed at its exit, so that an ending of the run
+// comes back as platform::testing::RunEnded. Standard input and output count
+// as redirected, so a report never waits for a key.
 
-#include "common/console/console.h"
-#include "common/run_context.h"
-#include "platform/testing/stand_ins.h"
+#include "tests/support/stand_in_run.h"
 #include "tests/support/temp_folder.h"
-
-#include <string>
 
 namespace raken::fuzz {
 
@@ -21,23 +17,9 @@ inline const tests::TempFolder& scratchFolder() {
     return folder;
 }
 
-class FuzzRun {
+class FuzzRun : public tests::StandInRun {
 public:
-    FuzzRun() : testHost(scratchFolder().path()), host(redirected(testHost.host)), run{host, "RAKEN10 "} {
-        console::startConsole(run);
-    }
-
-    platform::testing::TestHost testHost;
-    platform::Host host;
-    RunContext run;
-
-private:
-    static platform::Host redirected(const platform::Host& base) {
-        platform::Host host = base;
-        host.inputIsConsole = false;
-        host.outputIsConsole = false;
-        return host;
-    }
+    FuzzRun() : StandInRun({.driveC = scratchFolder().path()}) {}
 };
 
 }  // namespace raken::fuzz

@@ -10,15 +10,17 @@
 // reading a text file can deliver (no byte 0 or 26, a carriage return only
 // right after a line feed).
 
+#include "catalog_logger/catalog_record.h"
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
-#include "common/bytes.h"
 #include "common/files/files.h"
 #include "common/records/login_record.h"
+#include "common/run/bytes.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
 #include "zip_logger/zip_lookup.h"
+#include "zip_logger/zip_record.h"
 
 #include <fstream>
 #include <iterator>
@@ -89,22 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRun fuzzRun;
     try {
         raken::files::openForOutput(fuzzRun.run, raken::records::loginScriptFile, "LOGIN.LOG");
-        int loggedCount = 0;
         for (int i = 0; i < recordCount; ++i) {
             const std::string listingLine = asDeliveredLine(takePiece(input));
             const std::string catalogLine = asDeliveredLine(takePiece(input));
             std::string fileName, shortText, longText;
             if (zipForm) {
                 fileName = raken::zip_logger::zipEntryName(listingLine);
-                raken::records::logZipMatch(fuzzRun.run, answers, fileName, catalogLine);
+                raken::zip_logger::logZipMatch(fuzzRun.run, answers, fileName, catalogLine);
                 shortText = raken::charsFrom(catalogLine, 34, 40);
                 longText = raken::charsFrom(catalogLine, 24, 50);
             } else {
                 fileName = raken::catalog_logger::buildListingName(raken::firstChars(listingLine, 12));
                 std::string row = catalogLine.substr(0, raken::catalog_logger::rowWidth);
                 row.resize(raken::catalog_logger::rowWidth, ' ');
-                raken::records::logCatalogMatch(fuzzRun.run, answers, fileName, row, loggedCount);
-                require(loggedCount == i + 1, "each record counts once");
+                raken::catalog_logger::logCatalogMatch(fuzzRun.run, answers, fileName, row);
                 shortText = row.substr(33, 46);
                 longText = row.substr(23, 56);
             }

@@ -1,8 +1,11 @@
 #pragma once
 // The PC text screen of 80 columns and 25 rows as a service: cells are written
 // with code page 437 bytes in attribute 7, rows 1-24 scroll as the text window,
-// row 25 stays. Rows and columns count from 1. The console keeps its own cell
-// model and output position; this service only draws.
+// row 25 stays. Rows and columns count from 1. The service holds the screen's
+// cells (screen_grid.h), the one model of what the PC screen shows, and draws
+// each change; the console keeps only its output position.
+
+#include "platform/screen_grid.h"
 
 #include <cstdint>
 #include <span>
@@ -24,6 +27,9 @@ public:
     // where its cursor stood, clamped to 80x25; row 1 column 1 when the terminal
     // does not answer in time.
     virtual CellPosition start() = 0;
+
+    // What the screen's cells hold now.
+    virtual const ScreenGrid& cells() const = 0;
 
     // Writes bytes into consecutive cells of one row, from column on; cells past
     // column 80 are not drawn.

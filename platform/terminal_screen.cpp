@@ -11,10 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr int screenRows = 25;
-constexpr int screenColumns = 80;
-constexpr int windowRows = 24;
-
 // The sequences, in one place.
 namespace sequence {
 constexpr std::string_view saveMetaMode = "\x1b[?1036s";
@@ -32,13 +28,11 @@ constexpr std::string_view defaultCursor = "\x1b[0 q";
 constexpr std::string_view bell = "\a";
 }  // namespace sequence
 
-using Row = std::array<std::uint8_t, screenColumns>;
-
 class TerminalScreen : public Screen {
 public:
-    explicit TerminalScreen(std::shared_ptr<TerminalControl> control) : control_(std::move(control)) {
-        for (Row& row : cells_) row.fill(' ');
-    }
+    explicit TerminalScreen(std::shared_ptr<TerminalControl> control) : control_(std::move(control)) {}
+
+    const ScreenGrid& cells() const override { return cells_; }
 
     CellPosition start() override {
         started_ = true;
@@ -47,12 +41,7 @@ public:
 
     void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
         if (row < 1 || row > screenRows) return;
-        Row& cells = cells_[static_cast<std::size_t>(row - 1)];
-        for (std::size_t at = 0; at < bytes.size(); ++at) {
-            const long cellColumn = column + static_cast<long>(at);
-            if (cellColumn >= 1 && cellColumn <= screenColumns)
-                cells[static_cast<std::size_t>(cellColumn - 1)] = bytes[at];
-        }
+        writeGridCells(cells_, row, column, bytes);
         if (row > size_.rows) return;
         const int first = std::max(column, 1);
         const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
@@ -60,8 +49,8 @@ public:
     }
 
     void clearRows(int firstRow, int lastRow) override {
+        blankGridRows(cells_, firstRow, lastRow);
         for (int row = std::max(firstRow, 1); row <= std::min(lastRow, screenRows); ++row) {
-            cells_[static_cast<std::size_t>(row - 1)].fill(' ');
             if (row > size_.rows) continue;
             moveTo(row, 1);
             appendNumbered("\x1b[", visibleColumns(), "X");  // erase characters, the cursor stays
@@ -69,8 +58,7 @@ public:
     }
 
     void scrollWindowUp() override {
-        std::move(cells_.begin() + 1, cells_.begin() + windowRows, cells_.begin());
-        cells_[windowRows - 1].fill(' ');
+        scrollGridWindow(cells_);
         const int bottom = std::min(size_.rows, windowRows);
         if (bottom >= 2) {
             // A line feed on the last row of the scrolling region scrolls it.
@@ -171,7 +159,7 @@ private:
 
     void drawCells(int row, int first, int last) {
         moveTo(row, first);
-        const Row& cells = cells_[static_cast<std::size_t>(row - 1)];
+        const auto& cells = cells_.rows[static_cast<std::size_t>(row - 1)];
         for (int column = first; column <= last; ++column) {
             cp437::appendGlyph(output_, cells[static_cast<std::size_t>(column - 1)]);
         }
@@ -220,8 +208,7 @@ private:
     std::shared_ptr<TerminalControl> control_;
     std::string output_;
     TerminalSize size_;
-    // What the PC screen holds, to fill the rows a small terminal scrolls in.
-    std::array<Row, screenRows> cells_{};
+    ScreenGrid cells_ = blankGrid();
     bool started_ = false;
     bool owning_ = false;
     bool restored_ = false;

@@ -8,13 +8,17 @@ class VirtualScreen : public Screen {
 public:
     explicit VirtualScreen(std::shared_ptr<TerminalControl> keyTerminal) : keyTerminal_(std::move(keyTerminal)) {}
 
+    const ScreenGrid& cells() const override { return cells_; }
+
     CellPosition start() override {
         if (keyTerminal_) enterProgramMode(*keyTerminal_);
         return cursor_;
     }
-    void putCells(int, int, std::span<const std::uint8_t>) override {}
-    void clearRows(int, int) override {}
-    void scrollWindowUp() override {}
+    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
+        writeGridCells(cells_, row, column, bytes);
+    }
+    void clearRows(int firstRow, int lastRow) override { blankGridRows(cells_, firstRow, lastRow); }
+    void scrollWindowUp() override { scrollGridWindow(cells_); }
     void showCursor(CellPosition at, CursorShape) override { cursor_ = at; }
     void hideCursor() override {}
     void beep() override {}
@@ -34,6 +38,7 @@ public:
 
 private:
     std::shared_ptr<TerminalControl> keyTerminal_;
+    ScreenGrid cells_ = blankGrid();
     CellPosition cursor_{1, 1};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screen service of a process without a terminal: an 80x25 screen that
-// nobody sees. It draws nothing; its cursor starts in row 1, column 1 and a
+// nobody sees. It keeps the cells and draws nothing; its cursor starts in row 1, column 1 and a
 // child leaves it where it was shown last.
 
 #include "platform/screen.h"

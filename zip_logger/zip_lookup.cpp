@@ -1,7 +1,7 @@
 #include "zip_logger/zip_lookup.h"
 
-#include "common/bytes.h"
 #include "common/files/files.h"
+#include "common/run/bytes.h"
 
 namespace raken::zip_logger {
 

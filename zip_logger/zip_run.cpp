@@ -1,21 +1,22 @@
 #include "zip_logger/zip_run.h"
 
-#include "common/bytes.h"
+#include "common/commands/run_command.h"
 #include "common/console/console.h"
 #include "common/console/dialogue.h"
-#include "common/files/command.h"
+#include "common/endings/ending.h"
 #include "common/files/files.h"
 #include "common/records/dialogue_answers.h"
 #include "common/records/login_record.h"
-#include "common/run_context.h"
+#include "common/run/bytes.h"
+#include "common/run/run_context.h"
 #include "zip_logger/zip_lookup.h"
+#include "zip_logger/zip_record.h"
 
 namespace raken::zip_logger {
 
 namespace {
 
 constexpr int listingFile = 2;
-constexpr int loginScript = 3;
 
 DialogueAnswers askQuestions(RunContext& run) {
     DialogueAnswers answers;
@@ -40,9 +41,9 @@ void runZipLogger(RunContext& run) {
     const std::string& subdir = answers.subdir;
     const std::string catalogPath = "\\raken\\" + std::string(firstChars(subdir, 3)) + ".cat";
 
-    files::runCommand(run, "dir " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
+    commands::runCommand(run, "dir " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
     files::openForInput(run, listingFile, subdir + ".DIR");
-    files::openForOutput(run, loginScript, subdir + ".LOG");
+    files::openForOutput(run, records::loginScriptFile, subdir + ".LOG");
     console::printLine(run, subdir + ".DIR");
     console::printLine(run, subdir + ".LOG");
     console::printLine(run, "Building LOG file...");
@@ -52,10 +53,10 @@ void runZipLogger(RunContext& run) {
         files::readLineInto(run, listingFile, 0, line);
         if (!isZipEntry(line)) continue;
         const ZipLookupResult result = lookupZipEntry(run, line, catalogPath);
-        if (result.found) records::logZipMatch(run, answers, result.entryName, result.catalogLine);
+        if (result.found) logZipMatch(run, answers, result.entryName, result.catalogLine);
     }
     files::closeAll(run);
-    console::endProgram(run);
+    endings::endProgram(run);
 }
 
 }  // namespace raken::zip_logger

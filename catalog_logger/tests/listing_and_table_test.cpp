@@ -4,9 +4,8 @@
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
 #include "common/files/files.h"
-#include "common/run_context.h"
-#include "platform/testing/stand_ins.h"
-#include "tests/support/temp_folder.h"
+#include "common/run/run_context.h"
+#include "tests/support/stand_in_run.h"
 
 #include <gtest/gtest.h>
 
@@ -84,33 +83,31 @@ TEST(CatalogTable, IsMadeAtFullSizeOnce) {
 }
 
 // Loads a catalog from a real file and runs the resume search over listing
-// names, giving the names logged in order.
+// names as the listing pass does (each match resumes the next search at its
+// row), giving the names matched in order.
 class ResumeSearch : public ::testing::Test {
 protected:
-    tests::TempFolder folder;
-    platform::testing::TestHost testHost{folder.path()};
-    RunContext run{.host = testHost.host, .moduleName = "RAKEN10 "};
+    tests::StandInRun t{{.inputIsConsole = true, .outputIsConsole = true}};
+    RunContext& run = t.run;
     CatalogTable table = makeCatalogTable();
-    CatalogSearch search;
-    DialogueAnswers answers{"E", "LIB", "GAMES", "kw", "Up"};
+    int resumeIndex = 1;
+    std::vector<int> matchedRows;
 
     void load(const std::string& catalog) {
-        folder.write("GAM.CAT", catalog);
+        t.folder.write("GAM.CAT", catalog);
         files::openForInput(run, catalogFile, "GAM.CAT");
         loadCatalog(run, table);
         files::closeFile(run, catalogFile);
-        files::openForOutput(run, 3, "GAMES.LOG");
     }
 
     std::vector<std::string> logged(const std::vector<std::string>& listingNames) {
-        for (const std::string& name : listingNames) matchListingName(run, table, search, answers, name);
-        files::closeAll(run);
         std::vector<std::string> names;
-        std::string script = folder.read("GAMES.LOG");
-        for (std::size_t at = 0; (at = script.find("LOGIN LIB\\", at)) != std::string::npos;) {
-            std::size_t end = script.find("\r\n", at);
-            names.push_back(script.substr(at + 10, end - at - 10));
-            at = end;
+        for (const std::string& name : listingNames) {
+            const int row = findCatalogRow(table, resumeIndex, name);
+            if (row == 0) continue;
+            resumeIndex = row;
+            matchedRows.push_back(row);
+            names.push_back(name);
         }
         return names;
     }
@@ -121,28 +118,28 @@ TEST_F(ResumeSearch, FindsNamesInCatalogOrderWithoutRegardToCase) {
     EXPECT_EQ(table.count, 5);
     EXPECT_EQ(logged({"ALPHA.ZIP", "NOPE.ZIP", "BETA.ZIP", "GAMMA.ZIP"}),
               (std::vector<std::string>{"ALPHA.ZIP", "BETA.ZIP", "GAMMA.ZIP"}));
-    EXPECT_EQ(search.loggedCount, 3);
-    EXPECT_EQ(search.resumeIndex, 5);
+    EXPECT_EQ(matchedRows, (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(resumeIndex, 5);
 }
 
 TEST_F(ResumeSearch, NeverLooksBackBeforeTheLastMatch) {
     load("A.ZIP one\r\nB.ZIP two\r\n");
     EXPECT_EQ(logged({"B.ZIP", "A.ZIP"}), std::vector<std::string>{"B.ZIP"});
-    EXPECT_EQ(search.resumeIndex, 2);
+    EXPECT_EQ(resumeIndex, 2);
 }
 
 TEST_F(ResumeSearch, MatchedRowIsLookedAtAgainAndTheFirstOfTwoEqualRowsWins) {
     load("A.ZIP first\r\nA.ZIP second\r\n");
     EXPECT_EQ(logged({"A.ZIP", "A.ZIP"}), (std::vector<std::string>{"A.ZIP", "A.ZIP"}));
-    EXPECT_EQ(search.resumeIndex, 1);
-    EXPECT_EQ(folder.read("GAMES.LOG").find("SECOND"), std::string::npos);
+    EXPECT_EQ(matchedRows, (std::vector<int>{1, 1})) << "the second equal row is never matched";
+    EXPECT_EQ(resumeIndex, 1);
 }
 
 TEST_F(ResumeSearch, EmptyCatalogMatchesNothing) {
     load("");
     EXPECT_EQ(table.count, 0);
     EXPECT_TRUE(logged({"A.ZIP"}).empty());
-    EXPECT_EQ(search.resumeIndex, 1);
+    EXPECT_EQ(resumeIndex, 1);
 }
 
 TEST_F(ResumeSearch, NamesWithTrailingBlanksNeverMatch) {
@@ -162,7 +159,7 @@ TEST_F(ResumeSearch, ExactlyEightHundredLinesLoadWhole) {
 TEST_F(ResumeSearch, MoreThanEightHundredLinesEndTheRunBeforeAnythingIsLogged) {
     std::string catalog;
     for (int i = 1; i <= 801; ++i) catalog += "F" + std::to_string(i) + ".ZIP d\r\n";
-    folder.write("GAM.CAT", catalog);
+    t.folder.write("GAM.CAT", catalog);
     files::openForInput(run, catalogFile, "GAM.CAT");
     try {
         loadCatalog(run, table);
@@ -171,9 +168,8 @@ TEST_F(ResumeSearch, MoreThanEightHundredLinesEndTheRunBeforeAnythingIsLogged) {
         EXPECT_EQ(ended.status, 0);
     }
     EXPECT_EQ(table.count, 800);
-    EXPECT_NE(testHost.screen.rowText(2).find("Subscript out of range in module RAKEN10  at address"),
-              std::string::npos)
-        << testHost.screen.rowText(2);
+    EXPECT_NE(t.screen.rowText(2).find("Subscript out of range in module RAKEN10  at address"), std::string::npos)
+        << t.screen.rowText(2);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 #include <algorithm>
 
@@ -27,16 +27,27 @@ void scrollUntilVisible(RunContext& run, AnswerView& view, int index) {
     }
 }
 
+// How many cells from the anchor on the update looks at.
+int cellsToCompare(const AnswerView& view, const AnswerEditor& editor) {
+    int cells = std::max(editor.length, view.reached);
+    if (cursorBlankNeeded(view, editor)) cells = std::max(cells, editor.length + 1);
+    return cells;
+}
+
 }  // namespace
 
-std::vector<CellChange> answerCellChanges(const AnswerView& view, const AnswerEditor& editor) {
+std::vector<CellChange> answerCellChanges(const AnswerView& view, const AnswerEditor& editor,
+                                          const platform::ScreenGrid& shown) {
     std::vector<CellChange> changes;
-    int cells = std::max(editor.length, view.shownCount);
-    if (cursorBlankNeeded(view, editor)) cells = std::max(cells, editor.length + 1);
+    const int cells = cellsToCompare(view, editor);
     for (int index = 0; index < cells; ++index) {
-        std::uint8_t wanted = index < editor.length ? editor.text[static_cast<std::size_t>(index)] : blank;
-        bool known = index < view.shownCount;
-        if (!known || view.shown[static_cast<std::size_t>(index)] != wanted) changes.push_back({index, wanted});
+        const std::uint8_t wanted = index < editor.length ? editor.text[static_cast<std::size_t>(index)] : blank;
+        const platform::CellPosition at = answerCellPosition(view, index);
+        if (at.row < 1) continue;
+        const bool differs =
+            at.row > windowRows ||
+            shown.rows[static_cast<std::size_t>(at.row - 1)][static_cast<std::size_t>(at.column - 1)] != wanted;
+        if (differs) changes.push_back({index, wanted});
     }
     return changes;
 }
@@ -51,8 +62,7 @@ AnswerView beginAnswerView(RunContext& run) {
     if (run.console.column > screenColumns) {
         screenPutPrintable(run, std::span<const std::uint8_t>(&blank, 1));
         run.console.column = 1;
-        view.shown[0] = blank;
-        view.shownCount = 1;
+        view.reached = 1;
     }
     view.anchorRow = run.console.row;
     view.anchorColumn = run.console.column;
@@ -60,7 +70,8 @@ AnswerView beginAnswerView(RunContext& run) {
 }
 
 void showAnswer(RunContext& run, AnswerView& view, const AnswerEditor& editor) {
-    std::vector<CellChange> changes = answerCellChanges(view, editor);
+    std::vector<CellChange> changes = answerCellChanges(view, editor, run.host.screen.cells());
+    view.reached = std::max(view.reached, cellsToCompare(view, editor));
     // Consecutive changed cells of one row are drawn as one run.
     std::size_t first = 0;
     while (first < changes.size()) {
@@ -74,10 +85,6 @@ void showAnswer(RunContext& run, AnswerView& view, const AnswerEditor& editor) {
             ++next;
         }
         if (start.row >= 1) storeCells(run, start.row, start.column, bytes);
-        for (std::size_t i = first; i < next; ++i) {
-            view.shown[static_cast<std::size_t>(changes[i].index)] = changes[i].byte;
-            view.shownCount = std::max(view.shownCount, changes[i].index + 1);
-        }
         first = next;
     }
     scrollUntilVisible(run, view, editor.cursor);

@@ -1,13 +1,13 @@
 #pragma once
 // How the answer being typed stands on the screen: the cell where it began
-// and what its cells show now, counted by position in the answer. The update
-// compares that with the editor record and redraws only the cells that differ,
-// so a character typed at the end of the answer costs one cell.
+// and how many cells from there it has covered, counted by position in the
+// answer. The update compares the editor record with what the screen's cells
+// show and redraws only the cells that differ, so a character typed at the
+// end of the answer costs one cell.
 
 #include "common/console/dialogue.h"
 #include "platform/screen.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +18,9 @@ struct RunContext;
 namespace raken::console {
 
 struct AnswerView {
-    int anchorRow = 1;                                  // may fall below 1 once the window has scrolled the start away
-    int anchorColumn = 1;                               // 1..80
-    std::array<std::uint8_t, answerLimit + 1> shown{};  // the answer's cells as drawn
-    int shownCount = 0;                                 // cells drawn so far from the anchor on
+    int anchorRow = 1;     // may fall below 1 once the window has scrolled the start away
+    int anchorColumn = 1;  // 1..80
+    int reached = 0;       // cells from the anchor on that the answer has covered so far
 };
 
 struct CellChange {
@@ -30,9 +29,12 @@ struct CellChange {
 };
 
 // The cells that must be redrawn, in order: the text where it differs from
-// what is shown, blanks where a shortening removed characters, and a blank at
-// the end when the cursor would stand on a full line.
-std::vector<CellChange> answerCellChanges(const AnswerView& view, const AnswerEditor& editor);
+// what the screen shows, blanks where a shortening removed characters, and a
+// blank at the end when the cursor would stand on a full line. A cell below
+// the window (not yet scrolled into it) always counts as differing; one
+// scrolled away above it never does.
+std::vector<CellChange> answerCellChanges(const AnswerView& view, const AnswerEditor& editor,
+                                          const platform::ScreenGrid& shown);
 
 // The screen cell of answer cell `index`, continuing across rows; the row may
 // lie below 24 until the window has scrolled.

@@ -3,8 +3,6 @@
 // the record writers use, over the cell model and the platform's screen, or
 // standard output when that is redirected.
 
-#include "common/errors/call_site.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,9 +29,6 @@ void printNumberLine(RunContext& run, float value);
 std::string formatNumber(float value);
 void tabToColumn(RunContext& run, std::int16_t column);
 void clearScreen(RunContext& run);
-
-// Ends the run normally: files closed, cursor and terminal given back, exit 0.
-[[noreturn]] void endProgram(RunContext& run, CallSite site = CallSite::here());
 
 // The system's character output (the error report, "*Break*", the key
 // prompt): to standard output when redirected, else to the screen at the

@@ -7,7 +7,7 @@
 #include "common/console/redirected_output.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 #include <algorithm>
 #include <span>

@@ -6,11 +6,9 @@
 
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
-#include "common/files/files.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <span>
 
 namespace raken::console {
@@ -84,13 +82,6 @@ void restoreConsole(RunContext& run) {
     }
     run.host.screen.restore(cursorCellOf(run.console));
     run.host.standardOutput.flush();
-}
-
-void endProgram(RunContext& run, CallSite site) {
-    files::closeAll(run, site);
-    restoreConsole(run);
-    run.host.endProcess(0);
-    std::abort();  // endProcess does not return
 }
 
 }  // namespace raken::console

@@ -13,8 +13,8 @@
 #include "common/console/redirected_output.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
-#include "common/errors/fatal.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 namespace raken::console {
 
@@ -43,7 +43,7 @@ void beep(RunContext& run, int count) {
     editor.cursor = editor.length;
     if (shown) showAnswer(run, view, editor);
     run.host.keyboard.discardTypeAhead();
-    errors::breakEnding(run);
+    breakEnding(run);
 }
 
 platform::KeyEvent waitForKey(RunContext& run, const AnswerEditor& editor, bool shown, CallSite site) {
@@ -56,8 +56,8 @@ platform::KeyEvent waitForKey(RunContext& run, const AnswerEditor& editor, bool 
     run.host.standardOutput.flush();
     platform::KeyEvent key = run.host.keyboard.waitKey();
     if (shown) run.host.screen.hideCursor();
-    if (key.kind == platform::KeyEvent::Kind::endOfInput) errors::raiseRunError(run, errors::inputPastEnd, site);
-    if (key.kind == platform::KeyEvent::Kind::signalled) errors::signalEnding(run, run.host.signals.pending());
+    if (key.kind == platform::KeyEvent::Kind::endOfInput) raiseRunError(run, ErrorCode::inputPastEnd, site);
+    if (key.kind == platform::KeyEvent::Kind::signalled) signalEnding(run, run.host.signals.pending());
     return key;
 }
 

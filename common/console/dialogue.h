@@ -3,7 +3,7 @@
 // console's own, one key at a time, the typed line turned into an answer, and
 // "Redo from start" for a malformed line.
 
-#include "common/errors/call_site.h"
+#include "common/run/call_site.h"
 #include "platform/keyboard.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "common/console/redirected_output.h"
 
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "common/console/screen_cells.h"
 
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 #include <algorithm>
 
@@ -8,20 +8,13 @@ namespace raken::console {
 
 namespace {
 
-void scrollModelAndScreen(RunContext& run) {
-    auto& rows = run.screen.rows;
-    std::copy(rows.begin() + 1, rows.begin() + windowRows, rows.begin());
-    rows[windowRows - 1].fill(Cell{});
-    run.host.screen.scrollWindowUp();
-}
-
 // A start cursor on row 25 counts as row 24; the window moves up by one
 // before the console's first write, so that the row the console writes on
 // was not the one holding the system's last output.
 void settleStartScroll(RunContext& run) {
     if (!run.console.scrollBeforeFirstWrite) return;
     run.console.scrollBeforeFirstWrite = false;
-    scrollModelAndScreen(run);
+    run.host.screen.scrollWindowUp();
 }
 
 }  // namespace
@@ -32,15 +25,12 @@ void storeCells(RunContext& run, int row, int column, std::span<const std::uint8
     std::size_t room = static_cast<std::size_t>(screenColumns - column + 1);
     std::span<const std::uint8_t> drawn = bytes.first(std::min(room, bytes.size()));
     if (drawn.empty()) return;
-    auto& cells = run.screen.rows[static_cast<std::size_t>(row - 1)];
-    std::size_t at = static_cast<std::size_t>(column - 1);
-    for (std::uint8_t byte : drawn) cells[at++] = Cell{byte, normalAttribute};
     run.host.screen.putCells(row, column, drawn);
 }
 
 void scrollWindow(RunContext& run) {
     settleStartScroll(run);
-    scrollModelAndScreen(run);
+    run.host.screen.scrollWindowUp();
 }
 
 void blankRows(RunContext& run, int firstRow, int lastRow) {
@@ -48,7 +38,6 @@ void blankRows(RunContext& run, int firstRow, int lastRow) {
     lastRow = std::min(lastRow, screenRows);
     if (firstRow > lastRow) return;
     settleStartScroll(run);
-    for (int row = firstRow; row <= lastRow; ++row) run.screen.rows[static_cast<std::size_t>(row - 1)].fill(Cell{});
     run.host.screen.clearRows(firstRow, lastRow);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The console's screen layer. Every cell the console changes is stored in the
-// run's cell model (attribute 7) and drawn through the platform screen in the
-// same call, so the model and the terminal never disagree. Rows and columns
-// count from 1; rows 1-24 are the text window, row 25 the key-label row.
+// The console's screen layer. Every cell the console changes goes to the
+// screen service, which keeps the one model of the screen's cells and draws
+// the change; reading a cell back reads that model. Rows and columns count
+// from 1; rows 1-24 are the text window, row 25 the key-label row.
 
-#include "common/console/console_state.h"
+#include "common/run/console_state.h"
 #include "platform/screen.h"
 
 #include <array>
@@ -16,6 +16,10 @@ struct RunContext;
 }
 
 namespace raken::console {
+
+using platform::screenColumns;
+using platform::screenRows;
+using platform::windowRows;
 
 // Stores bytes into consecutive cells of one row from column on and draws
 // them as one run; cells past column 80 are dropped.

@@ -3,11 +3,11 @@
 // fails while a file is closed, that file is closed and its number free before
 // the failure is reported, so the closing of the others goes on.
 
-#include "common/errors/device_errors.h"
-#include "common/errors/fatal.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
-#include "common/run_context.h"
+#include "common/files/refusal_codes.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 namespace raken::files {
 

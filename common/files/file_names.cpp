@@ -2,9 +2,9 @@
 // the platform's DOS name rules, with the drive's current directory asked
 // from the disk at this moment, and their refusals as error numbers.
 
-#include "common/errors/fatal.h"
 #include "common/files/files.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 #include "platform/dos_names.h"
 
 namespace raken::files {
@@ -15,11 +15,11 @@ std::string resolveFileName(RunContext& run, std::string_view name, CallSite sit
         name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
     switch (resolved.error) {
     case platform::NameError::none: return resolved.path;
-    case platform::NameError::empty: errors::raiseRunError(run, errors::badFileNameOrNumber, site);
-    case platform::NameError::badName: errors::raiseRunError(run, errors::badFileName, site);
-    case platform::NameError::noSuchDrive: errors::raiseRunError(run, errors::deviceUnavailable, site);
+    case platform::NameError::empty: raiseRunError(run, ErrorCode::badFileNameOrNumber, site);
+    case platform::NameError::badName: raiseRunError(run, ErrorCode::badFileName, site);
+    case platform::NameError::noSuchDrive: raiseRunError(run, ErrorCode::deviceUnavailable, site);
     }
-    errors::raiseRunError(run, errors::badFileName, site);
+    raiseRunError(run, ErrorCode::badFileName, site);
 }
 
 }  // namespace raken::files

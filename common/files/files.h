@@ -3,7 +3,7 @@
 // 512-byte buffer with the DOS line-end rules, writing lines, closing. Every
 // failure ends the run with its error number; nothing returns an error.
 
-#include "common/errors/call_site.h"
+#include "common/run/call_site.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "common/files/open_files.h"
 
-#include "common/errors/device_errors.h"
-#include "common/errors/fatal.h"
-#include "common/run_context.h"
+#include "common/files/refusal_codes.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 namespace raken::files {
 
@@ -16,7 +16,7 @@ TextFile* findOpenFile(RunContext& run, int number) {
 
 TextFile& openFileOrFail(RunContext& run, int number, CallSite site) {
     TextFile* file = findOpenFile(run, number);
-    if (!file) errors::raiseRunError(run, errors::badFileNameOrNumber, site);
+    if (!file) raiseRunError(run, ErrorCode::badFileNameOrNumber, site);
     return *file;
 }
 
@@ -29,7 +29,7 @@ void dropFile(RunContext& run, int number) {
 }
 
 void failTransfer(RunContext& run, platform::DosError error, CallSite site) {
-    errors::raiseRunError(run, errors::transferErrorCode(error), site);
+    raiseRunError(run, transferErrorCode(error), site);
 }
 
 }  // namespace raken::files

@@ -2,11 +2,11 @@
 // the number checked, and the file opened as it stands; a file for writing is
 // created when missing and keeps its old bytes until its first write-out.
 
-#include "common/errors/device_errors.h"
-#include "common/errors/fatal.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
-#include "common/run_context.h"
+#include "common/files/refusal_codes.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 #include <string>
 
@@ -18,8 +18,8 @@ using platform::Access;
 using platform::DosError;
 
 void checkNumberIsFree(RunContext& run, int number, CallSite site) {
-    if (number < 1 || number > highestFileNumber) errors::raiseRunError(run, errors::badFileNameOrNumber, site);
-    if (findOpenFile(run, number)) errors::raiseRunError(run, errors::fileAlreadyOpen, site);
+    if (number < 1 || number > highestFileNumber) raiseRunError(run, ErrorCode::badFileNameOrNumber, site);
+    if (findOpenFile(run, number)) raiseRunError(run, ErrorCode::fileAlreadyOpen, site);
 }
 
 // A resolved path keeps a slash as it was typed; for telling whether two
@@ -61,10 +61,10 @@ void enterFile(RunContext& run, int number, FileMode mode, int handle, std::stri
 void openForInput(RunContext& run, int number, std::string_view name, CallSite site) {
     std::string path = resolveFileName(run, name, site);
     checkNumberIsFree(run, number, site);
-    errors::checkSignals(run);
+    checkSignals(run);
     platform::HandleResult opened = run.host.disk.open(path, Access::read);
     if (opened.error != DosError::none) {
-        errors::raiseRunError(run, errors::openForReadingErrorCode(opened.error), site);
+        raiseRunError(run, openForReadingErrorCode(opened.error), site);
     }
     enterFile(run, number, FileMode::reading, opened.handle, std::move(path));
 }
@@ -72,8 +72,8 @@ void openForInput(RunContext& run, int number, std::string_view name, CallSite s
 void openForOutput(RunContext& run, int number, std::string_view name, CallSite site) {
     std::string path = resolveFileName(run, name, site);
     checkNumberIsFree(run, number, site);
-    if (isOpenUnderAnyNumber(run, path)) errors::raiseRunError(run, errors::fileAlreadyOpen, site);
-    errors::checkSignals(run);
+    if (isOpenUnderAnyNumber(run, path)) raiseRunError(run, ErrorCode::fileAlreadyOpen, site);
+    checkSignals(run);
     platform::Disk& disk = run.host.disk;
     platform::HandleResult opened = disk.open(path, Access::write);
     if (opened.error == DosError::fileNotFound) {
@@ -81,15 +81,15 @@ void openForOutput(RunContext& run, int number, std::string_view name, CallSite 
         // the file is opened for writing the same way whether it existed or not.
         platform::HandleResult created = disk.create(path);
         if (created.error != DosError::none) {
-            errors::raiseRunError(run, errors::createErrorCode(created.error, run.host.version), site);
+            raiseRunError(run, createErrorCode(created.error, run.host.version), site);
         }
         if (DosError closed = disk.close(created.handle); closed != DosError::none) {
-            errors::raiseRunError(run, errors::openForWritingErrorCode(closed), site);
+            raiseRunError(run, openForWritingErrorCode(closed), site);
         }
         opened = disk.open(path, Access::write);
     }
     if (opened.error != DosError::none) {
-        errors::raiseRunError(run, errors::openForWritingErrorCode(opened.error), site);
+        raiseRunError(run, openForWritingErrorCode(opened.error), site);
     }
     enterFile(run, number, FileMode::writing, opened.handle, std::move(path));
 }

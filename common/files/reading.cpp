@@ -3,10 +3,10 @@
 // a line, a lone line feed does not, byte 0 is dropped and byte 26 ends the
 // data for good.
 
-#include "common/errors/fatal.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 #include <algorithm>
 #include <new>
@@ -23,9 +23,9 @@ constexpr std::uint8_t endOfFileMark = 26;
 // The longest line a string can hold.
 constexpr std::size_t lineLimit = 32767;
 
-TextFile& fileForReading(RunContext& run, int number, int wrongModeCode, CallSite site) {
+TextFile& fileForReading(RunContext& run, int number, ErrorCode wrongModeCode, CallSite site) {
     TextFile& file = openFileOrFail(run, number, site);
-    if (file.mode != FileMode::reading) errors::raiseRunError(run, wrongModeCode, site);
+    if (file.mode != FileMode::reading) raiseRunError(run, wrongModeCode, site);
     return file;
 }
 
@@ -34,7 +34,7 @@ TextFile& fileForReading(RunContext& run, int number, int wrongModeCode, CallSit
 int fetchByte(RunContext& run, TextFile& file, CallSite site) {
     if (file.ended) return endOfData;
     if (file.position == file.filled) {
-        errors::checkSignals(run);
+        checkSignals(run);
         auto into = std::span<std::uint8_t>(file.buffer).first(static_cast<std::size_t>(file.bufferLimit));
         platform::TransferResult got = run.host.disk.read(file.handle, into);
         if (got.error != platform::DosError::none) failTransfer(run, got.error, site);
@@ -98,7 +98,7 @@ bool fitToWidth(std::string& line, int width) {
 }  // namespace
 
 bool atEnd(RunContext& run, int number, CallSite site) {
-    TextFile& file = fileForReading(run, number, errors::badFileMode, site);
+    TextFile& file = fileForReading(run, number, ErrorCode::badFileMode, site);
     if (fetchByte(run, file, site) == endOfData) return true;
     putBack(file);
     return false;
@@ -111,9 +111,9 @@ std::string readLine(RunContext& run, int number, int width, CallSite site) {
 }
 
 void readLineInto(RunContext& run, int number, int width, std::string& line, CallSite site) {
-    TextFile& file = fileForReading(run, number, errors::inputPastEnd, site);
+    TextFile& file = fileForReading(run, number, ErrorCode::inputPastEnd, site);
     int byte = fetchByte(run, file, site);
-    if (byte == endOfData) errors::raiseRunError(run, errors::inputPastEnd, site);
+    if (byte == endOfData) raiseRunError(run, ErrorCode::inputPastEnd, site);
 
     line.clear();
     bool afterLineFeed = false;
@@ -124,21 +124,21 @@ void readLineInto(RunContext& run, int number, int width, std::string& line, Cal
             break;
         }
         if (byte != 0) {
-            if (line.size() == lineLimit) errors::raiseRunError(run, errors::illegalFunctionCall, site);
+            if (line.size() == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
             const std::uint8_t kept = static_cast<std::uint8_t>(byte);
-            if (!appendBytes(line, &kept, 1)) errors::raiseRunError(run, errors::outOfStringSpace, site);
+            if (!appendBytes(line, &kept, 1)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
             afterLineFeed = byte == lineFeed;
         }
         if (file.ended) continue;
         std::size_t ordinary = ordinaryRunLength(file, lineLimit - line.size());
         if (ordinary == 0) continue;
         if (!appendBytes(line, &file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
-            errors::raiseRunError(run, errors::outOfStringSpace, site);
+            raiseRunError(run, ErrorCode::outOfStringSpace, site);
         }
         file.position += static_cast<int>(ordinary);
         afterLineFeed = false;
     }
-    if (!fitToWidth(line, width)) errors::raiseRunError(run, errors::outOfStringSpace, site);
+    if (!fitToWidth(line, width)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
 }
 
 }  // namespace raken::files

@@ -2,11 +2,11 @@
 // as they are and reach the disk only when the buffer is full and another
 // byte comes, and at closing; the old contents are cut at the first write-out.
 
-#include "common/errors/device_errors.h"
-#include "common/errors/fatal.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
-#include "common/run_context.h"
+#include "common/files/refusal_codes.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 
 #include <algorithm>
 #include <span>
@@ -17,7 +17,7 @@ namespace {
 
 TextFile& fileForWriting(RunContext& run, int number, CallSite site) {
     TextFile& file = openFileOrFail(run, number, site);
-    if (file.mode != FileMode::writing) errors::raiseRunError(run, errors::badFileMode, site);
+    if (file.mode != FileMode::writing) raiseRunError(run, ErrorCode::badFileMode, site);
     return file;
 }
 
@@ -27,9 +27,9 @@ TextFile& fileForWriting(RunContext& run, int number, CallSite site) {
 // its file is closed too.
 [[noreturn]] void failWriteOut(RunContext& run, int number, const platform::TransferResult& result, bool partly,
                                CallSite site, bool closing) {
-    int code = partly ? errors::diskFull : errors::transferErrorCode(result.error);
-    if (closing || code == errors::diskFull) dropFile(run, number);
-    errors::raiseRunError(run, code, site);
+    ErrorCode code = partly ? ErrorCode::diskFull : transferErrorCode(result.error);
+    if (closing || code == ErrorCode::diskFull) dropFile(run, number);
+    raiseRunError(run, code, site);
 }
 
 }  // namespace

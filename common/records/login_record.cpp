@@ -1,9 +1,7 @@
 #include "common/records/login_record.h"
 
-#include "common/bytes.h"
-#include "common/console/console.h"
 #include "common/files/files.h"
-#include "common/run_context.h"
+#include "common/run/run_context.h"
 
 namespace raken::records {
 
@@ -38,41 +36,6 @@ void writeLoginRecord(RunContext& run, const LoginRecord& record, bool withCdrom
     files::writeText(run, loginScriptFile, "KEYWORD=");
     files::writeLine(run, loginScriptFile, oneLine(record.keyword));
     if (withCdromKeyword) files::writeLine(run, loginScriptFile, "KEYWORD=CDROM");
-}
-
-void logCatalogMatch(RunContext& run, const DialogueAnswers& answers, std::string_view listingName,
-                     std::string_view row, int& loggedCount) {
-    // The row is always 79 characters, so both texts have their full width,
-    // trailing blanks included.
-    LoginRecord record{
-        .libName = answers.libName,
-        .fileName = std::string(listingName),
-        .shortText = upperCased(charsFrom(row, 34, 46)),
-        .longText = upperCased(charsFrom(row, 24, 56)),
-        .uploader = answers.uploader,
-        .keyword = answers.keyword,
-    };
-    writeLoginRecord(run, record, false);
-
-    console::printText(run, listingName);
-    console::tabToColumn(run, 14);
-    console::printText(run, " ");
-    console::printLine(run, record.shortText);
-    ++loggedCount;
-}
-
-void logZipMatch(RunContext& run, const DialogueAnswers& answers, std::string_view entryName,
-                 std::string_view catalogLine) {
-    LoginRecord record{
-        .libName = answers.libName,
-        .fileName = std::string(entryName),
-        .shortText = upperCased(charsFrom(catalogLine, 34, 40)),
-        .longText = upperCased(charsFrom(catalogLine, 24, 50)),
-        .uploader = answers.uploader,
-        .keyword = answers.keyword,
-    };
-    writeLoginRecord(run, record, true);
-    console::printLine(run, upperCased(catalogLine));
 }
 
 }  // namespace raken::records

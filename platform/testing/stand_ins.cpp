@@ -11,45 +11,37 @@ void ScriptedKeyboard::typeText(std::string_view bytes) {
 void ScriptedKeyboard::press(std::uint8_t extendedCode) { keys.push_back({KeyEvent::Kind::extended, extendedCode}); }
 
 KeyEvent ScriptedKeyboard::waitKey() {
+    ++waits;
+    if (beforeEachKey) beforeEachKey();
     if (keys.empty()) return {KeyEvent::Kind::endOfInput, 0};
     KeyEvent key = keys.front();
     keys.pop_front();
     return key;
 }
 
-bool ScriptedKeyboard::keyWaiting() { return !keys.empty(); }
+bool ScriptedKeyboard::keyWaiting() {
+    ++waitingChecks;
+    return !keysArriveOneByOne && !keys.empty();
+}
 
 void ScriptedKeyboard::discardTypeAhead() {
     ++discards;
     keys.clear();
 }
 
-RecordingScreen::RecordingScreen() { clearRows(1, 25); }
-
-std::string RecordingScreen::rowText(int row) const {
-    const auto& cellsOfRow = cells.at(static_cast<std::size_t>(row - 1));
-    return std::string(cellsOfRow.begin(), cellsOfRow.end());
-}
+std::string RecordingScreen::rowText(int row) const { return gridRowText(grid, row); }
 
 CellPosition RecordingScreen::start() { return startPosition; }
 
 void RecordingScreen::putCells(int row, int column, std::span<const std::uint8_t> bytes) {
-    for (std::uint8_t byte : bytes) {
-        if (row >= 1 && row <= 25 && column >= 1 && column <= 80) {
-            cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = byte;
-        }
-        ++column;
-    }
+    cellsDrawn += static_cast<int>(bytes.size());
+    ++runsDrawn;
+    writeGridCells(grid, row, column, bytes);
 }
 
-void RecordingScreen::clearRows(int firstRow, int lastRow) {
-    for (int row = firstRow; row <= lastRow; ++row) cells.at(static_cast<std::size_t>(row - 1)).fill(' ');
-}
+void RecordingScreen::clearRows(int firstRow, int lastRow) { blankGridRows(grid, firstRow, lastRow); }
 
-void RecordingScreen::scrollWindowUp() {
-    for (std::size_t row = 0; row + 1 < 24; ++row) cells[row] = cells[row + 1];
-    cells[23].fill(' ');
-}
+void RecordingScreen::scrollWindowUp() { scrollGridWindow(grid); }
 
 void RecordingScreen::showCursor(CellPosition at, CursorShape cursorShape) {
     cursorShown = true;

@@ -21,11 +21,19 @@ struct RunEnded {
     int status = 0;
 };
 
-// Keys in order; waitKey on an empty script gives endOfInput.
+// Keys in order; waitKey on an empty script gives endOfInput. It counts the
+// waits and the questions whether a key is waiting, and can run a probe
+// before each key is handed out (to note what the screen showed then).
 class ScriptedKeyboard : public Keyboard {
 public:
     std::deque<KeyEvent> keys;
     int discards = 0;
+    int waits = 0;
+    int waitingChecks = 0;
+    // Each key comes only after the previous one was shown, as when typed
+    // slowly; otherwise every scripted key counts as typed ahead.
+    bool keysArriveOneByOne = false;
+    std::function<void()> beforeEachKey;
 
     void typeText(std::string_view bytes);  // each byte a character key
     void press(std::uint8_t extendedCode);  // an extended key
@@ -34,10 +42,11 @@ public:
     void discardTypeAhead() override;
 };
 
-// Draws into a cell grid of its own and keeps the cursor, beeps and hand-overs.
+// The screen service's stand-in: it keeps the cells as the terminal screen
+// does and notes the cursor, beeps, hand-overs and how much was drawn.
 class RecordingScreen : public Screen {
 public:
-    std::array<std::array<std::uint8_t, 80>, 25> cells{};
+    ScreenGrid grid = blankGrid();
     CellPosition startPosition{1, 1};
     CellPosition resumePosition{1, 1};  // where a child leaves the cursor
     bool cursorShown = false;
@@ -46,12 +55,14 @@ public:
     int beeps = 0;
     int flushes = 0;
     int suspends = 0;
+    int cellsDrawn = 0;
+    int runsDrawn = 0;
     bool restored = false;
 
-    RecordingScreen();
     // Row r (1-based) as text, trailing blanks kept.
     std::string rowText(int row) const;
 
+    const ScreenGrid& cells() const override { return grid; }
     CellPosition start() override;
     void putCells(int row, int column, std::span<const std::uint8_t> bytes) override;
     void clearRows(int firstRow, int lastRow) override;

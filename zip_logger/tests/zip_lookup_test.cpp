@@ -2,8 +2,8 @@
 // that scans the catalog file afresh for every ZIP entry.
 
 #include "zip_logger/zip_lookup.h"
-#include "common/run_context.h"
-#include "platform/testing/stand_ins.h"
+#include "common/run/run_context.h"
+#include "tests/support/stand_in_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +57,9 @@ TEST(ZipEntry, CatalogNameIsTheFirstWordWithinTwelveCharacters) {
 
 class Lookup : public ::testing::Test {
 protected:
-    tests::TempFolder folder;
-    platform::testing::TestHost testHost{folder.path()};
-    RunContext run{.host = testHost.host, .moduleName = "RAKEN25 "};
+    tests::StandInRun t{{.inputIsConsole = true, .outputIsConsole = true, .moduleName = "RAKEN25 "}};
+    RunContext& run = t.run;
+    tests::TempFolder& folder = t.folder;
 };
 
 TEST_F(Lookup, FirstExactMatchWinsAndTheCatalogIsClosedAgain) {

@@ -18,13 +18,26 @@ AnswerEditor editorWith(std::string_view text, int cursor) {
     return editor;
 }
 
-AnswerView viewShowing(std::string_view text, int anchorColumn = 10) {
+// An answer shown from row 5 on, and the screen's cells holding it; the row
+// below the answer holds older text.
+struct Shown {
     AnswerView view;
-    view.anchorRow = 5;
-    view.anchorColumn = anchorColumn;
-    for (std::size_t i = 0; i < text.size(); ++i) view.shown[i] = static_cast<std::uint8_t>(text[i]);
-    view.shownCount = static_cast<int>(text.size());
-    return view;
+    platform::ScreenGrid cells = platform::blankGrid();
+};
+
+Shown showing(std::string_view text, int anchorColumn = 10) {
+    Shown shown;
+    shown.view.anchorRow = 5;
+    shown.view.anchorColumn = anchorColumn;
+    shown.view.reached = static_cast<int>(text.size());
+    const std::string older(80, '#');
+    platform::writeGridCells(shown.cells, 6, 1, {reinterpret_cast<const std::uint8_t*>(older.data()), older.size()});
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const platform::CellPosition at = answerCellPosition(shown.view, static_cast<int>(i));
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        platform::writeGridCells(shown.cells, at.row, at.column, {&byte, 1});
+    }
+    return shown;
 }
 
 std::string describe(const std::vector<CellChange>& changes) {
@@ -55,20 +68,22 @@ TEST(AnswerDisplay, RedrawsOnlyTheCellsThatDiffer) {
         {"", "", 0, 10, ""},
     };
     for (const ChangeCase& c : cases) {
-        AnswerView view = viewShowing(c.shown, c.anchorColumn);
+        const Shown shown = showing(c.shown, c.anchorColumn);
         AnswerEditor editor = editorWith(c.text, c.cursor);
-        EXPECT_EQ(describe(answerCellChanges(view, editor)), c.changes) << c.shown << " -> " << c.text;
+        EXPECT_EQ(describe(answerCellChanges(shown.view, editor, shown.cells)), c.changes)
+            << c.shown << " -> " << c.text;
     }
 }
 
 TEST(AnswerDisplay, ABlankIsWrittenWhereTheCursorWouldStandOnAFullLine) {
     // The answer begins in column 71: its tenth byte fills column 80.
-    AnswerView view = viewShowing("abcdefghi", 71);
+    // The cell under the cursor, column 1 of row 6, holds older text.
+    const Shown shown = showing("abcdefghi", 71);
     AnswerEditor editor = editorWith("abcdefghij", 10);
-    EXPECT_EQ(describe(answerCellChanges(view, editor)), "9:j 10:  ");
+    EXPECT_EQ(describe(answerCellChanges(shown.view, editor, shown.cells)), "9:j 10:  ");
     // With the cursor inside the answer the byte under it is already drawn.
-    AnswerView full = viewShowing("abcdefghijk", 71);
-    EXPECT_EQ(describe(answerCellChanges(full, editorWith("abcdefghijk", 10))), "");
+    const Shown full = showing("abcdefghijk", 71);
+    EXPECT_EQ(describe(answerCellChanges(full.view, editorWith("abcdefghijk", 10), full.cells)), "");
 }
 
 TEST(AnswerDisplay, CellPositionsContinueAcrossRows) {

@@ -22,9 +22,8 @@ TEST(PutChar, EveryNonControlByteShowsAsItsSymbolAndAdvancesOneColumn) {
         ConsoleRig rig;
         rig.placeAt(2, 5);
         putChar(rig.run, byte);
-        EXPECT_EQ(rig.run.screen.rows[1][4].byte, byte) << value;
-        EXPECT_EQ(rig.run.screen.rows[1][4].attribute, 7) << value;
-        EXPECT_EQ(rig.screen.cells[1][4], byte) << value;
+        // The screen holds bytes only: every cell is in attribute 7.
+        EXPECT_EQ(rig.screen.grid.rows[1][4], byte) << value;
         EXPECT_EQ(rig.run.console.column, 6) << value;
         EXPECT_EQ(rig.run.console.row, 2) << value;
     }
@@ -172,8 +171,7 @@ TEST(FitRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
         EXPECT_EQ(rig.run.console.column, expectedColumn);
         if (c.length > 0) {
             EXPECT_EQ(
-                rig.run.screen.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)]
-                    .byte,
+                rig.screen.grid.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)],
                 'q');
         }
     }

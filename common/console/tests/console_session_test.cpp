@@ -2,6 +2,7 @@
 // at start, the system's character output, the hand-over around a command and
 // the normal end.
 
+#include "common/endings/ending.h"
 #include "common/files/files.h"
 #include "console_rig.h"
 
@@ -37,7 +38,7 @@ TEST(StartConsole, TakesTheOutputPositionFromTheSystemCursorAndShowsNothing) {
     EXPECT_EQ(rig.run.console.column, 33);
     EXPECT_FALSE(rig.run.console.scrollBeforeFirstWrite);
     EXPECT_FALSE(rig.screen.cursorShown);
-    EXPECT_EQ(rig.test.output.bytes, "");
+    EXPECT_EQ(rig.testHost.output.bytes, "");
     printText(rig.run, "here");
     EXPECT_EQ(rig.rowTrimmed(7), blanks(32) + "here");
 }
@@ -46,11 +47,10 @@ TEST(StartConsole, ACursorOnRow25CountsAsRow24AndTheWindowScrollsBeforeTheFirstW
     ConsoleRig rig({.start = {25, 4}});
     EXPECT_EQ(rig.run.console.row, 24);
     EXPECT_EQ(rig.run.console.column, 4);
-    // What the shell left on the screen, in the drawn cells and the model alike.
+    // What the shell left on the screen.
     auto mark = [&](int row, const std::string& text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            rig.screen.cells[static_cast<std::size_t>(row - 1)][i] = static_cast<std::uint8_t>(text[i]);
-            rig.run.screen.rows[static_cast<std::size_t>(row - 1)][i].byte = static_cast<std::uint8_t>(text[i]);
+            rig.screen.grid.rows[static_cast<std::size_t>(row - 1)][i] = static_cast<std::uint8_t>(text[i]);
         }
     };
     mark(24, "C>");
@@ -77,7 +77,7 @@ TEST(WriteSystemText, OnTheScreenCarriageReturnAndLineFeedMoveLikeTheSystemsOutp
     EXPECT_EQ(rig.rowTrimmed(3), "ab");
     EXPECT_EQ(rig.rowTrimmed(4), "X cd");
     EXPECT_EQ(rig.screen.beeps, 1);
-    EXPECT_EQ(rig.test.output.bytes, "");
+    EXPECT_EQ(rig.testHost.output.bytes, "");
     EXPECT_GE(rig.screen.flushes, 1);
 }
 
@@ -100,7 +100,7 @@ TEST(WriteSystemText, GoesToStandardOutputWhenItIsRedirected) {
     ConsoleRig rig({.outputIsConsole = false});
     printText(rig.run, "abc");
     writeSystemText(rig.run, "\r\nFile not found\r\n\x07");
-    EXPECT_EQ(rig.test.output.bytes, "abc\r\nFile not found\r\n\x07");
+    EXPECT_EQ(rig.testHost.output.bytes, "abc\r\nFile not found\r\n\x07");
     EXPECT_EQ(rig.row(1), blanks(80));
     EXPECT_EQ(rig.screen.beeps, 0);
 }
@@ -162,12 +162,12 @@ TEST(EndProgram, ClosesTheFilesWritesNothingAndEndsWithCode0) {
     printText(rig.run, "last words");
     int status = -1;
     try {
-        endProgram(rig.run);
+        endings::endProgram(rig.run);
     } catch (const RunEnded& ended) {
         status = ended.status;
     }
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(rig.test.output.bytes, "");
+    EXPECT_EQ(rig.testHost.output.bytes, "");
     EXPECT_EQ(rig.keyboard.discards, 0);
     EXPECT_TRUE(rig.screen.restored);
     EXPECT_EQ(rig.screen.cursor.row, 1);

@@ -48,9 +48,9 @@ TEST(AskAnswer, TheEditorIsEmptyAgainAfterRedoFromStart) {
     EXPECT_EQ(asked.answer, "z");  // " z" with the leading blank skipped
     EXPECT_EQ(rig.rowTrimmed(4), "Q?  z");
     // Insert mode was on when Enter came; the second round starts in overwrite.
-    ASSERT_GE(rig.keyboard.waits.size(), 6u);
-    EXPECT_EQ(rig.keyboard.waits[4].shape, platform::CursorShape::block);
-    EXPECT_EQ(rig.keyboard.waits[5].shape, platform::CursorShape::underline);
+    ASSERT_GE(rig.waits.size(), 6u);
+    EXPECT_EQ(rig.waits[4].shape, platform::CursorShape::block);
+    EXPECT_EQ(rig.waits[5].shape, platform::CursorShape::underline);
 }
 
 struct ParsedCase {
@@ -92,8 +92,8 @@ TEST(AskAnswer, AQuestionEndingInColumn80PutsTheAnswerInColumn1OfTheNextRow) {
     EXPECT_EQ(rig.run.console.row, 3);
     EXPECT_EQ(rig.run.console.column, 1);
     // The first wait already had the cursor in column 1 of the second row.
-    EXPECT_EQ(rig.keyboard.waits[0].cursor.row, 2);
-    EXPECT_EQ(rig.keyboard.waits[0].cursor.column, 1);
+    EXPECT_EQ(rig.waits[0].cursor.row, 2);
+    EXPECT_EQ(rig.waits[0].cursor.column, 1);
 }
 
 TEST(AskAnswer, ALongQuestionContinuesOnTheNextRowWithoutALineEndInFront) {
@@ -112,7 +112,7 @@ TEST(AskAnswer, AnAnswerEndingInColumn80LeavesTheCursorOnABlankInColumn1) {
     rig.keyboard.typeText(answer + "\r");
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.answer, answer);
-    const KeyWait& beforeEnter = rig.keyboard.waits.back();
+    const KeyWait& beforeEnter = rig.waits.back();
     EXPECT_TRUE(beforeEnter.cursorShown);
     EXPECT_EQ(beforeEnter.cursor.row, 2);
     EXPECT_EQ(beforeEnter.cursor.column, 1);
@@ -131,7 +131,7 @@ TEST(AskAnswer, TheCursorIsShownWhileWaitingInTheShapeOfTheModeAndHiddenAfter) {
     rig.keyboard.press(ext::insert);
     rig.keyboard.typeText("c\r");
     ask(rig, "Q");
-    const auto& waits = rig.keyboard.waits;
+    const auto& waits = rig.waits;
     ASSERT_EQ(waits.size(), 5u);
     for (const KeyWait& wait : waits) EXPECT_TRUE(wait.cursorShown);
     EXPECT_EQ(waits[0].cursor.column, 4);
@@ -151,9 +151,13 @@ TEST(AskAnswer, TypingACharacterAtTheEndCostsOneCell) {
     rig.keyboard.keysArriveOneByOne = true;
     rig.keyboard.typeText("hello world\r");
     ask(rig, "Q");
-    const auto& waits = rig.keyboard.waits;
+    const auto& waits = rig.waits;
     ASSERT_EQ(waits.size(), 12u);
-    for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i].cellsDrawn - waits[i - 1].cellsDrawn, 1) << i;
+    // A blank typed where the screen already shows one costs nothing.
+    const std::string typed = "hello world";
+    for (std::size_t i = 1; i < waits.size(); ++i) {
+        EXPECT_EQ(waits[i].cellsDrawn - waits[i - 1].cellsDrawn, typed[i - 1] == ' ' ? 0 : 1) << i;
+    }
     EXPECT_EQ(trimmed(waits.back().rows[0]), "Q? hello world");
 }
 
@@ -163,12 +167,12 @@ TEST(AskAnswer, TypeAheadIsPutInAsOneGroupAndDrawnInOneRun) {
     Asked asked = ask(rig, "Q");  // the script runs out: the end of input
     EXPECT_NE(asked.status, -1);
     // The group went in when no key was waiting any more: ten cells at once.
-    ASSERT_GE(rig.keyboard.waits.size(), 11u);
-    const KeyWait& last = rig.keyboard.waits[10];
+    ASSERT_GE(rig.waits.size(), 11u);
+    const KeyWait& last = rig.waits[10];
     EXPECT_EQ(trimmed(last.rows[0]), "Q? abcdefghij");
-    EXPECT_EQ(last.cellsDrawn - rig.keyboard.waits[9].cellsDrawn, 10);
-    EXPECT_EQ(last.runsDrawn - rig.keyboard.waits[9].runsDrawn, 1);
-    for (int i = 1; i < 10; ++i) EXPECT_EQ(trimmed(rig.keyboard.waits[static_cast<std::size_t>(i)].rows[0]), "Q?");
+    EXPECT_EQ(last.cellsDrawn - rig.waits[9].cellsDrawn, 10);
+    EXPECT_EQ(last.runsDrawn - rig.waits[9].runsDrawn, 1);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(trimmed(rig.waits[static_cast<std::size_t>(i)].rows[0]), "Q?");
 }
 
 TEST(AskAnswer, RedoFromStartLayoutAfterTheWindowScrolls) {
@@ -216,9 +220,9 @@ TEST(AskAnswer, EscBlanksTheAnswerAndTheCursorReturnsToItsStart) {
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.answer, "ok");
     EXPECT_EQ(rig.row(1), fullRow("Q? ok"));
-    EXPECT_EQ(trimmed(rig.keyboard.waits[9].rows[0]), "Q? something");
-    EXPECT_EQ(rig.keyboard.waits[10].rows[0], fullRow("Q? "));
-    EXPECT_EQ(rig.keyboard.waits[10].cursor.column, 4);
+    EXPECT_EQ(trimmed(rig.waits[9].rows[0]), "Q? something");
+    EXPECT_EQ(rig.waits[10].rows[0], fullRow("Q? "));
+    EXPECT_EQ(rig.waits[10].cursor.column, 4);
 }
 
 TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
@@ -228,7 +232,7 @@ TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
         "ab\x14"
         "c\x14\r");
     ask(rig, "Q");
-    const auto& waits = rig.keyboard.waits;
+    const auto& waits = rig.waits;
     ASSERT_EQ(waits.size(), 6u);
     const std::string labels = "1       2       3       4       5       6       7       8       9       10      ";
     EXPECT_EQ(waits[3].rows[24], labels);
@@ -300,7 +304,7 @@ TEST(AskAnswer, CtrlCWritesBreakDirectlyBehindTheTypedText) {
     EXPECT_EQ(rig.rowTrimmed(2), "Hit any key to return to system");
     EXPECT_GE(rig.keyboard.discards, 1);
     EXPECT_TRUE(rig.screen.restored);
-    EXPECT_EQ(rig.test.output.bytes, "");
+    EXPECT_EQ(rig.testHost.output.bytes, "");
 }
 
 TEST(AskAnswer, CtrlCAfterAnAnswerEndingInColumn80BreaksOnTheNextRow) {
@@ -326,7 +330,7 @@ TEST(AskAnswer, ASignalWhileWaitingEndsTheRunWithItsStatus) {
     ConsoleRig rig;
     rig.keyboard.typeText("x");
     rig.keyboard.keys.push_back({platform::KeyEvent::Kind::signalled, 0});
-    rig.test.signals.signal = 15;
+    rig.testHost.signals.signal = 15;
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.status, 128 + 15);
     EXPECT_TRUE(rig.screen.restored);

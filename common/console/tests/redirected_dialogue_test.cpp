@@ -23,7 +23,7 @@ TEST(RedirectedOutputDialogue, TheQuestionAndTheFinishedAnswerGoToStandardOutput
     rig.keyboard.typeText("games\r");
     EXPECT_EQ(ask(rig, "CD-ROM drive").answer, "E");
     EXPECT_EQ(ask(rig, "Subdirectory: ").answer, "games");
-    EXPECT_EQ(rig.test.output.bytes, "CD-ROM drive? E\r\nSubdirectory: ? games\r\n");
+    EXPECT_EQ(rig.testHost.output.bytes, "CD-ROM drive? E\r\nSubdirectory: ? games\r\n");
     // The typing stayed on the screen, one row each, with a line end there too.
     EXPECT_EQ(rig.rowTrimmed(1), "E");
     EXPECT_EQ(rig.rowTrimmed(2), "games");
@@ -35,7 +35,7 @@ TEST(RedirectedOutputDialogue, RedoFromStartGoesToStandardOutputToo) {
     ConsoleRig rig(outputRedirected());
     rig.keyboard.typeText("a,b\rab\r");
     EXPECT_EQ(ask(rig, "Q").answer, "ab");
-    EXPECT_EQ(rig.test.output.bytes, "Q? a,b\r\n\r\nRedo from start\r\nQ? ab\r\n");
+    EXPECT_EQ(rig.testHost.output.bytes, "Q? a,b\r\n\r\nRedo from start\r\nQ? ab\r\n");
 }
 
 TEST(RedirectedOutputDialogue, EnterBeforeTheEndWritesTheAnswerOnce) {
@@ -45,7 +45,7 @@ TEST(RedirectedOutputDialogue, EnterBeforeTheEndWritesTheAnswerOnce) {
     rig.keyboard.press(ext::right);
     rig.keyboard.typeText("\r");
     EXPECT_EQ(ask(rig, "Q").answer, "abcdef");
-    EXPECT_EQ(rig.test.output.bytes, "Q? abcdef\r\n");
+    EXPECT_EQ(rig.testHost.output.bytes, "Q? abcdef\r\n");
 }
 
 TEST(RedirectedOutputDialogue, CtrlCWritesBreakToStandardOutputBehindTheQuestion) {
@@ -53,7 +53,7 @@ TEST(RedirectedOutputDialogue, CtrlCWritesBreakToStandardOutputBehindTheQuestion
     rig.keyboard.typeText("abc\x03");
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.status, 0);
-    EXPECT_EQ(rig.test.output.bytes, "Q? *Break*");  // no key prompt when redirected
+    EXPECT_EQ(rig.testHost.output.bytes, "Q? *Break*");  // no key prompt when redirected
     EXPECT_EQ(rig.rowTrimmed(1), "abc");
 }
 
@@ -81,7 +81,7 @@ TEST(RedirectedInputDialogue, TheTypedGroupIsPutInOnlyWhenFullOrWhenAnotherKeyCo
     ConsoleRig rig(inputRedirected());
     rig.keyboard.typeText("abc\r");
     ask(rig, "Q");
-    const auto& waits = rig.keyboard.waits;
+    const auto& waits = rig.waits;
     ASSERT_EQ(waits.size(), 4u);
     EXPECT_EQ(trimmed(waits[3].rows[0]), "Q?");  // "abc" still in the group before Enter
     EXPECT_EQ(rig.rowTrimmed(1), "Q? abc");
@@ -105,18 +105,18 @@ TEST(BothRedirectedDialogue, NothingIsShownAndTheTranscriptHoldsQuestionsAndAnsw
     EXPECT_EQ(ask(rig, "Drive").answer, "E");
     EXPECT_EQ(ask(rig, "LIB").answer, "a,b");
     EXPECT_EQ(ask(rig, "Keyword").answer, "last");
-    EXPECT_EQ(rig.test.output.bytes,
+    EXPECT_EQ(rig.testHost.output.bytes,
               "Drive? E\r\nLIB? \"a,b\"\r\nKeyword? x,y\r\n\r\nRedo from start\r\nKeyword? last\r\n");
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.row(row), blanks(80)) << row;
     EXPECT_FALSE(rig.screen.cursorShown);
-    for (const KeyWait& wait : rig.keyboard.waits) EXPECT_FALSE(wait.cursorShown);
+    for (const KeyWait& wait : rig.waits) EXPECT_FALSE(wait.cursorShown);
 }
 
 TEST(BothRedirectedDialogue, TheEndOfTheInputIsReportedOnStandardOutput) {
     ConsoleRig rig(bothRedirected());
     Asked asked = ask(rig, "Drive");
     EXPECT_EQ(asked.status, 0);
-    const std::string& out = rig.test.output.bytes;
+    const std::string& out = rig.testHost.output.bytes;
     EXPECT_EQ(out.substr(0, 9 + 53), "Drive? \r\nInput past end of file in module RAKEN10  at address ");
     EXPECT_EQ(out.size(), 9u + 53u + 9u + 2u);
     EXPECT_EQ(out.substr(out.size() - 2), "\r\n");

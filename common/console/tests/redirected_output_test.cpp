@@ -21,7 +21,7 @@ TEST(RedirectedOutput, TextsAndLineEndsGoToStandardOutput) {
     printNumberLine(rig.run, 12.0F);
     printLine(rig.run, "x\ny");
     printLine(rig.run, "");
-    EXPECT_EQ(rig.test.output.bytes, "Number of Files:  12 \r\nx\r\ny\r\n\r\n");
+    EXPECT_EQ(rig.testHost.output.bytes, "Number of Files:  12 \r\nx\r\ny\r\n\r\n");
     expectScreenUntouched(rig);
     EXPECT_EQ(rig.run.console.row, 1);
     EXPECT_EQ(rig.run.console.column, 1);
@@ -32,7 +32,7 @@ TEST(RedirectedOutput, NothingWrapsAtColumn80) {
     std::string item(100, 'w');
     printLine(rig.run, item);
     printText(rig.run, item);
-    EXPECT_EQ(rig.test.output.bytes, item + "\r\n" + item);
+    EXPECT_EQ(rig.testHost.output.bytes, item + "\r\n" + item);
     EXPECT_EQ(rig.run.console.redirectedColumn, 101);
 }
 
@@ -40,7 +40,7 @@ TEST(RedirectedOutput, TheFitRuleCountsTheBytesWritten) {
     ConsoleRig rig(redirectedOutput());
     printText(rig.run, std::string(75, 'a'));
     printText(rig.run, "0123456789");
-    EXPECT_EQ(rig.test.output.bytes, std::string(75, 'a') + "\r\n0123456789");
+    EXPECT_EQ(rig.testHost.output.bytes, std::string(75, 'a') + "\r\n0123456789");
     EXPECT_EQ(rig.run.console.redirectedColumn, 11);
 }
 
@@ -60,7 +60,7 @@ TEST(RedirectedOutput, ColumnCountOfControlBytes) {
         EXPECT_EQ(rig.run.console.redirectedColumn, c.column) << c.text;
         std::string expected = c.text;
         if (expected.back() == '\n') expected.insert(expected.size() - 1, "\r");
-        EXPECT_EQ(rig.test.output.bytes, expected);
+        EXPECT_EQ(rig.testHost.output.bytes, expected);
     }
 }
 
@@ -69,13 +69,13 @@ TEST(RedirectedOutput, TheCountStopsAt255InsteadOfWrapping) {
     printText(rig.run, std::string(400, 'c'));
     EXPECT_EQ(rig.run.console.redirectedColumn, 255);
     tabToColumn(rig.run, 14);
-    EXPECT_EQ(rig.test.output.bytes, std::string(400, 'c') + "\r\n" + blanks(13));
+    EXPECT_EQ(rig.testHost.output.bytes, std::string(400, 'c') + "\r\n" + blanks(13));
 }
 
 TEST(RedirectedOutput, BeepIsTheByte7) {
     ConsoleRig rig(redirectedOutput());
     putChar(rig.run, 7);
-    EXPECT_EQ(rig.test.output.bytes, "\x07");
+    EXPECT_EQ(rig.testHost.output.bytes, "\x07");
     EXPECT_EQ(rig.screen.beeps, 0);
 }
 
@@ -86,18 +86,17 @@ TEST(RedirectedOutput, TabToColumnCountsTheBytesWritten) {
     printLine(rig.run, "x");
     printText(rig.run, "A-NAME-LONGER-THAN-13");
     tabToColumn(rig.run, 14);
-    EXPECT_EQ(rig.test.output.bytes, "CHESS.ZIP    x\r\nA-NAME-LONGER-THAN-13\r\n" + blanks(13));
+    EXPECT_EQ(rig.testHost.output.bytes, "CHESS.ZIP    x\r\nA-NAME-LONGER-THAN-13\r\n" + blanks(13));
 }
 
 TEST(RedirectedOutput, ClearScreenStillClearsTheScreenAndKeepsTheCount) {
     ConsoleRig rig(redirectedOutput());
-    rig.screen.cells[4].fill('#');
-    for (auto& cell : rig.run.screen.rows[4]) cell.byte = '#';
+    rig.screen.grid.rows[4].fill('#');
     printText(rig.run, "abc");
     clearScreen(rig.run);
     EXPECT_EQ(rig.row(5), blanks(80));
     EXPECT_EQ(rig.run.console.redirectedColumn, 4);
-    EXPECT_EQ(rig.test.output.bytes, "abc");
+    EXPECT_EQ(rig.testHost.output.bytes, "abc");
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 // case, drive, current directory, 8.3 cutting, "." and "..", the forbidden
 // characters, wildcards and the length limit.
 
-#include "common/files/tests/test_run.h"
+#include "tests/support/stand_in_run.h"
 
+#include "common/endings/report_texts.h"
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace raken::testing {
+namespace raken::tests {
 namespace {
 
 enum class Direction { input, output };
@@ -25,7 +26,7 @@ struct NameCase {
 
 // Drive C holds games.dir (in small letters), WORK\X.TXT and WORK\SUB\Y.TXT;
 // the current directory of drive C is \WORK.
-void prepare(TestRun& t) {
+void prepare(StandInRun& t) {
     t.folder.write("games.dir", "games.dir");
     t.folder.write("WORK/X.TXT", "WORK/X.TXT");
     t.folder.write("WORK/SUB/Y.TXT", "WORK/SUB/Y.TXT");
@@ -86,7 +87,7 @@ class NameRules : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameRules, opensTheFileTheNameStandsFor) {
     const NameCase& c = GetParam();
-    TestRun t;
+    StandInRun t;
     prepare(t);
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] {
@@ -97,7 +98,7 @@ TEST_P(NameRules, opensTheFileTheNameStandsFor) {
     });
     if (c.error) {
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(t.output(), reportLine(errors::errorText(*c.error), site));
+        EXPECT_EQ(t.output(), reportLine(endings::errorText(ErrorCode{*c.error}), site));
         EXPECT_EQ(t.run.files.open[1], std::nullopt) << "a failed opening leaves the number free";
         return;
     }
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NameRules, ::testing::ValuesIn(withForbiddenChar
                          [](const auto& info) { return info.param.name; });
 
 TEST(ResolveFileName, givesTheFullUpperCasePath) {
-    TestRun t;
+    StandInRun t;
     prepare(t);
     EXPECT_EQ(files::resolveFileName(t.run, "games.dir", CallSite::here()), "C:\\WORK\\GAMES.DIR");
     EXPECT_EQ(files::resolveFileName(t.run, "\\raken\\gam.cat", CallSite::here()), "C:\\RAKEN\\GAM.CAT");
@@ -123,4 +124,4 @@ TEST(ResolveFileName, givesTheFullUpperCasePath) {
 }
 
 }  // namespace
-}  // namespace raken::testing
+}  // namespace raken::tests

@@ -2,15 +2,16 @@
 // the wrong direction, and the system's refusals as error numbers, on the
 // real disk where it can refuse and through the faulty disk where it cannot.
 
-#include "common/files/tests/test_run.h"
+#include "tests/support/stand_in_run.h"
 
+#include "common/endings/report_texts.h"
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace raken::testing {
+namespace raken::tests {
 namespace {
 
 using platform::DosError;
@@ -21,15 +22,15 @@ enum class Direction { input, output };
 
 // Runs the step that must end the run and checks the report of `code` at the
 // step's own line.
-void expectEnds(TestRun& t, int code, const std::function<void(CallSite)>& step) {
+void expectEnds(StandInRun& t, int code, const std::function<void(CallSite)>& step) {
     const CallSite site = CallSite::here();
     EXPECT_EQ(endStatusOf([&] { step(site); }), 0);
-    EXPECT_EQ(t.output(), reportLine(errors::errorText(code), site));
+    EXPECT_EQ(t.output(), reportLine(endings::errorText(ErrorCode{code}), site));
 }
 
 TEST(FileNumbers, onlyOneTo255) {
     for (int number : {1, 2, 3, 254, 255}) {
-        TestRun t;
+        StandInRun t;
         t.folder.write("IN.TXT", "x");
         files::openForInput(t.run, number, "IN.TXT");
         files::openForOutput(t.run, number == 1 ? 2 : 1, "OUT.LOG");
@@ -38,7 +39,7 @@ TEST(FileNumbers, onlyOneTo255) {
     }
     for (int number : {0, 256, -1, 1000}) {
         for (bool forOutput : {false, true}) {
-            TestRun t;
+            StandInRun t;
             t.folder.write("IN.TXT", "x");
             expectEnds(t, 52, [&](CallSite site) {
                 if (forOutput)
@@ -52,14 +53,14 @@ TEST(FileNumbers, onlyOneTo255) {
 }
 
 TEST(FileNumbers, aNumberInUseIsAlreadyOpen) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("IN.TXT", "x");
     files::openForInput(t.run, 1, "IN.TXT");
     expectEnds(t, 55, [&](CallSite site) { files::openForOutput(t.run, 1, "OTHER.LOG", site); });
 }
 
 TEST(FileNumbers, aClosedNumberIsFreeAgain) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("IN.TXT", "x");
     files::openForInput(t.run, 1, "IN.TXT");
     files::closeFile(t.run, 1);
@@ -72,7 +73,7 @@ TEST(FileNumbers, aClosedNumberIsFreeAgain) {
 }
 
 TEST(AlreadyOpen, writingAFileOpenForReadingUnderAnotherSpelling) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("GAMES.DIR", "listing\r\n");
     files::openForInput(t.run, 1, "games.dir");
     files::openForInput(t.run, 2, "C:\\GAMES.DIR");  // reading twice is allowed
@@ -83,7 +84,7 @@ TEST(AlreadyOpen, writingAFileOpenForReadingUnderAnotherSpelling) {
 }
 
 TEST(AlreadyOpen, writingAFileTwice) {
-    TestRun t;
+    StandInRun t;
     files::openForOutput(t.run, 3, "GAMES.LOG");
     files::writeLine(t.run, 3, "kept");
     expectEnds(t, 55, [&](CallSite site) { files::openForOutput(t.run, 1, "games.log", site); });
@@ -110,7 +111,7 @@ TEST(FileModes, eachOperationWantsItsDirection) {
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TestRun t;
+        StandInRun t;
         t.folder.write("IN.TXT", "in\r\n");
         files::openForInput(t.run, 1, "IN.TXT");
         files::openForOutput(t.run, 3, "OUT.LOG");
@@ -122,7 +123,7 @@ TEST(FileModes, eachOperationWantsItsDirection) {
 
 TEST(HostRefusals, aFolderOfTheNameIsAccessDenied) {
     for (bool forOutput : {false, true}) {
-        TestRun t;
+        StandInRun t;
         t.folder.makeFolder("GAMES.LOG");
         expectEnds(t, 75, [&](CallSite site) {
             if (forOutput)
@@ -134,7 +135,7 @@ TEST(HostRefusals, aFolderOfTheNameIsAccessDenied) {
 }
 
 TEST(HostRefusals, aFileInPlaceOfAFolderIsPathNotFound) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("RAKEN", "a file, not a folder");
     expectEnds(t, 76, [&](CallSite site) { files::openForInput(t.run, 1, "\\RAKEN\\GAM.CAT", site); });
 }
@@ -152,7 +153,7 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusals, mapToTheirErrorNumbers) {
     const RefusalCase& c = GetParam();
-    TestRun t;
+    StandInRun t;
     t.host.version = c.version;
     t.folder.write("OLD.LOG", "old");
     t.disk().rules = c.rules;
@@ -222,4 +223,4 @@ INSTANTIATE_TEST_SUITE_P(Files, Refusals, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace raken::testing
+}  // namespace raken::tests

@@ -2,7 +2,7 @@
 // keeps, when the file counts as ended, widths, the line limit and the one
 // disk read for every 512 bytes.
 
-#include "common/files/tests/test_run.h"
+#include "tests/support/stand_in_run.h"
 
 #include "common/files/files.h"
 
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace raken::testing {
+namespace raken::tests {
 namespace {
 
 using platform::testing::FaultyDisk;
@@ -61,7 +61,7 @@ class ReadLineRules : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadLineRules, deliversTheLinesAndEndsAfterTheLast) {
     const ReadCase& c = GetParam();
-    TestRun t;
+    StandInRun t;
     t.folder.write("IN.TXT", c.bytes);
     files::openForInput(t.run, 1, "IN.TXT");
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadLineRules, ::testing::ValuesIn(readCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadLine, readsWithoutAtEndInBetween) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("IN.TXT", "A\r\nB\rC");
     files::openForInput(t.run, 2, "in.txt");
     EXPECT_EQ(files::readLine(t.run, 2, 0), "A");
@@ -91,7 +91,7 @@ TEST(ReadLine, readsWithoutAtEndInBetween) {
 }
 
 TEST(ReadLine, nothingBehindCtrlZIsEverDelivered) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("IN.TXT", bytes({'A', 26, 'B', 13, 10, 'C', 13, 10}));
     files::openForInput(t.run, 1, "IN.TXT");
     EXPECT_EQ(files::readLine(t.run, 1, 0), "A");
@@ -110,7 +110,7 @@ class LineLimit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LineLimit, aLineMayHoldAtMost32767Bytes) {
     const LimitCase& c = GetParam();
-    TestRun t;
+    StandInRun t;
     std::string line;
     for (std::size_t i = 0; i < c.length; ++i) line.push_back(static_cast<char>('A' + i % 26));
     // The byte 0 in front is dropped and does not count.
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LineLimit,
 
 TEST(ReadBuffer, oneDiskReadForEvery512Bytes) {
     for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1024u, 5000u}) {
-        TestRun t;
+        StandInRun t;
         std::string content;
         for (std::size_t i = 0; i < size; ++i) content.push_back(i % 40 == 39 ? '\r' : 'x');
         t.folder.write("DATA.TXT", content);
@@ -151,7 +151,7 @@ TEST(ReadBuffer, oneDiskReadForEvery512Bytes) {
 }
 
 TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("DATA.TXT", std::string(512, 'a') + "b");
     files::openForInput(t.run, 1, "DATA.TXT");
     EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), 0) << "opening reads nothing yet";
@@ -164,4 +164,4 @@ TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
 }
 
 }  // namespace
-}  // namespace raken::testing
+}  // namespace raken::tests

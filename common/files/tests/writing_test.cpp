@@ -1,13 +1,13 @@
 // Writing files on the real disk: bytes go out as they are, through the
 // 512-byte buffer, with the old contents cut only at the first write-out.
 
-#include "common/files/tests/test_run.h"
+#include "tests/support/stand_in_run.h"
 
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
 
-namespace raken::testing {
+namespace raken::tests {
 namespace {
 
 using Operation = platform::testing::FaultyDisk::Operation;
@@ -19,7 +19,7 @@ std::string pattern(std::size_t size) {
 }
 
 TEST(WriteBuffer, sixHundredBytesGoOutAs512ThenTheRestAtClosing) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("OUT.LOG", std::string(3000, 'o'));
     files::openForOutput(t.run, 3, "OUT.LOG");
     const std::string text = pattern(600);
@@ -39,7 +39,7 @@ TEST(WriteBuffer, sixHundredBytesGoOutAs512ThenTheRestAtClosing) {
 
 TEST(WriteBuffer, writesPerBlockWhateverTheLineLengths) {
     for (std::size_t lineLength : {1u, 7u, 62u, 510u, 511u, 512u, 1300u}) {
-        TestRun t;
+        StandInRun t;
         files::openForOutput(t.run, 3, "OUT.LOG");
         std::string expected;
         for (int i = 0; i < 20; ++i) {
@@ -55,7 +55,7 @@ TEST(WriteBuffer, writesPerBlockWhateverTheLineLengths) {
 }
 
 TEST(WriteBuffer, openedAndClosedWithoutWritingLeavesTheFileEmpty) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("OUT.LOG", "old login script\r\n");
     files::openForOutput(t.run, 3, "out.log");
     EXPECT_EQ(t.folder.read("OUT.LOG"), "old login script\r\n");
@@ -65,7 +65,7 @@ TEST(WriteBuffer, openedAndClosedWithoutWritingLeavesTheFileEmpty) {
 }
 
 TEST(WriteBuffer, closeAllWritesOutEveryFile) {
-    TestRun t;
+    StandInRun t;
     files::openForOutput(t.run, 1, "A.LOG");
     files::openForOutput(t.run, 255, "B.LOG");
     files::writeLine(t.run, 1, "first");
@@ -77,7 +77,7 @@ TEST(WriteBuffer, closeAllWritesOutEveryFile) {
 }
 
 TEST(WriteText, storesEveryByteAsItIs) {
-    TestRun t;
+    StandInRun t;
     files::openForOutput(t.run, 3, "RAW.LOG");
     std::string all;
     for (int value = 0; value < 256; ++value) all.push_back(static_cast<char>(value));
@@ -90,7 +90,7 @@ TEST(WriteText, storesEveryByteAsItIs) {
 }
 
 TEST(WriteText, aNewFileGetsItsDosNameAndAnOldOneIsWrittenUnderItsOwn) {
-    TestRun t;
+    StandInRun t;
     t.folder.write("old.log", "old");
     files::openForOutput(t.run, 1, "new.log");
     files::openForOutput(t.run, 2, "OLD.LOG");
@@ -103,7 +103,7 @@ TEST(WriteText, aNewFileGetsItsDosNameAndAnOldOneIsWrittenUnderItsOwn) {
 }
 
 TEST(WriteText, aWrittenFileReadsBackLineByLine) {
-    TestRun t;
+    StandInRun t;
     files::openForOutput(t.run, 3, "ROUND.LOG");
     for (int i = 0; i < 100; ++i) files::writeLine(t.run, 3, "LINE " + std::to_string(i));
     files::closeFile(t.run, 3);
@@ -116,7 +116,7 @@ TEST(WriteText, aWrittenFileReadsBackLineByLine) {
 }
 
 TEST(CharacterDevice, nulTakesEveryByteAtOnceAndReadsEmpty) {
-    TestRun t;
+    StandInRun t;
     files::openForOutput(t.run, 3, "NUL");
     EXPECT_EQ(t.run.files.open[3]->bufferLimit, 1);
     files::writeText(t.run, 3, "ABC");
@@ -129,4 +129,4 @@ TEST(CharacterDevice, nulTakesEveryByteAtOnceAndReadsEmpty) {
 }
 
 }  // namespace
-}  // namespace raken::testing
+}  // namespace raken::tests

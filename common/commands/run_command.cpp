@@ -1,0 +1,50 @@
+// Running one command line through the command interpreter, as DOS hands a
+// command tail to a child: "/C " and the line, the interpreter named by the
+// first COMSPEC entry or \COMMAND.COM on the current drive. The open files
+// stay as they are across the command.
+
+#include "common/commands/run_command.h"
+
+#include "common/console/console.h"
+#include "common/run/run_context.h"
+#include "common/run/run_ending.h"
+#include "platform/dos_names.h"
+
+#include <string>
+
+namespace raken::commands {
+
+namespace {
+
+constexpr std::string_view defaultInterpreter = "\\COMMAND.COM";
+
+// The interpreter's path as the environment names it, resolved like a file
+// name; a path that does not resolve names no interpreter that could start.
+std::string interpreterPath(RunContext& run, CallSite site) {
+    std::string_view named = defaultInterpreter;
+    if (auto comspec = platform::findEntry(run.host.environment, "COMSPEC")) named = *comspec;
+    platform::Disk& disk = run.host.disk;
+    platform::ResolvedName resolved = platform::resolveDosName(
+        named, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    if (resolved.error != platform::NameError::none) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+    return resolved.path;
+}
+
+}  // namespace
+
+void runCommand(RunContext& run, std::string_view commandLine, CallSite site) {
+    if (commandLine.size() > commandLineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+    std::string tail = "/C ";
+    tail += commandLine;
+    std::string program = interpreterPath(run, site);
+
+    console::beforeCommand(run);
+    platform::ChildResult result = run.host.processes.run(program, tail, run.host.environment);
+    console::afterCommand(run);
+
+    if (result.error == platform::DosError::lackOfMemory) raiseRunError(run, ErrorCode::outOfMemory, site);
+    if (result.error != platform::DosError::none) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+    checkSignals(run);
+}
+
+}  // namespace raken::commands

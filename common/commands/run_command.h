@@ -1,0 +1,21 @@
+#pragma once
+// Running one command line through the command interpreter named by COMSPEC,
+// as DOS hands a command tail, and waiting for it.
+
+#include "common/run/call_site.h"
+
+#include <string_view>
+
+namespace raken {
+struct RunContext;
+}
+
+namespace raken::commands {
+
+inline constexpr std::size_t commandLineLimit = 124;
+
+// Runs "/C " + commandLine; its outcome is not examined. A line longer than
+// 124 characters, or an interpreter that cannot be started, ends the run.
+void runCommand(RunContext& run, std::string_view commandLine, CallSite site = CallSite::here());
+
+}  // namespace raken::commands

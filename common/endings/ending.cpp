@@ -1,0 +1,59 @@
+#include "common/endings/ending.h"
+
+#include "common/console/console.h"
+#include "common/files/files.h"
+#include "common/run/run_context.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace raken::endings {
+
+namespace {
+
+// The short fixed pause before the type-ahead is discarded, so that keys
+// still arriving from the moment of the failure are thrown away too.
+constexpr auto keyPromptPause = std::chrono::milliseconds(10);
+
+bool anyFileOpen(const RunContext& run) {
+    for (const auto& file : run.files.open) {
+        if (file) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void closeRemainingFiles(RunContext& run, CallSite site) {
+    while (anyFileOpen(run)) {
+        try {
+            files::closeAll(run, site);
+        } catch (const FailureDuringEnding&) {
+            // Reported already; the file that failed is closed, go on with the rest.
+        }
+    }
+}
+
+void waitForKeyAtConsole(RunContext& run) {
+    if (!run.host.inputIsConsole || !run.host.outputIsConsole) return;
+    console::writeSystemText(run, "\r\nHit any key to return to system");
+    std::this_thread::sleep_for(keyPromptPause);
+    run.host.keyboard.discardTypeAhead();
+    // Any key ends the wait, and so do the end of input and an ending signal.
+    run.host.keyboard.waitKey();
+    console::writeSystemText(run, "\r\n");
+}
+
+void endRun(RunContext& run, int status) {
+    console::restoreConsole(run);
+    run.host.endProcess(status);
+    std::abort();  // endProcess does not return
+}
+
+void endProgram(RunContext& run, CallSite site) {
+    files::closeAll(run, site);
+    endRun(run, 0);
+}
+
+}  // namespace raken::endings

@@ -1,0 +1,29 @@
+// The checks before a program's first step: a system too old to run on ends
+// silently or with its unnumbered failure; a NO87 entry only shows its text.
+
+#include "common/endings/start_checks.h"
+#include "common/console/console.h"
+#include "common/endings/ending.h"
+#include "common/endings/fatal.h"
+#include "common/run/run_context.h"
+#include "platform/environment.h"
+
+#include <string>
+
+namespace raken::endings {
+
+void runStartChecks(RunContext& run) {
+    const platform::DosVersion version = run.host.version;
+    if (version.major < 2) {
+        run.ending = true;
+        endRun(run, 0);
+    }
+    if (auto value = platform::findEntry(run.host.environment, "NO87")) {
+        std::string_view text = *value;
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        if (!text.empty()) console::writeSystemText(run, std::string(text) + "\r\n");
+    }
+    if (version.major == 2 && version.minor < 10) raiseUnnumbered(run, Unnumbered::requiresDos210);
+}
+
+}  // namespace raken::endings

@@ -1,0 +1,373 @@
+// The fatal path end to end over real files: the report line, the closing of
+// every file with what was written kept, the key wait only at the console,
+// failures during the closing, and the break and signal endings.
+
+#include "tests/support/stand_in_run.h"
+
+#include "common/endings/fatal.h"
+#include "common/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace raken::tests {
+namespace {
+
+using platform::DosError;
+using platform::testing::FaultyDisk;
+using Operation = FaultyDisk::Operation;
+
+FaultyDisk::Rule fail(Operation operation, int callNumber, DosError error, std::size_t partial = 0) {
+    return {.operation = operation, .callNumber = callNumber, .error = error, .partial = partial};
+}
+
+bool noFileOpen(const RunContext& run) {
+    for (const auto& file : run.files.open) {
+        if (file) return false;
+    }
+    return true;
+}
+
+TEST(Report, theLineOfANumberedError) {
+    StandInRun t;
+    auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{53}, CallSite{"/src/catalog_run.cpp", 300}); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), "\r\nFile not found in module RAKEN10  at address 4C83:012C\r\n");
+}
+
+TEST(Report, theModuleNameOfTheProgram) {
+    StandInRun t({.moduleName = "RAKEN25 "});
+    auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{76}, CallSite{"zip_run.cpp", 0x10}); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), "\r\nPath not found in module RAKEN25  at address 0AEE:0010\r\n");
+}
+
+TEST(Report, aNumberWithoutText) {
+    StandInRun t;
+    EXPECT_EQ(endStatusOf([&] { raiseRunError(t.run, ErrorCode{200}, CallSite{"zip_run.cpp", 1}); }), 0);
+    EXPECT_EQ(t.output(), "\r\nUnprintable error in module RAKEN10  at address 0AEE:0001\r\n");
+}
+
+TEST(Report, everyFileIsClosedAndWhatWasWrittenKept) {
+    StandInRun t;
+    t.folder.write("GAMES.DIR", "listing\r\n");
+    t.folder.write("GAMES.LOG", "an old, longer login script");
+    t.folder.write("EMPTY.LOG", "old");
+    files::openForInput(t.run, 1, "GAMES.DIR");
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::openForOutput(t.run, 200, "EMPTY.LOG");
+    std::string written;
+    for (int i = 0; i < 40; ++i) written += "LOGIN LINE " + std::to_string(i) + "\r\n";
+    files::writeText(t.run, 3, written);
+
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { files::openForInput(t.run, 2, "GAM.CAT", site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("File not found", site));
+    EXPECT_TRUE(noFileOpen(t.run));
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), written);
+    EXPECT_EQ(t.folder.read("EMPTY.LOG"), "") << "a login script that was only opened is left empty";
+    EXPECT_EQ(t.folder.read("GAMES.DIR"), "listing\r\n");
+}
+
+struct PromptCase {
+    const char* name;
+    bool inputIsConsole;
+    bool outputIsConsole;
+    bool prompts;
+};
+
+class KeyPrompt : public ::testing::TestWithParam<PromptCase> {};
+
+TEST_P(KeyPrompt, onlyWhenInputAndOutputAreTheConsole) {
+    const PromptCase& c = GetParam();
+    StandInRun t({.inputIsConsole = c.inputIsConsole, .outputIsConsole = c.outputIsConsole});
+    t.keyboard.typeText("typed ahead");
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{61}, site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(t.testHost.screen.restored) << "the terminal is put back";
+    if (c.prompts) {
+        EXPECT_EQ(t.keyboard.discards, 1);
+        EXPECT_EQ(t.keyboard.waits, 1) << "one key, after the type-ahead was thrown away";
+        EXPECT_EQ(t.output(), "");
+        const std::string report = reportLine("Disk full", site);
+        EXPECT_EQ(t.testHost.screen.rowText(2).substr(0, report.size() - 4), report.substr(2, report.size() - 4));
+        EXPECT_EQ(t.testHost.screen.rowText(4).substr(0, 32), "Hit any key to return to system ");
+        EXPECT_EQ(t.run.console.row, 5) << "the line after the prompt ends too";
+        EXPECT_EQ(t.run.console.column, 1);
+        return;
+    }
+    EXPECT_EQ(t.keyboard.discards, 0);
+    EXPECT_EQ(t.keyboard.waits, 0);
+    EXPECT_EQ(t.keyboard.keys.size(), 11u);
+    if (!c.outputIsConsole) {
+        EXPECT_EQ(t.output(), reportLine("Disk full", site));
+    }
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(t.testHost.screen.rowText(row).find("Hit any key"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, KeyPrompt,
+                         ::testing::Values(PromptCase{"bothConsole", true, true, true},
+                                           PromptCase{"outputRedirected", true, false, false},
+                                           PromptCase{"inputRedirected", false, true, false},
+                                           PromptCase{"bothRedirected", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fails in the middle of the run. File 2 holds lines written
+// before the failure; file 3 is the file the failing step works on.
+struct FaultCase {
+    const char* name;
+    std::vector<FaultyDisk::Rule> rules;
+    const char* text;
+    std::function<void(RunContext&, CallSite)> step;
+    std::string fileThree;  // what file 3 (an old file opened for writing) holds on disk afterwards
+};
+
+const std::string sixHundred(600, 'L');
+
+const std::vector<FaultCase> faultCases = {
+    {"diskFullDuringWriteOut",
+     {fail(Operation::write, 2, DosError::diskFull, 100)},
+     "Disk full",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     std::string(100, 'L')},
+    {"diskFullWhileClosing",
+     {fail(Operation::write, 2, DosError::diskFull, 50)},
+     "Disk full",
+     [](RunContext& run, CallSite site) {
+         files::writeText(run, 3, std::string(300, 'L'), site);
+         files::closeFile(run, 3, site);
+     },
+     std::string(50, 'L')},
+    {"writeProtected",
+     {fail(Operation::write, 2, DosError::writeProtected)},
+     "Permission denied",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"writeProtectedAtTheCut",
+     {fail(Operation::write, 1, DosError::writeProtected)},
+     "Permission denied",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     "old"},
+    {"writeRefused",
+     {fail(Operation::write, 2, DosError::accessDenied)},
+     "Path/File access error",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"writeFault",
+     {fail(Operation::write, 2, DosError::writeFault)},
+     "Device fault",
+     [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
+     ""},
+    {"driveNotReadyAtOpening",
+     {fail(Operation::open, 1, DosError::driveNotReady)},
+     "Disk not ready",
+     [](RunContext& run, CallSite site) { files::openForInput(run, 1, "GAMES.DIR", site); },
+     ""},
+    {"unreadableMedium",
+     {fail(Operation::read, 1, DosError::unknownMedium)},
+     "Disk-media error",
+     [](RunContext& run, CallSite site) {
+         files::openForInput(run, 1, "GAMES.DIR");
+         files::atEnd(run, 1, site);
+     },
+     ""},
+    {"readFailure",
+     {fail(Operation::read, 2, DosError::deviceFailure)},
+     "Device I/O error",
+     [](RunContext& run, CallSite site) {
+         files::openForInput(run, 1, "GAMES.DIR");
+         for (int i = 0; i < 100; ++i) files::readLine(run, 1, 0, site);
+     },
+     ""},
+    {"readSharingViolation",
+     {fail(Operation::read, 1, DosError::sharingViolation)},
+     "Permission denied",
+     [](RunContext& run, CallSite site) {
+         files::openForInput(run, 1, "GAMES.DIR");
+         files::readLine(run, 1, 0, site);
+     },
+     ""},
+    {"unknownUnitMovingToTheEnd",
+     {fail(Operation::seekToEnd, 1, DosError::unknownUnit)},
+     "Device unavailable",
+     [](RunContext& run, CallSite site) {
+         files::writeLine(run, 3, "short", site);
+         files::closeFile(run, 3, site);
+     },
+     "short\r\n"},
+    {"closeRefused",
+     {fail(Operation::close, 1, DosError::deviceFailure)},
+     "Device I/O error",
+     [](RunContext& run, CallSite site) {
+         files::writeLine(run, 3, "short", site);
+         files::closeFile(run, 3, site);
+     },
+     "short\r\n"},
+};
+
+class DiskFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DiskFaults, endTheRunWithTheirReportAndKeepWhatWasWritten) {
+    const FaultCase& c = GetParam();
+    StandInRun t;
+    t.folder.write("GAMES.DIR", std::string(2000, 'D') + "\r\n");
+    t.folder.write("THREE.LOG", "old");
+    files::openForOutput(t.run, 2, "TWO.LOG");
+    files::writeLine(t.run, 2, "written before the failure");
+    files::openForOutput(t.run, 3, "THREE.LOG");
+    t.disk().counts = {};
+    t.disk().rules = c.rules;
+
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { c.step(t.run, site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine(c.text, site));
+    EXPECT_TRUE(noFileOpen(t.run));
+    EXPECT_EQ(t.folder.read("TWO.LOG"), "written before the failure\r\n");
+    EXPECT_EQ(t.folder.read("THREE.LOG"), c.fileThree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, DiskFaults, ::testing::ValuesIn(faultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
+    for (bool atConsole : {false, true}) {
+        StandInRun t({.inputIsConsole = atConsole, .outputIsConsole = atConsole});
+        files::openForOutput(t.run, 1, "ONE.LOG");
+        files::openForOutput(t.run, 2, "TWO.LOG");
+        files::openForOutput(t.run, 3, "THREE.LOG");
+        files::writeText(t.run, 1, "one");
+        files::writeText(t.run, 2, "two");
+        files::writeText(t.run, 3, "three");
+        t.disk().counts = {};
+        // The ending closes 1, 2, 3 in turn: the cut and the bytes of each.
+        t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 1),
+                          fail(Operation::write, 4, DosError::driveNotReady)};
+
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT", site); });
+        EXPECT_EQ(status, 0);
+        if (!atConsole) {
+            EXPECT_EQ(t.output(), reportLine("File not found", site) + reportLine("Disk full", site) +
+                                      reportLine("Disk not ready", site));
+        }
+        EXPECT_EQ(t.keyboard.waits, atConsole ? 1 : 0) << "one prompt for the whole ending";
+        EXPECT_TRUE(noFileOpen(t.run));
+        EXPECT_EQ(t.folder.read("ONE.LOG"), "o");
+        EXPECT_EQ(t.folder.read("TWO.LOG"), "");
+        EXPECT_EQ(t.folder.read("THREE.LOG"), "three");
+    }
+}
+
+TEST(FailureWhileEnding, theNormalCloseAllReportsItsFirstFailure) {
+    StandInRun t;
+    files::openForOutput(t.run, 1, "ONE.LOG");
+    files::openForOutput(t.run, 2, "TWO.LOG");
+    files::writeText(t.run, 1, "one");
+    files::writeText(t.run, 2, "two");
+    t.disk().counts = {};
+    t.disk().rules = {fail(Operation::write, 1, DosError::writeProtected)};
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { files::closeAll(t.run, site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("Permission denied", site));
+    EXPECT_TRUE(noFileOpen(t.run));
+    EXPECT_EQ(t.folder.read("TWO.LOG"), "two");
+}
+
+TEST(BreakEnding, showsBreakWhereTheOutputStands) {
+    StandInRun t;
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::writeLine(t.run, 3, "kept");
+    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 0);
+    EXPECT_EQ(t.output(), "*Break*");
+    EXPECT_EQ(t.keyboard.waits, 0);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n");
+    EXPECT_TRUE(noFileOpen(t.run));
+}
+
+TEST(BreakEnding, waitsForAKeyAtTheConsole) {
+    StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
+    t.keyboard.typeText("zz");
+    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 0);
+    EXPECT_EQ(t.testHost.screen.rowText(1).substr(0, 8), "*Break* ");
+    EXPECT_EQ(t.testHost.screen.rowText(2).substr(0, 32), "Hit any key to return to system ");
+    EXPECT_EQ(t.keyboard.waits, 1);
+    EXPECT_TRUE(t.keyboard.keys.empty());
+}
+
+TEST(UnnumberedFailure, reportedWithoutModuleAndWithoutKeyWait) {
+    StandInRun t({.inputIsConsole = true, .outputIsConsole = false});
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::writeLine(t.run, 3, "kept");
+    EXPECT_EQ(endStatusOf([&] { endings::raiseUnnumbered(t.run, endings::Unnumbered::farHeapCorrupt); }), 0);
+    EXPECT_EQ(t.output(), "\r\nFar heap corrupt\r\n");
+    EXPECT_EQ(t.keyboard.waits, 0);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n");
+}
+
+TEST(SignalEnding, atTheNextDiskReadFilesWrittenOutNoReport) {
+    StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
+    t.folder.write("GAMES.DIR", "A\r\nB\r\n");
+    files::openForInput(t.run, 1, "GAMES.DIR");
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::writeLine(t.run, 3, "kept");
+    checkSignals(t.run);  // none pending: nothing happens
+    t.testHost.signals.signal = 15;
+    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 128 + 15);
+    EXPECT_EQ(t.output(), "");
+    EXPECT_EQ(t.keyboard.waits, 0);
+    EXPECT_TRUE(t.testHost.screen.restored);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n");
+    EXPECT_TRUE(noFileOpen(t.run));
+}
+
+// A write-out can fall inside a login record: the signal waits for the next
+// read, between records, and every stored byte is kept.
+TEST(SignalEnding, aWriteOutGoesOnAndTheNextReadEndsTheRun) {
+    StandInRun t;
+    t.folder.write("GAMES.DIR", "A\r\n");
+    files::openForInput(t.run, 1, "GAMES.DIR");
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::writeText(t.run, 3, std::string(512, 'x'));
+    t.testHost.signals.signal = 1;
+    EXPECT_EQ(endStatusOf([&] { files::writeLine(t.run, 3, "y"); }), std::nullopt);
+    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 129);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), std::string(512, 'x') + "y\r\n");
+}
+
+TEST(SignalEnding, aSignalDuringAnotherEndingLetsThatEndingFinish) {
+    StandInRun t;
+    files::openForOutput(t.run, 2, "TWO.LOG");
+    files::openForOutput(t.run, 3, "THREE.LOG");
+    files::writeText(t.run, 2, "two");
+    files::writeText(t.run, 3, std::string(700, '3'));
+    t.testHost.signals.signal = 15;
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{53}, site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("File not found", site));
+    EXPECT_EQ(t.folder.read("TWO.LOG"), "two");
+    EXPECT_EQ(t.folder.read("THREE.LOG"), std::string(700, '3'));
+}
+
+TEST(SignalEnding, aFailureWhileClosingIsReportedAndTheStatusStays) {
+    StandInRun t;
+    files::openForOutput(t.run, 2, "TWO.LOG");
+    files::openForOutput(t.run, 3, "THREE.LOG");
+    files::writeText(t.run, 2, "two");
+    files::writeText(t.run, 3, "three");
+    t.disk().counts = {};
+    t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 0)};
+    EXPECT_EQ(endStatusOf([&] { signalEnding(t.run, 15); }), 143);
+    EXPECT_NE(t.output().find("\r\nDisk full in module RAKEN10  at address "), std::string::npos) << t.output();
+    EXPECT_EQ(t.folder.read("THREE.LOG"), "three");
+}
+
+}  // namespace
+}  // namespace raken::tests

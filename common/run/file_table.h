@@ -1,0 +1,35 @@
+#pragma once
+// The records of the numbered open files: one TextFile per open number, each
+// with its own 512-byte buffer. Callers hold only the numbers 1..255; the
+// operations on them are in common/files/.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace raken::files {
+
+inline constexpr int bufferSize = 512;
+inline constexpr int highestFileNumber = 255;
+
+enum class FileMode : std::uint8_t { reading, writing };
+
+struct TextFile {
+    FileMode mode = FileMode::reading;
+    int handle = -1;
+    std::string path;  // the resolved full DOS path
+    std::array<std::uint8_t, bufferSize> buffer{};
+    int bufferLimit = bufferSize;  // 1 for a character device written byte by byte
+    int filled = 0;                // reading: bytes of buffer holding data
+    int position = 0;              // reading: next byte; writing: bytes collected
+    bool ended = false;            // reading: the readable data are exhausted
+    bool truncatePending = false;  // writing: the first write-out cuts the file
+};
+
+struct FileTable {
+    std::array<std::optional<TextFile>, highestFileNumber + 1> open{};  // index 0 unused
+};
+
+}  // namespace raken::files
