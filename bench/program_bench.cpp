@@ -60,19 +60,19 @@ raken::tests::ProgramRun programRun(TempFolder& work, const TempFolder& disc, co
             answers};
 }
 
-// Argument 0: names that all begin alike (F0000001, ...), the worst case of the
-// three-character test; 1: names that vary in their first three characters.
+// Argument 0: names that all begin alike (F0000001, ...); 1: names that vary
+// in their first three characters. Argument 2 (listing lines) 0 runs the
+// same catalog against an empty listing: what the run costs besides its pass.
 void catalogLogger(benchmark::State& state) {
-    const int entries = 20000;
+    const int entries = static_cast<int>(state.range(1));
     auto nameOf = [&state](int n) { return state.range(0) == 0 ? name('F', n) : variedName(n); };
     TempFolder disc, work;
     std::string listing = " Volume in drive E is BENCH\r\n\r\n";
     std::string catalog;
-    for (int i = 0; i < entries; ++i) {
-        listing += entryLine(nameOf(i), "ZIP");
+    for (int i = 0; i < 20000; ++i) {
+        if (i < entries) listing += entryLine(nameOf(i), "ZIP");
         // The table holds 800 lines: every 25th entry is described, in listing
-        // order, so each of the others is compared with every row from the
-        // resume index to the last.
+        // order; the others are names the catalog lacks.
         if (i % 25 == 0) catalog += catalogLine(nameOf(i) + ".ZIP");
     }
     prepare(work, listing);
@@ -82,8 +82,10 @@ void catalogLogger(benchmark::State& state) {
         auto result = raken::tests::runProgram(run);
         if (result.exitStatus != 0) state.SkipWithError("raken10 failed");
     }
-    state.counters["ns_per_listing_line"] = benchmark::Counter(
-        static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (entries > 0) {
+        state.counters["ns_per_listing_line"] = benchmark::Counter(
+            static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
 }
 
 // The largest resident set of any program run so far, in KiB.
@@ -164,9 +166,15 @@ void zipLoggerFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(catalogLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(catalogLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(zipLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(catalogLogger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(catalogLogger)
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 BENCHMARK(zipLogger)
     ->Args({200, 500})
     ->Args({2000, 5000})

@@ -14,6 +14,38 @@ namespace {
 constexpr int lastRow = catalogRows - 1;
 constexpr std::size_t rowNameWidth = 13;
 
+std::size_t slotOfHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash & (nameSlots - 1);
+}
+
+// The slot that holds the name, or the empty slot where it would go.
+std::size_t slotOf(const CatalogTable& table, std::string_view name) {
+    std::size_t slot = slotOfHash(name);
+    for (;;) {
+        const std::uint16_t row = table.firstRowOfSlot[slot];
+        if (row == 0 || table.names[row] == name) return slot;
+        slot = (slot + 1) & (nameSlots - 1);
+    }
+}
+
+// Enters the newest row into the index, behind the earlier rows of its name.
+void indexRow(CatalogTable& table, int row) {
+    const std::size_t slot = slotOf(table, table.names[static_cast<std::size_t>(row)]);
+    const std::uint16_t first = table.firstRowOfSlot[slot];
+    const auto entered = static_cast<std::uint16_t>(row);
+    if (first == 0) {
+        table.firstRowOfSlot[slot] = entered;
+    } else {
+        table.nextSameName[table.lastSameName[first]] = entered;
+    }
+    table.lastSameName[first == 0 ? entered : first] = entered;
+}
+
 }  // namespace
 
 std::string_view rowText(const CatalogRow& row) { return {row.data(), row.size()}; }
@@ -24,17 +56,10 @@ CatalogTable makeCatalogTable() {
     blank.fill(' ');
     table.lines.assign(catalogRows, blank);
     table.names.assign(catalogRows, std::string());
-    table.nameStarts.assign(catalogRows, nameStart(""));
+    table.firstRowOfSlot.assign(nameSlots, 0);
+    table.nextSameName.assign(catalogRows, 0);
+    table.lastSameName.assign(catalogRows, 0);
     return table;
-}
-
-std::uint32_t nameStart(std::string_view upperCasedName) {
-    std::string_view start = firstChars(upperCasedName, 3);
-    std::uint32_t packed = static_cast<std::uint32_t>(start.size()) << 24;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(start[i])) << (8 * i);
-    }
-    return packed;
 }
 
 std::string catalogRowName(std::string_view row) {
@@ -51,19 +76,17 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
         std::copy_n(line.begin(), rowWidth, row.begin());
         std::string& name = table.names[static_cast<std::size_t>(table.count)];
         name = upperCased(catalogRowName(rowText(row)));
-        table.nameStarts[static_cast<std::size_t>(table.count)] = nameStart(name);
+        indexRow(table, table.count);
     }
 }
 
 int findCatalogRow(const CatalogTable& table, int resumeIndex, std::string_view listingName) {
+    // A listing name holds at most 12 characters, so its upper-cased copy
+    // stays in the string's own storage.
     const std::string wanted = upperCased(listingName);
-    const std::uint32_t wantedStart = nameStart(wanted);
-    for (int j = resumeIndex; j <= table.count; ++j) {
-        // The three-character test ends the work on most rows early.
-        if (table.nameStarts[static_cast<std::size_t>(j)] != wantedStart) continue;
-        if (table.names[static_cast<std::size_t>(j)] == wanted) return j;
-    }
-    return 0;
+    int row = table.firstRowOfSlot[slotOf(table, wanted)];
+    while (row != 0 && row < resumeIndex) row = table.nextSameName[static_cast<std::size_t>(row)];
+    return row;
 }
 
 }  // namespace raken::catalog_logger

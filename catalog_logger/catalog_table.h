@@ -1,7 +1,10 @@
 #pragma once
 // The description catalog in memory: 801 rows of 79 characters (row 0 is never
 // used), each with its row name taken once at load time, and the resume search
-// that starts at the row of the last match and only ever moves forward.
+// that starts at the row of the last match and only ever moves forward. An
+// index built with the rows finds, for a name, its first row and from each
+// row the next row of the same name, so a search never compares a name with
+// the rows of other names.
 
 #include "common/run/call_site.h"
 
@@ -23,10 +26,19 @@ inline constexpr int catalogFile = 2;
 
 using CatalogRow = std::array<char, rowWidth>;
 
+// Slots of the name index: a power of two over twice the rows, so that a
+// probe finds an empty slot or its name within a few steps.
+inline constexpr std::size_t nameSlots = 2048;
+
 struct CatalogTable {
     std::vector<CatalogRow> lines;
-    std::vector<std::string> names;         // upper-cased, 0 to 13 characters
-    std::vector<std::uint32_t> nameStarts;  // the first three characters of each name, packed
+    std::vector<std::string> names;  // upper-cased, 0 to 13 characters
+    // The name index: each used slot holds the first row of one name (0: an
+    // empty slot); nextSameName[j] is the next row after j with j's name (0:
+    // none); lastSameName[k] is the last row so far of the name of first row k.
+    std::vector<std::uint16_t> firstRowOfSlot;
+    std::vector<std::uint16_t> nextSameName;
+    std::vector<std::uint16_t> lastSameName;
     int count = 0;
 };
 
@@ -41,11 +53,6 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site = CallSite:
 // The characters before the first blank among characters 1-13; all 13 when
 // none of them is a blank.
 std::string catalogRowName(std::string_view row);
-
-// The first three characters of an upper-cased name (all of a shorter one)
-// and their count in one number, so that the first test of the search is one
-// comparison.
-std::uint32_t nameStart(std::string_view upperCasedName);
 
 // The first row from resumeIndex on whose name equals the listing name
 // without regard to letter case; 0 when none does. The caller resumes the next

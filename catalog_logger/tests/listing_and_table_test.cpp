@@ -4,6 +4,7 @@
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
 #include "common/files/files.h"
+#include "common/run/bytes.h"
 #include "common/run/run_context.h"
 #include "tests/support/stand_in_run.h"
 
@@ -170,6 +171,51 @@ TEST_F(ResumeSearch, MoreThanEightHundredLinesEndTheRunBeforeAnythingIsLogged) {
     EXPECT_EQ(table.count, 800);
     EXPECT_NE(t.screen.rowText(2).find("Subscript out of range in module RAKEN10  at address"), std::string::npos)
         << t.screen.rowText(2);
+}
+
+// The search through the name index against the plain scan it stands for: the
+// first row from the resume index on whose name equals the listing name in
+// capitals. Generated catalogs hold duplicate names, names of 13 characters
+// (the longest a row name can be, and never a listing name's length plus
+// one), names in small letters and blank rows; every resume index is tried.
+int scannedRow(const CatalogTable& table, int resumeIndex, std::string_view listingName) {
+    const std::string wanted = upperCased(listingName);
+    for (int j = resumeIndex; j <= table.count; ++j) {
+        if (table.names[static_cast<std::size_t>(j)] == wanted) return j;
+    }
+    return 0;
+}
+
+TEST(IndexedSearch, FindsTheRowThePlainScanFinds) {
+    const std::vector<std::string> pool = {"A.ZIP",        "a.zip",        "B.ZIP",         "AB.ZIP",
+                                           "ABCDEFGH.ZIP", "abcdefgh.zip", "ABCDEFGH.ZIPX", "ABCDEFGHIJKLM",
+                                           "GO.C",         "README.",      "X.   ",         ""};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 40; ++round) {
+        tests::StandInRun t;
+        std::string catalog;
+        const int lines = 1 + static_cast<int>(next() % (round < 20 ? 30 : 800));
+        for (int i = 0; i < lines; ++i) {
+            const std::string& name = pool[next() % pool.size()];
+            catalog += (name.empty() ? std::string() : name + " ") + "description " + std::to_string(i) + "\r\n";
+        }
+        t.folder.write("GAM.CAT", catalog);
+        CatalogTable table = makeCatalogTable();
+        files::openForInput(t.run, catalogFile, "GAM.CAT");
+        loadCatalog(t.run, table);
+        ASSERT_EQ(table.count, lines);
+        for (const std::string& name : pool) {
+            if (name.empty()) continue;
+            for (int resume = 1; resume <= table.count + 1; ++resume) {
+                ASSERT_EQ(findCatalogRow(table, resume, name), scannedRow(table, resume, name))
+                    << "round " << round << ", " << name << " from row " << resume;
+            }
+        }
+    }
 }
 
 }  // namespace
