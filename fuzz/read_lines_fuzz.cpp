@@ -2,7 +2,8 @@
 // The lines delivered at width 0 must be exactly those of the line-end rules
 // (the soak test's model of them: a carriage return ends a line unless it
 // follows a line feed, CR LF is one line end, byte 0 is dropped, byte 26 ends
-// the data), and the lines at width 79 the same lines cut or filled to 79.
+// the data), the lines at width 79 the same lines cut or filled to 79, and
+// the lines taken when they begin with a start the same lines again.
 
 #include "common/files/files.h"
 #include "fuzz/fuzz_check.h"
@@ -29,6 +30,25 @@ std::optional<std::vector<std::string>> readAllLines(const std::string& name, in
     try {
         files::openForInput(fuzzRun.run, 1, name);
         while (!files::atEnd(fuzzRun.run, 1)) lines.push_back(files::readLine(fuzzRun.run, 1, width));
+        files::closeAll(fuzzRun.run);
+    } catch (const platform::testing::RunEnded&) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+// Every line of file number 1 that begins with start, an empty string for
+// each line passed over, or nullopt when the run ended.
+std::optional<std::vector<std::string>> takeLinesBeginning(const std::string& name, const std::string& start) {
+    FuzzRun fuzzRun;
+    std::vector<std::string> lines;
+    try {
+        files::openForInput(fuzzRun.run, 1, name);
+        std::string line;
+        while (!files::atEnd(fuzzRun.run, 1)) {
+            const bool taken = files::readLineIfItBegins(fuzzRun.run, 1, start, line);
+            lines.push_back(taken ? line : std::string());
+        }
         files::closeAll(fuzzRun.run);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
@@ -86,5 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require((*rows)[i].size() == catalogWidth, "a line at width 79 is 79 long");
         require((*rows)[i] == expected, "a line at width 79 is the line cut or filled with blanks");
     }
+
+    // The lines taken when they begin with the input's first bytes: exactly
+    // those of the rules that begin so, the others passed over.
+    const std::string start(bytes.substr(0, std::min<std::size_t>(size % 13, bytes.size())));
+    std::optional<std::vector<std::string>> taken = takeLinesBeginning("LINES.TXT", start);
+    require(taken.has_value(), "taking lines ends like reading them");
+    std::vector<std::string> expected;
+    for (const std::string& line : *asRead) expected.push_back(line.starts_with(start) ? line : std::string());
+    require(*taken == expected, "the lines taken are those that begin with the start");
     return 0;
 }

@@ -23,15 +23,12 @@ std::string zipCatalogName(std::string_view catalogLine) { return std::string(wo
 ZipLookupResult lookupZipEntry(RunContext& run, std::string_view listingLine, std::string_view catalogPath) {
     ZipLookupResult result;
     result.entryName = zipEntryName(listingLine);
-    const std::string_view entryStart = firstChars(result.entryName, 2);
     files::openForInput(run, catalogFile, catalogPath);
     std::string line;
     while (!files::atEnd(run, catalogFile)) {
-        files::readLineInto(run, catalogFile, 0, line);
-        std::string_view name = wordWithin(line, 12);
-        // The two-character test spares the whole comparison for most lines.
-        if (firstChars(name, 2) != entryStart) continue;
-        if (name == result.entryName) {
+        // A line whose name is the entry's begins with it; only those are copied.
+        if (!files::readLineIfItBegins(run, catalogFile, result.entryName, line)) continue;
+        if (wordWithin(line, 12) == result.entryName) {
             result.found = true;
             result.catalogLine = line;
             break;

@@ -22,6 +22,11 @@ std::string readLine(RunContext& run, int number, int width, CallSite site = Cal
 // readLine into a string whose memory is kept from one line to the next, so a
 // pass over a file allocates nothing per line once it has held its longest.
 void readLineInto(RunContext& run, int number, int width, std::string& line, CallSite site = CallSite::here());
+// Reads the next line as readLineInto at width 0 does, but copies it into
+// line only when it begins with start: true then. A line that plainly does
+// not is passed over in the buffer, its bytes never copied.
+bool readLineIfItBegins(RunContext& run, int number, std::string_view start, std::string& line,
+                        CallSite site = CallSite::here());
 void writeText(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void writeLine(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void closeFile(RunContext& run, int number, CallSite site = CallSite::here());

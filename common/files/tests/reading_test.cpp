@@ -163,5 +163,83 @@ TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
     EXPECT_TRUE(files::atEnd(t.run, 1));
 }
 
+// What readLineIfItBegins must give: for every line, what readLine gives and
+// whether it begins with start, the file ending at the same line, with the
+// same disk reads. Files of the table above and generated ones thick with the
+// bytes that have rules, and lines across every buffer edge.
+struct LineTaking {
+    std::vector<std::string> lines;
+    std::vector<bool> taken;
+    int diskReads = 0;
+    std::string output;
+};
+
+LineTaking takeLines(const std::string& content, const std::string* start) {
+    StandInRun t;
+    t.folder.write("IN.TXT", content);
+    LineTaking result;
+    try {
+        files::openForInput(t.run, 1, "IN.TXT");
+        std::string line;
+        while (!files::atEnd(t.run, 1)) {
+            if (start == nullptr) {
+                result.lines.push_back(files::readLine(t.run, 1, 0));
+                continue;
+            }
+            line = "left over";
+            const bool taken = files::readLineIfItBegins(t.run, 1, *start, line);
+            result.taken.push_back(taken);
+            result.lines.push_back(taken ? line : std::string());
+        }
+    } catch (const platform::testing::RunEnded&) {
+        result.output = t.output();
+    }
+    result.diskReads = t.diskCalls(FaultyDisk::Operation::read);
+    return result;
+}
+
+TEST(ReadLineIfItBegins, takesExactlyTheLinesReadLineGivesThatBeginSo) {
+    std::vector<std::string> contents;
+    for (const ReadCase& c : readCases) contents.push_back(c.bytes);
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < 200; ++i) {
+        std::string content;
+        const std::size_t length = next() % 1500;
+        const std::size_t ruledOneIn = 1 + next() % 40;
+        for (std::size_t j = 0; j < length; ++j) {
+            const bool ruled = next() % ruledOneIn == 0;
+            content.push_back(ruled ? bytes({13, 10, 0, 26, 13})[next() % 5] : "AB"[next() % 2]);
+        }
+        contents.push_back(content);
+    }
+    contents.push_back(std::string(32768, 'A') + "\r\nB\r\n");
+    contents.push_back(std::string(32767, 'A') + "\r\nB\r\n");
+    const std::vector<std::string> starts = {"", "A", "B", "AB", "BA", "AAAAAAAA", "ABABABABABAB"};
+    for (std::size_t n = 0; n < contents.size(); ++n) {
+        const LineTaking plain = takeLines(contents[n], nullptr);
+        for (const std::string& start : starts) {
+            const LineTaking taking = takeLines(contents[n], &start);
+            ASSERT_EQ(taking.lines.size(), plain.lines.size()) << "file " << n << ", start " << start;
+            for (std::size_t i = 0; i < plain.lines.size(); ++i) {
+                const bool begins = plain.lines[i].starts_with(start);
+                ASSERT_EQ(taking.taken[i], begins) << "file " << n << ", start " << start << ", line " << i;
+                if (begins) {
+                    ASSERT_EQ(taking.lines[i], plain.lines[i]) << "file " << n << ", line " << i;
+                }
+            }
+            EXPECT_EQ(taking.diskReads, plain.diskReads) << "file " << n << ", start " << start;
+            const auto endedTooLong = [](const LineTaking& t) {
+                return t.output.find("Illegal function call") != std::string::npos;
+            };
+            EXPECT_EQ(taking.output.empty(), plain.output.empty()) << "file " << n << ", start " << start;
+            EXPECT_EQ(endedTooLong(taking), endedTooLong(plain)) << "file " << n << ", start " << start;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace raken::tests
