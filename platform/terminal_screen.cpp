@@ -75,19 +75,21 @@ public:
             output_ += shape == CursorShape::underline ? sequence::underlineCursor : sequence::blockCursor;
             shape_ = shape;
         }
+        cursorWanted_ = true;
         moveTo(visible(at));
         if (!cursorShown_) output_ += sequence::showCursor;
         cursorShown_ = true;
     }
 
-    void hideCursor() override {
-        if (cursorShown_) output_ += sequence::hideCursor;
-        cursorShown_ = false;
-    }
+    // The hiding is sent only when the cursor would be seen to jump: before
+    // the first move elsewhere, or at the flush. A glyph typed at the cursor
+    // and the cursor shown behind it again is then the glyph alone.
+    void hideCursor() override { cursorWanted_ = false; }
 
     void beep() override { output_ += sequence::bell; }
 
     void flush() override {
+        sendPendingHide();
         if (output_.empty()) return;
         writeAll(control_->descriptor, output_);
         output_.clear();
@@ -135,6 +137,7 @@ private:
         terminalCursor_.reset();
         output_ += sequence::hideCursor;
         cursorShown_ = false;
+        cursorWanted_ = false;
         moveTo(visible(at));
         flush();
         owning_ = true;
@@ -155,6 +158,14 @@ private:
         output_ += shape;
         output_ += sequence::showCursor;
         cursorShown_ = true;
+        cursorWanted_ = true;
+    }
+
+    void sendPendingHide() {
+        if (cursorShown_ && !cursorWanted_) {
+            output_ += sequence::hideCursor;
+            cursorShown_ = false;
+        }
     }
 
     void drawCells(int row, int first, int last) {
@@ -176,6 +187,7 @@ private:
 
     void moveTo(int row, int column) {
         if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column == column) return;
+        if (!cursorWanted_) sendPendingHide();
         char text[32];
         std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
         output_ += text;
@@ -212,7 +224,8 @@ private:
     bool started_ = false;
     bool owning_ = false;
     bool restored_ = false;
-    bool cursorShown_ = true;
+    bool cursorShown_ = true;   // as the terminal shows it
+    bool cursorWanted_ = true;  // as the program last asked
     std::optional<CursorShape> shape_;
     std::optional<CellPosition> terminalCursor_;  // where the terminal's cursor stands, when known
     CellPosition suspendedCursor_{1, 1};

@@ -132,6 +132,49 @@ TEST_F(TerminalScreen, WritesPastColumnEightyAreNotDrawnAndNothingWraps) {
     EXPECT_EQ(pty.emulator.rowText(5), "");
 }
 
+// What typing sends: the cursor is hidden between keys and shown again behind
+// the new glyph, but a hiding that nothing would show is never sent.
+TEST_F(TerminalScreen, TypingSendsOnlyTheCellsThatChangeAndHidesTheCursorBeforeItWouldJump) {
+    startWithReport("\x1b[1;1R");
+    screen->clearRows(1, 25);
+    screen->showCursor({5, 1}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    auto sentFor = [&](auto step) {
+        const std::size_t before = pty.output.size();
+        step();
+        screen->flush();
+        pty.settle();
+        return pty.output.substr(before);
+    };
+    const auto typeAt = [&](int column, std::string_view cells, int cursorColumn) {
+        return [=, this] {
+            screen->hideCursor();
+            screen->putCells(5, column, bytesOf(cells));
+            screen->showCursor({5, cursorColumn}, platform::CursorShape::underline);
+        };
+    };
+    EXPECT_EQ(sentFor(typeAt(1, "A", 2)), "A") << "a glyph at the cursor is the glyph alone";
+    EXPECT_EQ(sentFor(typeAt(2, "C", 3)), "C");
+    EXPECT_EQ(sentFor([&] { screen->showCursor({5, 2}, platform::CursorShape::underline); }), "\x1b[5;2H");
+    EXPECT_EQ(sentFor(typeAt(2, "BC", 3)), "BC\x1b[5;3H") << "an insert: the cells behind it and one move";
+    EXPECT_EQ(pty.emulator.rowText(5), "ABC");
+    EXPECT_TRUE(pty.emulator.cursor().visible);
+    EXPECT_EQ(pty.emulator.cursor().column, 3);
+
+    const std::string away = sentFor([&] {
+        screen->hideCursor();
+        screen->putCells(9, 1, bytesOf("X"));
+    });
+    EXPECT_EQ(away, "\x1b[?25l\x1b[9;1HX") << "hidden before it moves away";
+    EXPECT_FALSE(pty.emulator.cursor().visible);
+    EXPECT_EQ(sentFor([&] { screen->hideCursor(); }), "") << "hidden already";
+    EXPECT_EQ(sentFor([&] { screen->showCursor({5, 4}, platform::CursorShape::underline); }), "\x1b[5;4H\x1b[?25h");
+    EXPECT_EQ(sentFor([&] { screen->hideCursor(); }), "\x1b[?25l")
+        << "a hiding with nothing drawn is sent at the flush";
+    EXPECT_FALSE(pty.emulator.cursor().visible);
+}
+
 TEST_F(TerminalScreen, ClearingBlanksTheRowsOnly) {
     startWithReport("\x1b[1;1R");
     for (int row = 1; row <= 25; ++row) screen->putCells(row, 1, bytesOf(std::string(80, 'x')));
