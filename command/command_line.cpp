@@ -1,5 +1,7 @@
 #include "command/command_line.h"
 
+#include "platform/dos_characters.h"
+
 namespace command {
 
 namespace {
@@ -8,8 +10,6 @@ bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
 // Ends a word or a redirection name.
 bool endsWord(char c) { return isSeparator(c) || c == '>' || c == '<' || c == '|'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ Invocation parseInvocation(std::span<const std::string_view> arguments) {
     }
     std::size_t at = 0;
     while (at < tail.size() && isSeparator(tail[at])) ++at;
-    if (at + 2 > tail.size() || tail[at] != '/' || upper(tail[at + 1]) != 'C') {
+    if (at + 2 > tail.size() || tail[at] != '/' || platform::dos::upperCase(tail[at + 1]) != 'C') {
         result.error = InvocationError::noCommandSwitch;
         return result;
     }
@@ -80,11 +80,7 @@ CommandLine parseCommandLine(std::string_view text) {
 }
 
 bool sameCommandWord(std::string_view typed, std::string_view name) {
-    if (typed.size() != name.size()) return false;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (upper(typed[i]) != upper(name[i])) return false;
-    }
-    return true;
+    return platform::dos::equalIgnoringCase(typed, name);
 }
 
 }  // namespace command

@@ -1,10 +1,11 @@
 // Reads and writes on host file descriptors, looping on EINTR and on short
-// transfers, for the disk and for standard output alike.
+// transfers, for the disk, standard output and the terminal alike.
 
 #include "platform/host_transfer.h"
 
 #include <cerrno>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,6 +32,11 @@ HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
         ssize_t put = ::write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
         if (put < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                // A descriptor set not to block (the terminal is): wait until it takes more.
+                pollfd ready{descriptor, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             result.hostErrno = errno;
             break;
         }

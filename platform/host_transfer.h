@@ -19,7 +19,8 @@ struct HostTransfer {
 // terminal is not held back until more lines fill the span.
 HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan = true);
 
-// Writes the whole span; a disk that takes nothing more gives ENOSPC.
+// Writes the whole span; a disk that takes nothing more gives ENOSPC. On a
+// descriptor that does not block, it waits for room instead of giving EAGAIN.
 HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

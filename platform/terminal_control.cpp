@@ -1,5 +1,7 @@
 #include "platform/terminal_control.h"
 
+#include "platform/host_transfer.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -50,19 +52,7 @@ void leaveProgramMode(TerminalControl& control) {
 }
 
 void writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && errno == EAGAIN) {
-            pollfd ready{descriptor, POLLOUT, 0};
-            poll(&ready, 1, 100);
-        } else {
-            return;
-        }
-    }
+    writeFully(descriptor, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 TerminalSize terminalSize(const TerminalControl& control) {

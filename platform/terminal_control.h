@@ -52,8 +52,8 @@ void enterProgramMode(TerminalControl& control);
 // The user's settings back.
 void leaveProgramMode(TerminalControl& control);
 
-// Writes everything, going on after interruptions and partial writes; stops
-// quietly when the terminal is gone.
+// Writes everything through the host's one write loop (host_transfer.h);
+// stops quietly when the terminal is gone.
 void writeAll(int descriptor, std::string_view bytes);
 
 // The window size; 80x25 when the terminal does not tell.
