@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace raken::fuzz {
 namespace {
@@ -17,10 +17,15 @@ void checkEditor(const console::AnswerEditor& editor) {
     require(editor.length >= 0 && editor.length <= console::answerLimit, "at most 255 bytes");
     require(editor.cursor >= 0 && editor.cursor <= editor.length, "the cursor within the text");
     require(editor.text[static_cast<std::size_t>(editor.length)] == 0, "a zero byte behind the text");
-    auto textEnd = editor.text.begin() + editor.length;
-    require(std::find(editor.text.begin(), textEnd, std::uint8_t{0}) == textEnd, "no byte 0 in the text");
+    // memchr, not an instrumented loop: the checks must not cost more than the step.
+    require(std::memchr(editor.text.data(), 0, static_cast<std::size_t>(editor.length)) == nullptr,
+            "no byte 0 in the text");
     require(editor.typedCount >= 0 && editor.typedCount <= console::typedGroupLimit,
             "the typed group within its limit");
+}
+
+// The answer taken at a line end, and at the end of the keys.
+void checkAnswer(const console::AnswerEditor& editor) {
     require(console::answerText(editor).size() == static_cast<std::size_t>(editor.length), "the answer is the text");
 }
 
@@ -42,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(step.beeps >= 0 && step.beeps <= 2, "a key beeps at most twice");
         if (step.outcome != raken::console::EditorOutcome::editing) {
             require(editor.cursor == editor.length && editor.typedCount == 0, "an ended line has everything put in");
+            checkAnswer(editor);
         }
         checkEditor(editor);
     }
@@ -49,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     raken::console::putTypedGroup(editor, last);
     require(editor.typedCount == 0, "the typed group is emptied");
     checkEditor(editor);
+    checkAnswer(editor);
     return 0;
 }
