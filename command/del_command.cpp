@@ -1,7 +1,6 @@
 #include "command/del_command.h"
 
 #include "command/dos_pattern.h"
-#include "command/host_files.h"
 #include "command/parameters.h"
 #include "command/path_parts.h"
 
@@ -9,8 +8,19 @@ namespace command {
 
 namespace {
 
-std::string childOf(const std::string& hostFolder, const std::string& hostName) {
-    return hostFolder.back() == '/' ? hostFolder + hostName : hostFolder + "/" + hostName;
+// The message for a folder that DEL cannot list: the path and the drive are
+// reported as for writing, a folder that cannot be read as for reading.
+Message messageForFolder(platform::DosError error) {
+    using platform::DosError;
+    switch (error) {
+    case DosError::fileNotFound:  // the folder itself missing at the end of the path
+    case DosError::pathNotFound: return Message::pathNotFound;
+    case DosError::invalidDrive:
+    case DosError::driveNotReady:
+    case DosError::unknownUnit:
+    case DosError::unknownMedium: return messageForWriting(error);
+    default: return messageForReading(error);
+    }
 }
 
 }  // namespace
@@ -39,28 +49,13 @@ int runDel(Session& session, const std::vector<std::string>& arguments) {
         return 1;
     }
 
-    platform::HostPath folderFound = platform::findOnHost(session.drives, path.folder);
-    if (folderFound.error != platform::DosError::none) {
-        // A folder that is missing at the end of the path is a path not found too.
-        platform::DosError error = folderFound.error == platform::DosError::fileNotFound
-                                       ? platform::DosError::pathNotFound
-                                       : folderFound.error;
-        reportError(session, messageForWriting(error), drive);
-        return 1;
-    }
-    if (!statHost(folderFound.path).isDirectory) {
-        reportError(session, Message::pathNotFound);
-        return 1;
-    }
-    platform::DosDirectory folder = platform::readDosDirectory(folderFound.path);
+    platform::DosDirectory folder = session.disk.list(path.folder);
     if (folder.error != platform::DosError::none) {
-        reportError(session, messageForReading(folder.error), drive);
+        reportError(session, messageForFolder(folder.error), drive);
         return 1;
     }
-
     bool wildcards = hasWildcards(path.last);
-    std::size_t removed = 0;
-    int status = 0;
+    std::vector<std::string> names;
     for (const platform::DosDirectoryEntry& entry : folder.entries) {
         if (!matchesPattern(path.last, entry.base, entry.extension)) continue;
         if (entry.isDirectory) {
@@ -71,17 +66,17 @@ int runDel(Session& session, const std::vector<std::string>& arguments) {
             }
             continue;
         }
-        platform::DosError error = removeHostFile(childOf(folderFound.path, entry.hostName));
-        if (error != platform::DosError::none) {
-            reportError(session, messageForWriting(error), drive);
-            status = 1;
-            continue;
-        }
-        ++removed;
+        names.push_back(entry.extension.empty() ? entry.base : entry.base + "." + entry.extension);
     }
-    if (removed == 0 && status == 0) {
+    if (names.empty()) {
         reportError(session, Message::fileNotFound);
         return 1;
+    }
+    int status = 0;
+    for (platform::DosError error : session.disk.remove(path.folder, names)) {
+        if (error == platform::DosError::none) continue;
+        reportError(session, messageForWriting(error), drive);
+        status = 1;
     }
     return status;
 }

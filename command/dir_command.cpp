@@ -2,7 +2,6 @@
 
 #include "command/dir_listing.h"
 #include "command/dos_pattern.h"
-#include "command/host_files.h"
 #include "command/parameters.h"
 #include "command/path_parts.h"
 
@@ -10,21 +9,18 @@ namespace command {
 
 namespace {
 
-// What one DIR lists, found before anything is written.
+// What one DIR lists, and the volume it heads the listing with.
 struct DirTarget {
     char drive = 0;
-    std::string dosFolder{};   // as "Directory of" names it
-    std::string hostFolder{};  // empty when the folder itself was not found
-    std::string pattern{};     // empty: everything in the folder
-    bool atRoot = false;
-    HostFileInfo singleFile{};  // set when the path names one file
-    std::string singleName{};   // its 8.3 name
+    std::string dosFolder{};  // as "Directory of" names it
+    std::string pattern{};    // empty: everything in the folder
+    platform::VolumeInfo volume{};
 };
 
-void writeHeadings(Session& session, const DirTarget& target) {
-    const std::string& root = session.drives.roots[static_cast<std::size_t>(target.drive - 'A')];
-    writeLine(session.output, volumeLine(target.drive));
-    writeLine(session.output, serialNumberLine(volumeSerialOf(root)));
+void writeHeadings(Session& session, DirTarget& target) {
+    target.volume = session.disk.volume(target.drive);
+    writeLine(session.output, volumeLine(target.drive, target.volume.label));
+    writeLine(session.output, serialNumberLine(target.volume.serialNumber));
     writeLine(session.output, directoryOfLine(target.dosFolder));
     writeLine(session.output, "");
 }
@@ -36,41 +32,40 @@ bool reportedDriveFailure(Session& session, platform::DosError error, char drive
     return true;
 }
 
-void writeTotals(Session& session, std::uint64_t files, std::uint64_t bytes, const std::string& hostFolder) {
+void writeTotals(Session& session, const DirTarget& target, std::uint64_t files, std::uint64_t bytes) {
     writeLine(session.output, fileCountLine(files, bytes));
-    writeLine(session.output, freeBytesLine(freeBytesOf(hostFolder)));
+    writeLine(session.output, freeBytesLine(target.volume.freeBytes));
 }
 
-int listSingleFile(Session& session, const DirTarget& target) {
+int listSingleFile(Session& session, DirTarget& target, const std::string& dosName, const platform::FileStatus& file) {
     writeHeadings(session, target);
-    PathParts name = splitName(target.singleName);
+    PathParts name = splitName(dosName);
     writeLine(session.output, entryLine({.base = name.base,
                                          .extension = name.extension,
-                                         .size = target.singleFile.size,
-                                         .modified = session.localTime(target.singleFile.modified)}));
-    writeTotals(session, 1, target.singleFile.size, target.hostFolder);
+                                         .size = file.size,
+                                         .modified = session.localTime(file.modified)}));
+    writeTotals(session, target, 1, file.size);
     return 0;
 }
 
-int listFolder(Session& session, const DirTarget& target) {
-    platform::DosDirectory folder = platform::readDosDirectory(target.hostFolder);
-    if (folder.error != platform::DosError::none) {
-        if (reportedDriveFailure(session, folder.error, target.drive)) return 1;
-        writeHeadings(session, target);
-        reportError(session, messageForReading(folder.error), target.drive);
-        return 1;
-    }
+// The "." and ".." lines of a subfolder: the folder's own time and its parent's.
+void writeDotEntries(Session& session, const DirTarget& target) {
+    platform::FileStatus self = session.disk.status(target.dosFolder);
+    platform::FileStatus parent = session.disk.status(splitPath(target.dosFolder).folder);
+    writeLine(session.output,
+              entryLine({.base = ".", .isDirectory = true, .modified = session.localTime(self.modified)}));
+    writeLine(session.output,
+              entryLine({.base = "..", .isDirectory = true, .modified = session.localTime(parent.modified)}));
+}
+
+int listFolder(Session& session, DirTarget& target, const platform::DosDirectory& folder) {
     writeHeadings(session, target);
     std::uint64_t listed = 0;
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
-    if (!target.atRoot && (target.pattern.empty() || matchesEveryName(target.pattern))) {
-        HostFileInfo self = statHost(target.hostFolder);
-        HostFileInfo parent = statHost(target.hostFolder + "/..");
-        writeLine(session.output,
-                  entryLine({.base = ".", .isDirectory = true, .modified = session.localTime(self.modified)}));
-        writeLine(session.output,
-                  entryLine({.base = "..", .isDirectory = true, .modified = session.localTime(parent.modified)}));
+    bool atRoot = target.dosFolder.size() == 3;
+    if (!atRoot && (target.pattern.empty() || matchesEveryName(target.pattern))) {
+        writeDotEntries(session, target);
         listed += 2;
     }
     for (const platform::DosDirectoryEntry& entry : folder.entries) {
@@ -90,7 +85,7 @@ int listFolder(Session& session, const DirTarget& target) {
         reportError(session, Message::fileNotFound);
         return 1;
     }
-    writeTotals(session, files, bytes, target.hostFolder);
+    writeTotals(session, target, files, bytes);
     return 0;
 }
 
@@ -116,32 +111,29 @@ int runDir(Session& session, const std::vector<std::string>& arguments) {
         return 1;
     }
 
-    DirTarget target{.drive = resolved.path[0]};
     bool isPattern = hasWildcards(path.last);
     // A pattern is looked for in its folder; any other path names a folder or one file.
-    platform::HostPath found = platform::findOnHost(session.drives, isPattern ? path.folder : resolved.path);
-    if (reportedDriveFailure(session, found.error, target.drive)) return 1;
-    HostFileInfo info = found.error == platform::DosError::none && found.device == platform::Device::none
-                            ? statHost(found.path)
-                            : HostFileInfo{};
-    if (info.isDirectory) {
-        target.dosFolder = isPattern ? path.folder : resolved.path;
-        target.hostFolder = found.path;
-        target.atRoot = target.dosFolder.size() == 3;
-        if (isPattern) target.pattern = path.last;
-        return listFolder(session, target);
+    DirTarget target{.drive = resolved.path[0], .dosFolder = isPattern ? path.folder : resolved.path};
+    if (isPattern) target.pattern = path.last;
+    platform::DosDirectory folder = session.disk.list(target.dosFolder);
+    if (folder.error == platform::DosError::none) return listFolder(session, target, folder);
+    if (reportedDriveFailure(session, folder.error, target.drive)) return 1;
+
+    platform::FileStatus named = session.disk.status(target.dosFolder);
+    if (named.error == platform::DosError::none && named.isDirectory) {
+        // A folder that is there but cannot be read.
+        writeHeadings(session, target);
+        reportError(session, messageForReading(folder.error), target.drive);
+        return 1;
     }
     target.dosFolder = path.folder;
-    if (!info.exists || isPattern) {
+    if (isPattern || named.error != platform::DosError::none || named.isDevice) {
         // A missing folder or file: the headings name where it was looked for.
         writeHeadings(session, target);
         reportError(session, Message::fileNotFound);
         return 1;
     }
-    target.hostFolder = hostFolderPart(found.path);
-    target.singleFile = info;
-    target.singleName = path.last;
-    return listSingleFile(session, target);
+    return listSingleFile(session, target, path.last, named);
 }
 
 }  // namespace command

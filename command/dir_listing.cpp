@@ -14,7 +14,10 @@ void appendPadded(std::string& line, std::string_view field, std::size_t width) 
 
 }  // namespace
 
-std::string volumeLine(char drive) { return std::string(" Volume in drive ") + drive + " has no label"; }
+std::string volumeLine(char drive, const std::optional<std::string>& label) {
+    std::string line = std::string(" Volume in drive ") + drive;
+    return label ? line + " is " + *label : line + " has no label";
+}
 
 std::string serialNumberLine(std::uint32_t serial) {
     char text[16];
@@ -24,15 +27,6 @@ std::string serialNumberLine(std::uint32_t serial) {
 }
 
 std::string directoryOfLine(std::string_view dosFolder) { return std::string(" Directory of ").append(dosFolder); }
-
-std::uint32_t volumeSerialOf(std::string_view hostRoot) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : hostRoot) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 std::string entryLine(const ListedEntry& entry) {
     std::string line;

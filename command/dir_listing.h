@@ -7,20 +7,19 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace command {
 
-// " Volume in drive E has no label" (the host keeps no volume labels).
-std::string volumeLine(char drive);
+// " Volume in drive E is CDROM95", or " Volume in drive E has no label" for a
+// drive without one (a folder drive).
+std::string volumeLine(char drive, const std::optional<std::string>& label = std::nullopt);
 // " Volume Serial Number is 1A2B-3C4D"
 std::string serialNumberLine(std::uint32_t serial);
 // " Directory of E:\GAMES"
 std::string directoryOfLine(std::string_view dosFolder);
-
-// A serial number that stays the same for one drive root on every run.
-std::uint32_t volumeSerialOf(std::string_view hostRoot);
 
 struct ListedEntry {
     std::string_view base{};       // 1-8 characters, or "." / ".."

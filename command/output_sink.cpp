@@ -1,11 +1,27 @@
 #include "command/output_sink.h"
 
-#include "command/host_files.h"
+#include <cstdint>
+#include <span>
 
 namespace command {
 
+namespace {
+
+bool discards(const OutputSink& sink) { return sink.stream == nullptr && sink.disk == nullptr; }
+
+platform::DosError writeOut(OutputSink& sink, std::string_view text) {
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (sink.stream != nullptr) return sink.stream->write(bytes);
+    platform::TransferResult written = sink.disk->write(sink.handle, bytes);
+    if (written.error != platform::DosError::none) return written.error;
+    // A write the disk took only in part: the disk is full.
+    return written.count < bytes.size() ? platform::DosError::diskFull : platform::DosError::none;
+}
+
+}  // namespace
+
 void writeText(OutputSink& sink, std::string_view text) {
-    if (sink.fd < 0) return;
+    if (discards(sink)) return;
     sink.pending.append(text);
     if (sink.pending.size() >= outputChunk) flushOutput(sink);
 }
@@ -16,9 +32,9 @@ void writeLine(OutputSink& sink, std::string_view text) {
 }
 
 platform::DosError flushOutput(OutputSink& sink) {
-    if (sink.fd >= 0 && !sink.pending.empty()) {
+    if (!discards(sink) && !sink.pending.empty()) {
         // After a failed write nothing more is tried: the bytes would land with a hole before them.
-        if (sink.error == platform::DosError::none) sink.error = writeAll(sink.fd, sink.pending);
+        if (sink.error == platform::DosError::none) sink.error = writeOut(sink, sink.pending);
         sink.pending.clear();
     }
     return sink.error;
@@ -26,11 +42,11 @@ platform::DosError flushOutput(OutputSink& sink) {
 
 platform::DosError closeOutput(OutputSink& sink) {
     flushOutput(sink);
-    if (sink.ownsFd && sink.fd >= 0) {
-        platform::DosError closed = closeHostFile(sink.fd);
+    if (sink.disk != nullptr) {
+        platform::DosError closed = sink.disk->close(sink.handle);
         if (sink.error == platform::DosError::none) sink.error = closed;
-        sink.fd = -1;
-        sink.ownsFd = false;
+        sink.disk = nullptr;
+        sink.handle = -1;
     }
     return sink.error;
 }

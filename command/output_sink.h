@@ -1,9 +1,12 @@
 #pragma once
 // One buffered writer for a standard stream or a redirection target: text is
 // gathered and written out a few KiB at a time, so a listing of thousands of
-// lines costs a handful of writes. A sink without a file (NUL) discards.
+// lines costs a handful of writes. A sink on neither (nothing redirected
+// there) discards.
 
+#include "platform/disk.h"
 #include "platform/dos_error.h"
+#include "platform/standard_stream.h"
 
 #include <cstddef>
 #include <string>
@@ -14,9 +17,10 @@ namespace command {
 inline constexpr std::size_t outputChunk = 8192;
 
 struct OutputSink {
-    int fd = -1;          // -1: everything written is discarded
-    bool ownsFd = false;  // a redirection target, closed at the end
-    char drive = 0;       // the drive of a redirection target, for messages
+    platform::StandardStream* stream = nullptr;  // standard output or standard error
+    platform::Disk* disk = nullptr;              // with handle: a redirection target, closed at the end
+    int handle = -1;
+    char drive = 0;  // the drive of a redirection target, for messages
     std::string pending{};
     platform::DosError error = platform::DosError::none;  // the first failed write
 };

@@ -22,11 +22,4 @@ PathParts splitName(std::string_view name) {
     return parts;
 }
 
-std::string hostFolderPart(std::string_view hostPath) {
-    std::size_t slash = hostPath.find_last_of('/');
-    if (slash == std::string_view::npos) return ".";
-    if (slash == 0) return "/";
-    return std::string(hostPath.substr(0, slash));
-}
-
 }  // namespace command

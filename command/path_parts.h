@@ -21,7 +21,4 @@ PathParts splitPath(std::string_view dosPath);
 // The base and extension of an 8.3 name (the other fields stay empty).
 PathParts splitName(std::string_view name);
 
-// The host folder that holds a host path ("/mnt/cd/games" of ".../games/x").
-std::string hostFolderPart(std::string_view hostPath);
-
 }  // namespace command

@@ -1,10 +1,22 @@
 #include "command/redirection.h"
 
-#include "command/host_files.h"
-
-#include <unistd.h>
-
 namespace command {
+
+namespace {
+
+// Opens a file for appending: the existing one at its end, else a new one.
+platform::HandleResult openForAppending(platform::Disk& disk, const std::string& dosPath) {
+    platform::HandleResult opened = disk.open(dosPath, platform::Access::write);
+    if (opened.error == platform::DosError::fileNotFound) opened = disk.create(dosPath);
+    if (opened.error != platform::DosError::none) return opened;
+    if (platform::DosError moved = disk.seekToEnd(opened.handle); moved != platform::DosError::none) {
+        disk.close(opened.handle);
+        return {-1, moved};
+    }
+    return opened;
+}
+
+}  // namespace
 
 bool openRedirection(Session& session, const Redirection& redirection) {
     platform::ResolvedName resolved = resolveInSession(session, redirection.name, false);
@@ -12,28 +24,25 @@ bool openRedirection(Session& session, const Redirection& redirection) {
         reportError(session, Message::fileCreationError);
         return false;
     }
+    // NUL discards, in any folder; CON is the interpreter's own standard
+    // output, wherever the disk's CON is.
     platform::Device device = platform::deviceOf(resolved.path);
     if (device == platform::Device::nul) {
-        session.output = OutputSink{.fd = -1};
+        session.output = OutputSink{};
         return true;
     }
     if (device == platform::Device::con) {
-        session.output = OutputSink{.fd = STDOUT_FILENO};
+        session.output = OutputSink{.stream = &session.standardOutput};
         return true;
     }
-    platform::HostPath found = platform::findOnHost(session.drives, resolved.path);
-    bool creatable = found.error == platform::DosError::none ||
-                     (found.error == platform::DosError::fileNotFound && !found.path.empty());
-    if (!creatable || found.device != platform::Device::none) {
+    platform::HandleResult opened = redirection.mode == RedirectionMode::append
+                                        ? openForAppending(session.disk, resolved.path)
+                                        : session.disk.create(resolved.path);
+    if (opened.error != platform::DosError::none) {
         reportError(session, Message::fileCreationError);
         return false;
     }
-    OpenedFile opened = openForRedirection(found.path, redirection.mode == RedirectionMode::append);
-    if (opened.fd < 0) {
-        reportError(session, Message::fileCreationError);
-        return false;
-    }
-    session.output = OutputSink{.fd = opened.fd, .ownsFd = true, .drive = resolved.path[0]};
+    session.output = OutputSink{.disk = &session.disk, .handle = opened.handle, .drive = resolved.path[0]};
     return true;
 }
 

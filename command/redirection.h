@@ -1,7 +1,7 @@
 #pragma once
 // The output redirection of a command line: ">name" makes the file empty (or
 // creates it) and ">>name" appends to it, the name found through the DOS name
-// rules below a mapped drive. NUL discards, CON is standard output.
+// rules on the disk. NUL discards; CON is the interpreter's standard output.
 
 #include "command/command_line.h"
 #include "command/session.h"

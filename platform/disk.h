@@ -1,17 +1,22 @@
 #pragma once
-// The DOS disk service: handles on files named by full DOS paths
-// ("E:\GAMES\CHESS.ZIP"), read, write, seek, close, the drives' current
-// directories and the device information of a handle. The host implementation
-// (host_disk.h) finds the names on the host through the drive map.
+// The DOS disk service, the one way to the drives for both programs and for
+// COMMAND.COM: handles on files named by full DOS paths ("E:\GAMES\CHESS.ZIP")
+// with read, write, seek and close, and beside them the folder listing, the
+// status of a name, the removal of files and the volume of a drive, which DIR,
+// DEL and redirection need. DOS paths go in, DosError comes out; the host
+// implementation (host_services.h) turns a path into a file of the drive that
+// its letter names.
 
 #include "platform/dos_error.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +30,41 @@ struct HandleResult {
 struct TransferResult {
     std::size_t count = 0;
     DosError error = DosError::none;
+};
+
+// One entry of a folder as DOS sees it: its 8.3 name (its own, or an alias).
+struct DosDirectoryEntry {
+    std::string hostName;   // the entry's own name on its medium; DOS callers use base and extension
+    std::string base;       // 1-8 characters, capitals
+    std::string extension;  // 0-3 characters, capitals
+    bool isDirectory = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+};
+
+// A folder's entries in DIR order (base, then extension, each as a
+// blank-filled field), without "." and "..".
+struct DosDirectory {
+    std::vector<DosDirectoryEntry> entries;
+    DosError error = DosError::none;
+};
+
+// What a full DOS path names. error is none when it exists: a file, a
+// folder, or a device (NUL, CON) in a folder that exists.
+struct FileStatus {
+    DosError error = DosError::none;
+    bool isDirectory = false;
+    bool isDevice = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+};
+
+// The volume of a drive, as DIR heads and totals its listing.
+struct VolumeInfo {
+    DosError error = DosError::none;
+    std::optional<std::string> label{};  // none on a folder drive
+    std::uint32_t serialNumber = 0;      // the same for one drive on every run
+    std::uint64_t freeBytes = 0;
 };
 
 class Disk {
@@ -59,6 +99,22 @@ public:
     virtual std::optional<std::string> currentDirectory(char driveLetter) = 0;
     // The current drive, an upper-case letter.
     virtual char currentDrive() = 0;
+
+    // The entries of the folder at a full DOS path ("E:\GAMES", "E:\"), each
+    // under its 8.3 name, with kind, size and modification time.
+    virtual DosDirectory list(std::string_view dosFolder) = 0;
+
+    // Whether a full DOS path names something, and what.
+    virtual FileStatus status(std::string_view dosPath) = 0;
+
+    // Removes the files of one folder named by their DOS names (one for DEL of
+    // a file, every file a pattern matched for DEL with wildcards); the folder
+    // is found and read once. A folder or a device is never removed. Gives one
+    // refusal per name, in order, none for each file removed.
+    virtual std::vector<DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) = 0;
+
+    // The label, serial number and free space of a drive.
+    virtual VolumeInfo volume(char driveLetter) = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// Seams of the DOS name services beside dos_names.h: the naming step of a
-// folder's entries on its own, and the host lookup with the folder reader
-// passed in, so that a test can count or fake the reads of folders.
+// Host folders as DOS sees them, for the folder drive and its tests: the
+// naming step of a folder's entries on its own, and the host lookup of a full
+// DOS path with the folder reader passed in, so that a test can count or fake
+// the reads of folders. Nothing outside the host disk looks names up here.
 
 #include "platform/dos_names.h"
 
@@ -26,7 +27,18 @@ void giveDosNames(std::vector<DosDirectoryEntry>& entries);
 // An entry's DOS name as one text: "BASE.EXT", or "BASE" without extension.
 std::string dosNameOf(const DosDirectoryEntry& entry);
 
-// findOnHost with each folder on the way read through readFolder.
-HostPath findOnHost(const DriveMap& drives, std::string_view dosPath, const FolderReader& readFolder);
+struct HostPath {
+    std::string path;  // host path; for a missing last part, folder + DOS name
+    DosError error = DosError::none;
+    bool exists = false;  // the last part exists on the host
+};
+
+// Finds the DOS parts of a path (below the root, without devices) under the
+// host root folder. Each folder on the way is read at most once. A missing
+// folder is pathNotFound; a missing last part gives fileNotFound with path set
+// to where a new file of that DOS name would go; a root that is missing or no
+// readable folder driveNotReady.
+HostPath findOnHost(const std::string& root, const std::vector<std::string_view>& parts,
+                    const FolderReader& readFolder = readDosNames);
 
 }  // namespace platform

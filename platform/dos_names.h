@@ -1,20 +1,20 @@
 #pragma once
-// DOS names on the host. A drive letter maps to a host folder; a full DOS path is
-// found below it one part at a time without regard to letter case, and a host
-// name that no 8.3 form can hold is seen under an alias (LONGFI~1.ZIP), numbered
-// in the sorted order of the host names of its folder. NUL and CON are devices.
+// DOS names on the host. A drive letter maps to a host folder; a name as typed
+// becomes a full DOS path by the DOS rules, and a host name that no 8.3 form
+// can hold is seen under an alias (LONGFI~1.ZIP), numbered in the sorted order
+// of the host names of its folder. NUL and CON are devices. Finding a full DOS
+// path on a drive is the disk's business (disk.h).
 
+#include "platform/disk.h"
 #include "platform/dos_error.h"
 #include "platform/environment.h"
 
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -60,35 +60,8 @@ Device deviceOf(std::string_view dosPath);
 // needs an alias.
 std::optional<std::string> dosFormOf(std::string_view hostName);
 
-struct DosDirectoryEntry {
-    std::string hostName;   // the name on the host
-    std::string base;       // 1-8 characters, capitals
-    std::string extension;  // 0-3 characters, capitals
-    bool isDirectory = false;
-    std::uint64_t size = 0;
-    std::time_t modified = 0;
-};
-
-struct DosDirectory {
-    std::vector<DosDirectoryEntry> entries;  // without "." and ".."
-    DosError error = DosError::none;
-};
-
 // Reads one host folder once: every entry with its 8.3 name or alias, sorted
 // as DIR lists them (base, then extension, each as a blank-filled field).
 DosDirectory readDosDirectory(const std::string& hostFolder);
-
-struct HostPath {
-    std::string path;  // host path; for a missing last part, folder + DOS name
-    DosError error = DosError::none;
-    Device device = Device::none;
-    bool exists = false;  // the last part exists on the host
-};
-
-// Finds a full DOS path on the host. Each folder on the way is read at most
-// once. A missing folder is pathNotFound; a missing last part gives
-// fileNotFound with path set to where a new file of that DOS name would go;
-// an unmapped drive invalidDrive; a mapped folder that is missing driveNotReady.
-HostPath findOnHost(const DriveMap& drives, std::string_view dosPath);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// Finding a full DOS path on the host: below the drive's root folder, one part
-// at a time, each folder read once and each part matched against the DOS names
-// of its entries (aliases included) without regard to letter case. The lookup
-// never leaves the drive's root: it only ever steps into entries it has read.
+// Finding the parts of a DOS path below a host root folder, one part at a
+// time, each folder read once and each part matched against the DOS names of
+// its entries (aliases included) without regard to letter case. The lookup
+// only ever steps into entries it has read.
 
 #include "platform/dos_characters.h"
 #include "platform/dos_folders.h"
@@ -27,18 +27,6 @@ std::string childOf(const std::string& folder, std::string_view name) {
     return path;
 }
 
-std::vector<std::string_view> partsOf(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 bool namesEntry(std::string_view part, const DosDirectoryEntry& entry) {
     std::size_t point = part.find('.');
     std::string_view base = part.substr(0, point);
@@ -60,20 +48,11 @@ bool isPlainHostName(std::string_view name) {
 
 }  // namespace
 
-HostPath findOnHost(const DriveMap& drives, std::string_view dosPath, const FolderReader& readFolder) {
-    if (dosPath.size() < 2 || dosPath[1] != ':') return failed(DosError::invalidDrive);
-    char drive = dos::upperCase(dosPath[0]);
-    if (drive < 'A' || drive > 'Z') return failed(DosError::invalidDrive);
-    const std::string& root = drives.roots[static_cast<std::size_t>(drive - 'A')];
-    if (root.empty()) return failed(DosError::invalidDrive);
-
+HostPath findOnHost(const std::string& root, const std::vector<std::string_view>& parts,
+                    const FolderReader& readFolder) {
     struct stat status {};
     if (stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || access(root.c_str(), R_OK | X_OK) != 0) {
         return failed(DosError::driveNotReady);
-    }
-    std::vector<std::string_view> parts = partsOf(dosPath.substr(2));
-    for (std::string_view part : parts) {
-        if (part == "." || part == "..") return failed(DosError::pathNotFound);
     }
     if (parts.empty()) {
         HostPath result;
@@ -83,45 +62,30 @@ HostPath findOnHost(const DriveMap& drives, std::string_view dosPath, const Fold
     }
 
     std::string folder = root;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         DosDirectory listing = readFolder(folder);
         if (listing.error != DosError::none) {
             return failed(i == 0 ? DosError::driveNotReady : DosError::pathNotFound);
         }
         const DosDirectoryEntry* entry = entryNamed(listing, parts[i]);
+        bool last = i + 1 == parts.size();
+        if (last) {
+            HostPath result;
+            if (entry != nullptr && isPlainHostName(entry->hostName)) {
+                result.path = childOf(folder, entry->hostName);
+                result.exists = true;
+                return result;
+            }
+            result.path = childOf(folder, dos::upperCased(parts[i]));
+            result.error = DosError::fileNotFound;
+            return result;
+        }
         if (entry == nullptr || !entry->isDirectory || !isPlainHostName(entry->hostName)) {
             return failed(DosError::pathNotFound);
         }
         folder = childOf(folder, entry->hostName);
     }
-
-    std::string_view last = parts.back();
-    Device device = deviceOf(last);
-    if (device != Device::none) {
-        HostPath result;
-        result.path = device == Device::nul ? "/dev/null" : "/dev/tty";
-        result.device = device;
-        result.exists = true;
-        return result;
-    }
-    DosDirectory listing = readFolder(folder);
-    if (listing.error != DosError::none) {
-        return failed(parts.size() == 1 ? DosError::driveNotReady : DosError::pathNotFound);
-    }
-    const DosDirectoryEntry* entry = entryNamed(listing, last);
-    HostPath result;
-    if (entry != nullptr && isPlainHostName(entry->hostName)) {
-        result.path = childOf(folder, entry->hostName);
-        result.exists = true;
-        return result;
-    }
-    result.path = childOf(folder, dos::upperCased(last));
-    result.error = DosError::fileNotFound;
-    return result;
-}
-
-HostPath findOnHost(const DriveMap& drives, std::string_view dosPath) {
-    return findOnHost(drives, dosPath, readDosNames);
+    return failed(DosError::pathNotFound);
 }
 
 }  // namespace platform

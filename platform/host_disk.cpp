@@ -1,94 +1,91 @@
-// The DOS disk on the host folders of a drive map. A DOS handle stands for one
-// host file descriptor (opened close-on-exec, so a child never inherits it);
-// names are found through findOnHost, and every errno goes through the table
-// of host_errors.cpp. Handles are numbered from 5, the first one DOS gives a
-// program, lowest free first.
+// The DOS disk on the host. It keeps the handle table (handles from 5, the
+// first one DOS gives a program, lowest free first), the devices NUL and CON,
+// and one Drive per mapped letter, to which it hands every path below that
+// drive's root. A DOS handle stands for one OpenFile, whose host descriptor
+// is opened close-on-exec so that a child never inherits it.
 
-#include "platform/host_errors.h"
+#include "platform/host_disk.h"
 #include "platform/host_services.h"
-#include "platform/host_transfer.h"
 
-#include <cerrno>
+#include <array>
 #include <map>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 
 constexpr int firstHandle = 5;
 
-struct OpenHandle {
-    int descriptor = -1;
-    Device device = Device::none;
+// The drive of the kind the mapped root is.
+std::unique_ptr<Drive> driveFor(const std::string& hostRoot) { return makeFolderDrive(hostRoot); }
+
+char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A full DOS path taken apart: the drive of its letter, the parts below the
+// root, and the device its last part names.
+struct Located {
+    Drive* drive = nullptr;
+    DosParts parts;
+    Device device = Device::none;  // when set, parts name the device's folder
+    DosError error = DosError::none;
+};
+
+struct Handle {
+    std::unique_ptr<OpenFile> file;
     bool rawMode = false;  // noted only: the host passes bytes as they are
 };
 
-class HostDisk : public Disk {
+class DrivesDisk : public HostDisk {
 public:
-    explicit HostDisk(const DriveMap& drives) : drives_(drives) {}
-
-    ~HostDisk() override {
-        for (auto& [handle, open] : handles_) ::close(open.descriptor);
+    explicit DrivesDisk(const DriveMap& map) : map_(map) {
+        for (std::size_t i = 0; i < drives_.size(); ++i) {
+            if (!map.roots[i].empty()) drives_[i] = driveFor(map.roots[i]);
+        }
     }
 
     HandleResult open(std::string_view dosPath, Access access) override {
-        HostPath found = findOnHost(drives_, dosPath);
+        Located found = locate(dosPath);
         if (found.error != DosError::none) return {-1, found.error};
-        return openAt(found, access == Access::read ? O_RDONLY : O_WRONLY, false);
+        if (found.device != Device::none) return adopt(openDevice(found, access));
+        return adopt(found.drive->open(found.parts, access));
     }
 
     HandleResult create(std::string_view dosPath) override {
-        HostPath found = findOnHost(drives_, dosPath);
-        // A missing last part is where the new file goes; any other refusal stands.
-        if (found.error != DosError::none && !(found.error == DosError::fileNotFound && !found.path.empty())) {
-            return {-1, found.error};
-        }
-        if (found.device != Device::none) return openAt(found, O_WRONLY, false);
-        return openAt(found, O_WRONLY | O_CREAT | O_TRUNC, true);
+        Located found = locate(dosPath);
+        if (found.error != DosError::none) return {-1, found.error};
+        if (found.device != Device::none) return adopt(openDevice(found, Access::write));
+        return adopt(found.drive->create(found.parts));
     }
 
     TransferResult read(int handle, std::span<std::uint8_t> into) override {
-        const OpenHandle* open = find(handle);
-        if (open == nullptr) return {0, DosError::accessDenied};
-        if (into.empty()) return {};
-        HostTransfer done = readFully(open->descriptor, into, open->device == Device::none);
-        return {done.count, done.hostErrno == 0 ? DosError::none : dosErrorFromErrno(done.hostErrno)};
+        OpenFile* file = find(handle);
+        if (file == nullptr) return {0, DosError::accessDenied};
+        return file->read(into);
     }
 
     TransferResult write(int handle, std::span<const std::uint8_t> bytes) override {
-        const OpenHandle* open = find(handle);
-        if (open == nullptr) return {0, DosError::accessDenied};
-        if (bytes.empty()) return {0, cutAtPosition(*open)};
-        HostTransfer done = writeFully(open->descriptor, bytes);
-        return {done.count, done.hostErrno == 0 ? DosError::none : dosErrorFromErrno(done.hostErrno)};
+        OpenFile* file = find(handle);
+        if (file == nullptr) return {0, DosError::accessDenied};
+        return file->write(bytes);
     }
 
     DosError seekToEnd(int handle) override {
-        const OpenHandle* open = find(handle);
-        if (open == nullptr) return DosError::accessDenied;
-        if (open->device != Device::none) return DosError::none;
-        if (lseek(open->descriptor, 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
-        return DosError::none;
+        OpenFile* file = find(handle);
+        return file == nullptr ? DosError::accessDenied : file->seekToEnd();
     }
 
     DosError close(int handle) override {
         auto found = handles_.find(handle);
         if (found == handles_.end()) return DosError::accessDenied;
-        int descriptor = found->second.descriptor;
+        std::unique_ptr<OpenFile> file = std::move(found->second.file);
         handles_.erase(found);
-        // The descriptor is gone even when close reports an error, so it is
-        // never closed twice; the error still tells of data that may be lost.
-        if (::close(descriptor) != 0 && errno != EINTR) return dosErrorFromErrno(errno);
-        return DosError::none;
+        return file->close();
     }
 
     bool isCharacterDevice(int handle) override {
-        const OpenHandle* open = find(handle);
-        struct stat status {};
-        return open != nullptr && fstat(open->descriptor, &status) == 0 && S_ISCHR(status.st_mode);
+        OpenFile* file = find(handle);
+        return file != nullptr && file->isCharacterDevice();
     }
 
     void setRawMode(int handle) override {
@@ -97,65 +94,135 @@ public:
     }
 
     std::optional<std::string> currentDirectory(char driveLetter) override {
-        char drive =
-            (driveLetter >= 'a' && driveLetter <= 'z') ? static_cast<char>(driveLetter - 'a' + 'A') : driveLetter;
-        if (drive < 'A' || drive > 'Z' || drives_.roots[static_cast<std::size_t>(drive - 'A')].empty()) {
-            return std::nullopt;
-        }
-        if (drive == drives_.currentDrive) return drives_.currentDirectory;
+        char drive = upperLetter(driveLetter);
+        if (driveOf(drive) == nullptr) return std::nullopt;
+        if (drive == map_.currentDrive) return map_.currentDirectory;
         return std::string("\\");
     }
 
-    char currentDrive() override { return drives_.currentDrive; }
+    char currentDrive() override { return map_.currentDrive; }
+
+    DosDirectory list(std::string_view dosFolder) override {
+        Located found = locate(dosFolder);
+        if (found.error != DosError::none) return {{}, found.error};
+        // A device is no folder, as a file is none.
+        if (found.device != Device::none) return {{}, DosError::pathNotFound};
+        return found.drive->list(found.parts);
+    }
+
+    FileStatus status(std::string_view dosPath) override {
+        Located found = locate(dosPath);
+        if (found.error != DosError::none) return {.error = found.error};
+        if (found.device != Device::none) return {.isDevice = true};
+        return found.drive->status(found.parts);
+    }
+
+    std::vector<DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
+        Located found = locate(dosFolder);
+        if (found.error == DosError::none && found.device != Device::none) found.error = DosError::pathNotFound;
+        if (found.error != DosError::none) return std::vector<DosError>(dosNames.size(), found.error);
+        // Devices are never removed; the other names go to the drive together.
+        std::vector<std::string> files;
+        for (const std::string& name : dosNames) {
+            if (deviceOf(name) == Device::none) files.push_back(name);
+        }
+        std::vector<DosError> removed = found.drive->remove(found.parts, files);
+        std::vector<DosError> results;
+        std::size_t next = 0;
+        for (const std::string& name : dosNames) {
+            results.push_back(deviceOf(name) == Device::none ? removed[next++] : DosError::accessDenied);
+        }
+        return results;
+    }
+
+    VolumeInfo volume(char driveLetter) override {
+        Drive* drive = driveOf(upperLetter(driveLetter));
+        if (drive == nullptr) return {.error = DosError::invalidDrive};
+        return drive->volume();
+    }
+
+    ProgramFile openProgram(std::string_view dosPath) override {
+        Located found = locate(dosPath);
+        ProgramFile program;
+        program.error = found.error;
+        if (found.error == DosError::none && found.device != Device::none) program.error = DosError::notExecutable;
+        if (program.error != DosError::none) return program;
+        return found.drive->openProgram(found.parts);
+    }
 
 private:
-    const OpenHandle* find(int handle) const {
+    Drive* driveOf(char letter) {
+        if (letter < 'A' || letter > 'Z') return nullptr;
+        return drives_[static_cast<std::size_t>(letter - 'A')].get();
+    }
+
+    Located locate(std::string_view dosPath) {
+        Located found;
+        if (dosPath.size() < 2 || dosPath[1] != ':') {
+            found.error = DosError::invalidDrive;
+            return found;
+        }
+        found.drive = driveOf(upperLetter(dosPath[0]));
+        if (found.drive == nullptr) {
+            found.error = DosError::invalidDrive;
+            return found;
+        }
+        std::string_view rest = dosPath.substr(2);
+        std::size_t start = 0;
+        while (start <= rest.size()) {
+            std::size_t end = rest.find_first_of("\\/", start);
+            if (end == std::string_view::npos) end = rest.size();
+            std::string_view part = rest.substr(start, end - start);
+            // Parts that would step out of their folder name nothing on a drive.
+            if (part == "." || part == "..") {
+                found.error = DosError::pathNotFound;
+                return found;
+            }
+            if (!part.empty()) found.parts.push_back(part);
+            start = end + 1;
+        }
+        if (!found.parts.empty() && deviceOf(found.parts.back()) != Device::none) {
+            found.device = deviceOf(found.parts.back());
+            found.parts.pop_back();
+            // A device stands in every folder that exists, and only there.
+            FileStatus folder = found.drive->status(found.parts);
+            if (folder.error != DosError::none || !folder.isDirectory) {
+                found.error = folder.error == DosError::driveNotReady ? folder.error : DosError::pathNotFound;
+            }
+        }
+        return found;
+    }
+
+    static FileOpening openDevice(const Located& found, Access access) {
+        int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_CLOEXEC;
+        HostDescriptor descriptor(::open(found.device == Device::nul ? "/dev/null" : "/dev/tty", flags));
+        // A process without a terminal has no CON to talk to.
+        if (!descriptor.valid()) return {nullptr, DosError::driveNotReady};
+        return {makeDescriptorFile(std::move(descriptor), true), DosError::none};
+    }
+
+    OpenFile* find(int handle) {
         auto found = handles_.find(handle);
-        return found == handles_.end() ? nullptr : &found->second;
+        return found == handles_.end() ? nullptr : found->second.file.get();
     }
 
-    HandleResult openAt(const HostPath& found, int flags, bool creating) {
-        if (found.device == Device::con) {
-            int descriptor = ::open("/dev/tty", (flags & O_ACCMODE) | O_NOCTTY | O_CLOEXEC);
-            // A process without a terminal has no CON to talk to.
-            if (descriptor < 0) return {-1, DosError::driveNotReady};
-            return {adopt(descriptor, found.device), DosError::none};
-        }
-        int descriptor = ::open(found.path.c_str(), flags | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
-            int error = errno;
-            return {-1, creating ? dosErrorFromCreateErrno(error) : dosErrorFromErrno(error)};
-        }
-        struct stat status {};
-        if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-            // A directory of that name is no file to read or write.
-            ::close(descriptor);
-            return {-1, DosError::accessDenied};
-        }
-        return {adopt(descriptor, found.device), DosError::none};
-    }
-
-    int adopt(int descriptor, Device device) {
+    HandleResult adopt(FileOpening opening) {
+        if (opening.error != DosError::none) return {-1, opening.error};
         int handle = firstHandle;
         while (handles_.count(handle) != 0) ++handle;
-        handles_[handle] = OpenHandle{descriptor, device, false};
-        return handle;
+        handles_[handle] = Handle{std::move(opening.file), false};
+        return {handle, DosError::none};
     }
 
-    // A write of zero bytes cuts the file at its position, as DOS does.
-    static DosError cutAtPosition(const OpenHandle& open) {
-        if (open.device != Device::none) return DosError::none;
-        off_t position = lseek(open.descriptor, 0, SEEK_CUR);
-        if (position < 0 || ftruncate(open.descriptor, position) != 0) return dosErrorFromErrno(errno);
-        return DosError::none;
-    }
-
-    const DriveMap& drives_;
-    std::map<int, OpenHandle> handles_;
+    const DriveMap& map_;
+    std::array<std::unique_ptr<Drive>, 26> drives_;
+    std::map<int, Handle> handles_;
 };
 
 }  // namespace
 
-std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives) { return std::make_unique<HostDisk>(drives); }
+std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives) { return std::make_unique<DrivesDisk>(drives); }
+
+std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives) { return makeHostDrives(drives); }
 
 }  // namespace platform

@@ -3,10 +3,11 @@
 // host service, bundled into the Host the programs are given.
 
 #include "platform/host_platform.h"
+#include "platform/host_disk.h"
 #include "platform/host_services.h"
+#include "platform/host_start.h"
 #include "platform/terminal_services.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,26 +18,11 @@
 namespace platform {
 namespace {
 
-std::string startFolder() {
-    std::string folder(PATH_MAX, '\0');
-    if (getcwd(folder.data(), folder.size()) == nullptr) return "/";
-    folder.resize(folder.find('\0'));
-    return folder;
-}
-
-std::string runningExecutable(const char* programPath) {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) return std::string(path, static_cast<std::size_t>(length));
-    if (programPath != nullptr && realpath(programPath, path) != nullptr) return path;
-    return programPath != nullptr ? programPath : "";
-}
-
 // The folder of the running executable when COMMAND.COM lies beside it (the
 // build tree), else <that folder>/../libexec/raken (the installed layout).
 std::string systemFolder(const char* programPath) {
-    std::filesystem::path folder = std::filesystem::path(runningExecutable(programPath)).parent_path();
-    if (folder.empty()) folder = startFolder();
+    std::filesystem::path folder = executableFolder(programPath);
+    if (folder.empty()) folder = hostStartFolder();
     struct stat status {};
     if (stat((folder / "COMMAND.COM").c_str(), &status) == 0) return folder.string();
     return (folder.parent_path() / "libexec" / "raken").lexically_normal().string();
@@ -46,8 +32,8 @@ class RunningHostPlatform : public HostPlatform {
 public:
     RunningHostPlatform(DriveMap drives, EnvironmentBlock environment)
         : drives_(std::move(drives)),
-          disk_(makeHostDisk(drives_)),
-          processes_(makeHostProcesses(drives_)),
+          disk_(makeHostDrives(drives_)),
+          processes_(makeHostProcesses(*disk_)),
           output_(makeHostStandardOutput()),
           signals_(makeHostSignals()),
           terminal_(makeTerminalServices(isatty(0) == 1, *signals_)),
@@ -73,7 +59,7 @@ public:
 
 private:
     DriveMap drives_;
-    std::unique_ptr<Disk> disk_;
+    std::unique_ptr<HostDisk> disk_;
     std::unique_ptr<Processes> processes_;
     std::unique_ptr<StandardOutput> output_;
     std::unique_ptr<Signals> signals_;
@@ -84,16 +70,14 @@ private:
 }  // namespace
 
 std::unique_ptr<HostPlatform> HostPlatform::start(const char* programPath, const char* const* envp) {
-    std::string start = startFolder();
-    EnvironmentBlock environment = buildEnvironmentBlock(envp, start, systemFolder(programPath));
-    std::optional<DriveMap> drives = driveMapFromEnvironment(environment, start);
-    if (!drives) {
+    RunStart start = startRun(envp, systemFolder(programPath));
+    if (!start.drives) {
         std::fprintf(
             stderr, "raken: the start folder %s lies on no mapped drive; set RAKEN_DRIVE_C to a folder that holds it\n",
-            start.c_str());
+            start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder.c_str());
         return nullptr;
     }
-    return std::make_unique<RunningHostPlatform>(std::move(*drives), std::move(environment));
+    return std::make_unique<RunningHostPlatform>(std::move(*start.drives), std::move(start.environment));
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // Starting a child program on the host, DOS style. The program is named by a
-// DOS path and found like any other file; it is started with posix_spawn (never
-// through a shell) with argv[0] its host file name and argv[1] the command
-// tail, the environment block as its environment and the working directory
-// inherited. The parent ignores interrupt and quit while it waits, so the
+// DOS path and opened through the host disk like any other file; it is started
+// from that descriptor with posix_spawn of /proc/self/fd/N (never through a
+// shell, and no path looked up a second time) with argv[0] its host file name
+// and argv[1] the command tail, the environment block as its environment and
+// the working directory inherited. The parent ignores interrupt and quit while it waits, so the
 // break key never stops a command; the child starts with default dispositions.
 
+#include "platform/host_disk.h"
 #include "platform/host_errors.h"
 #include "platform/host_services.h"
 
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace platform {
@@ -74,22 +75,16 @@ int exitCodeOf(int status) {
 
 class HostProcesses : public Processes {
 public:
-    explicit HostProcesses(const DriveMap& drives) : drives_(drives) {}
+    explicit HostProcesses(HostDisk& disk) : disk_(disk) {}
 
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override {
-        HostPath found = findOnHost(drives_, dosProgramPath);
-        if (found.error != DosError::none) return {found.error, 0};
-        if (found.device != Device::none) return {DosError::notExecutable, 0};
-        struct stat status {};
-        if (stat(found.path.c_str(), &status) != 0) return {dosErrorFromErrno(errno), 0};
-        if (!S_ISREG(status.st_mode) || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {
-            return {DosError::notExecutable, 0};
-        }
+        ProgramFile program = disk_.openProgram(dosProgramPath);
+        if (program.error != DosError::none) return {program.error, 0};
 
-        std::string programName = found.path.substr(found.path.rfind('/') + 1);
+        std::string startPath = "/proc/self/fd/" + std::to_string(program.descriptor.get());
         std::string tail(commandTail);
-        std::vector<char*> arguments{programName.data(), tail.data(), nullptr};
+        std::vector<char*> arguments{program.hostName.data(), tail.data(), nullptr};
         std::vector<std::string> entries = environment.entries;
         std::vector<char*> environmentPointers;
         for (std::string& entry : entries) environmentPointers.push_back(entry.data());
@@ -98,7 +93,7 @@ public:
         ChildAttributes attributes;
         IgnoredBreakSignals ignored;
         pid_t child = 0;
-        int refusal = posix_spawn(&child, found.path.c_str(), nullptr, attributes.get(), arguments.data(),
+        int refusal = posix_spawn(&child, startPath.c_str(), nullptr, attributes.get(), arguments.data(),
                                   environmentPointers.data());
         if (refusal != 0) return {dosErrorFromSpawnErrno(refusal), 0};
         int childStatus = 0;
@@ -109,11 +104,30 @@ public:
     }
 
 private:
-    const DriveMap& drives_;
+    HostDisk& disk_;
+};
+
+// The process service with a host disk of its own.
+class OwningHostProcesses : public Processes {
+public:
+    explicit OwningHostProcesses(const DriveMap& drives) : disk_(makeHostDrives(drives)), processes_(*disk_) {}
+
+    ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
+                    const EnvironmentBlock& environment) override {
+        return processes_.run(dosProgramPath, commandTail, environment);
+    }
+
+private:
+    std::unique_ptr<HostDisk> disk_;
+    HostProcesses processes_;
 };
 
 }  // namespace
 
-std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives) { return std::make_unique<HostProcesses>(drives); }
+std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk) { return std::make_unique<HostProcesses>(disk); }
+
+std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives) {
+    return std::make_unique<OwningHostProcesses>(drives);
+}
 
 }  // namespace platform

@@ -1,23 +1,33 @@
 #pragma once
 // Factories of the host implementations of the disk, process, output and signal
-// services, for HostPlatform and for tests that run on the real host.
+// services, for HostPlatform, for COMMAND.COM and for tests that run on the
+// real host.
 
 #include "platform/disk.h"
 #include "platform/dos_names.h"
 #include "platform/processes.h"
 #include "platform/signals.h"
 #include "platform/standard_output.h"
+#include "platform/standard_stream.h"
 
 #include <memory>
 
 namespace platform {
 
-// The disk on the host folders of the drive map (kept by reference).
+class HostDisk;
+
+// The disk on the drives of the drive map: each mapped root opened as its
+// drive here; the current drive and directory read from the map (kept by
+// reference) when asked.
 std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives);
-// Children found through the drive map, started without a shell.
+// Children found through the host disk (kept by reference), started without a shell.
+std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk);
+// The same with a host disk of its own on the drive map (kept by reference).
 std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives);
 // File descriptor 1, gathered and written out on flush.
 std::unique_ptr<StandardOutput> makeHostStandardOutput();
+// Standard output (handle 1) or standard error (handle 2), each write at once.
+std::unique_ptr<StandardStream> makeHostStandardStream(int handle);
 // Installs the handlers for hang-up, termination and interrupt, and ignores
 // SIGPIPE; the handlers only take note.
 std::unique_ptr<Signals> makeHostSignals();

@@ -49,6 +49,7 @@ TEST(DirListingLines, SizesBeyondTenDigitsWidenOnlyTheSizeField) {
 
 TEST(DirListingLines, HeadingsAndTotalsBeginWithABlank) {
     EXPECT_EQ(volumeLine('E'), " Volume in drive E has no label");
+    EXPECT_EQ(volumeLine('E', "CDROM95"), " Volume in drive E is CDROM95");
     EXPECT_EQ(serialNumberLine(0x1A2B3C4D), " Volume Serial Number is 1A2B-3C4D");
     EXPECT_EQ(serialNumberLine(0x00000005), " Volume Serial Number is 0000-0005");
     EXPECT_EQ(directoryOfLine("E:\\GAMES"), " Directory of E:\\GAMES");
@@ -56,11 +57,6 @@ TEST(DirListingLines, HeadingsAndTotalsBeginWithABlank) {
     EXPECT_EQ(freeBytesLine(98765), "                       98765 bytes free");
     // The free count stands under the byte count.
     EXPECT_EQ(fileCountLine(1, 2).size() - 6, freeBytesLine(3).size() - 11);
-}
-
-TEST(DirListingLines, SerialNumberIsStableAndDiffersBetweenRoots) {
-    EXPECT_EQ(volumeSerialOf("/media/cdrom"), volumeSerialOf("/media/cdrom"));
-    EXPECT_NE(volumeSerialOf("/media/cdrom"), volumeSerialOf("/media/cdrom2"));
 }
 
 }  // namespace

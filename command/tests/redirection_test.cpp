@@ -145,6 +145,11 @@ TEST_F(Redirection, TargetNamesFollowTheDosNameRules) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(drives.top.exists("c/NUL"));
     EXPECT_FALSE(drives.top.exists("c/NUL.DIR"));
+    // NUL discards whatever folder it is named in.
+    run = drives.run("DIR E:\\GAMES >NOFOLDER\\NUL");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(drives.top.exists("c/NOFOLDER"));
 
     run = drives.run("DIR E:\\GAMES >CON");
     EXPECT_EQ(run.status, 0) << run.err;

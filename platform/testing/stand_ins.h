@@ -109,7 +109,8 @@ public:
 };
 
 // A disk that passes every call to an inner disk, except those a rule makes
-// fail. Calls are counted per operation from 1.
+// fail. Calls of the handle operations are counted per operation from 1; the
+// folder operations (list, status, remove, volume) always pass.
 class FaultyDisk : public Disk {
 public:
     enum class Operation : std::uint8_t { open, create, read, write, seekToEnd, close };
@@ -134,6 +135,12 @@ public:
     void setRawMode(int handle) override { inner_.setRawMode(handle); }
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
+    DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    FileStatus status(std::string_view dosPath) override { return inner_.status(dosPath); }
+    std::vector<DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
+        return inner_.remove(dosFolder, dosNames);
+    }
+    VolumeInfo volume(char drive) override { return inner_.volume(drive); }
 
 private:
     const Rule* ruleFor(Operation operation);

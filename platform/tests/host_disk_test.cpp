@@ -1,19 +1,25 @@
-// The host disk on real temporary folders: opening and creating through the
-// DOS names, the refusals the host can be made to give (missing file or
-// folder, a directory of that name, a full device, a file that may grow no
-// more), cutting by a zero-byte write, devices, handles and current folders.
+// The host disk on real temporary folders: what a DOS path finds (letter case,
+// aliases, missing files and folders, devices, drives that do not exist or are
+// not ready), opening and creating, the refusals the host can be made to give
+// (a directory of that name, a full device, a file that may grow no more),
+// cutting by a zero-byte write, handles, current folders, and the listing,
+// status, removal and volume that DIR and DEL ask for.
 
 #include "platform/host_services.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace platform {
 namespace {
@@ -22,6 +28,16 @@ using raken::tests::TempFolder;
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The host names in a folder below the temporary folder, sorted.
+std::vector<std::string> hostNamesIn(const TempFolder& folder, const std::string& relative) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.at(relative))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class HostDisk : public ::testing::Test {
@@ -47,15 +63,6 @@ protected:
             if (got.count == 0) return text;
             text.append(buffer, buffer + got.count);
         }
-    }
-
-    std::vector<std::string> hostNamesIn(const std::string& relative) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.at(relative))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     TempFolder folder;
@@ -91,7 +98,8 @@ TEST_F(HostDisk, RefusesAsDosWould) {
         EXPECT_EQ(result.error, c.error) << c.path;
         EXPECT_EQ(result.handle, -1) << c.path;
     }
-    EXPECT_EQ(hostNamesIn("work"), (std::vector<std::string>{"Taken.Dir", "games.dir", "long file name.txt", "sub"}));
+    EXPECT_EQ(hostNamesIn(folder, "work"),
+              (std::vector<std::string>{"Taken.Dir", "games.dir", "long file name.txt", "sub"}));
 }
 
 TEST_F(HostDisk, ReadsAFileFoundWithoutRegardToCaseOrThroughItsAlias) {
@@ -144,7 +152,7 @@ TEST_F(HostDisk, CreatesANewFileUnderItsDosNameInCapitals) {
     ASSERT_EQ(file.error, DosError::none);
     disk->write(file.handle, bytesOf("new\r\n"));
     disk->close(file.handle);
-    EXPECT_EQ(hostNamesIn("work/sub"), std::vector<std::string>{"NEW.LOG"});
+    EXPECT_EQ(hostNamesIn(folder, "work/sub"), std::vector<std::string>{"NEW.LOG"});
     EXPECT_EQ(folder.read("work/sub/NEW.LOG"), "new\r\n");
 }
 
@@ -155,15 +163,17 @@ TEST_F(HostDisk, CreatesOverTheExistingFileOfAnotherCaseOrAlias) {
         disk->write(file.handle, bytesOf("x"));
         disk->close(file.handle);
     }
-    EXPECT_EQ(hostNamesIn("work"), (std::vector<std::string>{"Taken.Dir", "games.dir", "long file name.txt", "sub"}));
+    EXPECT_EQ(hostNamesIn(folder, "work"),
+              (std::vector<std::string>{"Taken.Dir", "games.dir", "long file name.txt", "sub"}));
     EXPECT_EQ(folder.read("work/games.dir"), "x");
     EXPECT_EQ(folder.read("work/long file name.txt"), "x");
 }
 
 TEST_F(HostDisk, ReportsAFullDeviceAsDiskFull) {
     // /dev/full takes no byte: every write ends with ENOSPC.
-    drives.roots['D' - 'A'] = "/dev";
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this host has no /dev/full";
+    drives.roots['D' - 'A'] = "/dev";
+    disk = makeHostDisk(drives);
     HandleResult full = disk->open("D:\\FULL", Access::write);
     ASSERT_EQ(full.error, DosError::none);
     TransferResult written = disk->write(full.handle, bytesOf("bytes"));
@@ -272,6 +282,201 @@ TEST_F(HostDisk, GivesTheCurrentDirectoryOfEachDrive) {
     EXPECT_EQ(disk->currentDirectory('E'), "\\");
     EXPECT_EQ(disk->currentDirectory('D'), std::nullopt);
     EXPECT_EQ(disk->currentDirectory('@'), std::nullopt);
+}
+
+// A refusal as the text that stands for it in the lookup table.
+std::string refusedWith(DosError error) { return "refused " + std::to_string(static_cast<int>(error)); }
+
+// A drive C whose every file holds its own path below the root, so that what
+// an open reads tells which host file it found.
+class DiskLookup : public ::testing::Test {
+protected:
+    DiskLookup() {
+        for (const char* file : {"games/chess.zip", "games/Long File Name.zip", "games/readme.TXT", "Games.dir",
+                                 "plain", "Program Files/sub/x.txt"}) {
+            folder.write(file, file);
+        }
+        drives.roots['C' - 'A'] = folder.path();
+        drives.roots['E' - 'A'] = folder.at("not there");
+        drives.roots['F' - 'A'] = folder.at("plain");
+        disk = makeHostDisk(drives);
+    }
+
+    // What an open for reading of the path reads, or its refusal.
+    std::string contentsOf(const std::string& dosPath) {
+        HandleResult opened = disk->open(dosPath, Access::read);
+        if (opened.error != DosError::none) return refusedWith(opened.error);
+        std::string text;
+        std::uint8_t buffer[64];
+        for (TransferResult got; (got = disk->read(opened.handle, buffer)).count > 0;) {
+            text.append(buffer, buffer + got.count);
+        }
+        disk->close(opened.handle);
+        return text;
+    }
+
+    TempFolder folder;
+    DriveMap drives;
+    std::unique_ptr<Disk> disk;
+};
+
+struct LookupCase {
+    std::string dosPath;
+    std::string read;  // what an open for reading reads: a host file's path below drive C, or its refusal
+};
+
+class DiskLookupCases : public DiskLookup, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(DiskLookupCases, OpensTheHostFileThePartsNameOrRefuses) {
+    const LookupCase& c = GetParam();
+    EXPECT_EQ(contentsOf(c.dosPath), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DiskLookupCases,
+                         ::testing::Values(LookupCase{"C:\\GAMES.DIR", "Games.dir"},
+                                           LookupCase{"c:\\games.dir", "Games.dir"},
+                                           LookupCase{"C:\\GAMES\\CHESS.ZIP", "games/chess.zip"},
+                                           LookupCase{"C:/GAMES/CHESS.ZIP", "games/chess.zip"},
+                                           LookupCase{"C:\\GAMES/chess.zip", "games/chess.zip"},
+                                           LookupCase{"C:\\GAMES\\LONGFI~1.ZIP", "games/Long File Name.zip"},
+                                           LookupCase{"C:\\GAMES\\README.TXT", "games/readme.TXT"},
+                                           LookupCase{"C:\\PROGRA~1\\SUB\\X.TXT", "Program Files/sub/x.txt"},
+                                           LookupCase{"C:\\GAMES", refusedWith(DosError::accessDenied)},
+                                           LookupCase{"C:\\", refusedWith(DosError::accessDenied)},
+                                           LookupCase{"C:\\GAMES\\NEW.ZIP", refusedWith(DosError::fileNotFound)},
+                                           LookupCase{"C:\\GAMES\\LONGFI~2.ZIP", refusedWith(DosError::fileNotFound)},
+                                           LookupCase{"C:\\MISSING\\A.TXT", refusedWith(DosError::pathNotFound)},
+                                           LookupCase{"C:\\GAMES.DIR\\A.TXT", refusedWith(DosError::pathNotFound)},
+                                           LookupCase{"C:\\PLAIN\\A.TXT", refusedWith(DosError::pathNotFound)},
+                                           // Parts that would step out of the drive are never followed.
+                                           LookupCase{"C:\\GAMES\\..\\..\\PLAIN", refusedWith(DosError::pathNotFound)},
+                                           LookupCase{"C:\\.\\PLAIN", refusedWith(DosError::pathNotFound)},
+                                           // Devices, in any folder that exists, with any extension.
+                                           LookupCase{"C:\\NUL", ""}, LookupCase{"C:\\GAMES\\NUL.TXT", ""},
+                                           LookupCase{"C:\\MISSING\\NUL", refusedWith(DosError::pathNotFound)},
+                                           LookupCase{"C:\\PLAIN\\NUL", refusedWith(DosError::pathNotFound)},
+                                           // Drives that do not exist or are not ready.
+                                           LookupCase{"D:\\A.TXT", refusedWith(DosError::invalidDrive)},
+                                           LookupCase{"E:\\A.TXT", refusedWith(DosError::driveNotReady)},
+                                           LookupCase{"E:\\NUL", refusedWith(DosError::driveNotReady)},
+                                           LookupCase{"F:\\A.TXT", refusedWith(DosError::driveNotReady)},
+                                           LookupCase{"1:\\A.TXT", refusedWith(DosError::invalidDrive)},
+                                           LookupCase{"C", refusedWith(DosError::invalidDrive)}),
+                         [](const auto& info) { return raken::tests::caseName(info.param.dosPath, info.index); });
+
+TEST_F(DiskLookup, CreatesWhereTheDosNameLeadsAndOverTheFileItNames) {
+    struct CreateCase {
+        std::string dosPath;
+        std::string hostFile;  // below drive C
+    };
+    const CreateCase cases[] = {
+        {"C:\\GAMES\\NEW.ZIP", "games/NEW.ZIP"},           {"C:\\games\\new.zip", "games/NEW.ZIP"},
+        {"C:\\GAMES\\LONGFI~2.ZIP", "games/LONGFI~2.ZIP"}, {"C:\\GAMES\\LONGFI~1.ZIP", "games/Long File Name.zip"},
+        {"C:\\GAMES\\README.TXT", "games/readme.TXT"},     {"C:\\PROGRA~1\\SUB\\Y.TXT", "Program Files/sub/Y.TXT"},
+    };
+    for (const CreateCase& c : cases) {
+        HandleResult created = disk->create(c.dosPath);
+        ASSERT_EQ(created.error, DosError::none) << c.dosPath;
+        EXPECT_EQ(disk->write(created.handle, bytesOf(c.dosPath)).count, c.dosPath.size());
+        EXPECT_EQ(disk->close(created.handle), DosError::none);
+        EXPECT_EQ(folder.read(c.hostFile), c.dosPath);
+    }
+    EXPECT_FALSE(folder.exists("games/readme.txt") && folder.exists("games/README.TXT"));
+}
+
+TEST_F(DiskLookup, GivesTheStatusOfWhatAPathNames) {
+    struct StatusCase {
+        std::string dosPath;
+        FileStatus expected;
+    };
+    const StatusCase cases[] = {
+        {"C:\\GAMES\\CHESS.ZIP", {.size = 15}},
+        {"C:\\GAMES\\LONGFI~1.ZIP", {.size = 24}},
+        {"C:\\GAMES", {.isDirectory = true}},
+        {"C:\\", {.isDirectory = true}},
+        {"C:\\GAMES\\NUL", {.isDevice = true}},
+        {"C:\\CON", {.isDevice = true}},
+        {"C:\\PROGRA~1\\SUB", {.isDirectory = true}},
+        {"C:\\GAMES\\NEW.ZIP", {.error = DosError::fileNotFound}},
+        {"C:\\NOFOLDER\\A", {.error = DosError::pathNotFound}},
+        {"C:\\PLAIN\\A", {.error = DosError::pathNotFound}},
+        {"D:\\", {.error = DosError::invalidDrive}},
+        {"E:\\", {.error = DosError::driveNotReady}},
+    };
+    for (const StatusCase& c : cases) {
+        FileStatus status = disk->status(c.dosPath);
+        EXPECT_EQ(status.error, c.expected.error) << c.dosPath;
+        EXPECT_EQ(status.isDirectory, c.expected.isDirectory) << c.dosPath;
+        EXPECT_EQ(status.isDevice, c.expected.isDevice) << c.dosPath;
+        EXPECT_EQ(status.size, c.expected.size) << c.dosPath;
+    }
+    struct utimbuf times {
+        1000000000, 1000000000
+    };
+    ASSERT_EQ(utime(folder.at("plain").c_str(), &times), 0);
+    EXPECT_EQ(disk->status("C:\\PLAIN").modified, 1000000000);
+}
+
+TEST_F(DiskLookup, ListsAFolderUnderItsDosNamesInDirOrder) {
+    folder.makeFolder("games/Sub Folder");
+    DosDirectory games = disk->list("C:\\GAMES");
+    ASSERT_EQ(games.error, DosError::none);
+    std::vector<std::string> names;
+    for (const DosDirectoryEntry& entry : games.entries) {
+        names.push_back(entry.base + "." + entry.extension + (entry.isDirectory ? "/" : "") + " " +
+                        std::to_string(entry.size));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"CHESS.ZIP 15", "LONGFI~1.ZIP 24", "README.TXT 16", "SUBFOL~1./ 0"}));
+
+    EXPECT_EQ(disk->list("C:\\").entries.size(), 4u);
+    EXPECT_EQ(disk->list("c:/games/").entries.size(), 4u);
+    const std::pair<std::string, DosError> refusals[] = {
+        {"C:\\NOFOLDER", DosError::fileNotFound}, {"C:\\NOFOLDER\\SUB", DosError::pathNotFound},
+        {"C:\\PLAIN", DosError::pathNotFound},    {"C:\\NUL", DosError::pathNotFound},
+        {"D:\\", DosError::invalidDrive},         {"E:\\", DosError::driveNotReady},
+    };
+    for (const auto& [path, error] : refusals) EXPECT_EQ(disk->list(path).error, error) << path;
+}
+
+TEST_F(DiskLookup, RemovesTheNamedFilesOfOneFolderAndRefusesTheRest) {
+    folder.makeFolder("games/Sub Folder");
+    const std::vector<std::string> names{"CHESS.ZIP", "longfi~1.zip", "SUBFOL~1", "NUL", "NOSUCH.ZIP", "CHESS.ZIP"};
+    std::vector<DosError> results = disk->remove("C:\\GAMES", names);
+    EXPECT_EQ(results, (std::vector<DosError>{DosError::none, DosError::none, DosError::accessDenied,
+                                              DosError::accessDenied, DosError::fileNotFound, DosError::fileNotFound}));
+    EXPECT_EQ(hostNamesIn(folder, "games"), (std::vector<std::string>{"Sub Folder", "readme.TXT"}));
+
+    const std::pair<std::string, DosError> refusals[] = {
+        {"C:\\NOFOLDER", DosError::pathNotFound}, {"C:\\NOFOLDER\\SUB", DosError::pathNotFound},
+        {"C:\\PLAIN", DosError::pathNotFound},    {"D:\\", DosError::invalidDrive},
+        {"E:\\", DosError::driveNotReady},
+    };
+    const std::vector<std::string> plain{"PLAIN"};
+    for (const auto& [path, error] : refusals) {
+        EXPECT_EQ(disk->remove(path, plain), std::vector<DosError>{error}) << path;
+    }
+    EXPECT_TRUE(folder.exists("plain"));
+}
+
+TEST_F(DiskLookup, GivesTheVolumeOfEachDrive) {
+    VolumeInfo c = disk->volume('C');
+    EXPECT_EQ(c.error, DosError::none);
+    EXPECT_EQ(c.label, std::nullopt);
+    struct statvfs space {};
+    ASSERT_EQ(statvfs(folder.path().c_str(), &space), 0);
+    // The free space of the host's file system, give or take what others write meanwhile.
+    double expected = static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize);
+    EXPECT_NEAR(static_cast<double>(c.freeBytes), expected, expected * 0.01 + 1e6);
+
+    // The serial number stays with the root and differs between roots.
+    DriveMap again = drives;
+    again.roots['F' - 'A'] = folder.at("games");
+    std::unique_ptr<Disk> other = makeHostDisk(again);
+    EXPECT_EQ(other->volume('C').serialNumber, c.serialNumber);
+    EXPECT_NE(other->volume('F').serialNumber, c.serialNumber);
+    EXPECT_EQ(disk->volume('c').serialNumber, c.serialNumber);
+    EXPECT_EQ(disk->volume('D').error, DosError::invalidDrive);
+    EXPECT_EQ(disk->volume('E').error, DosError::driveNotReady);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The host disk as the rest of platform/ sees it: the DOS disk service, and
+// beside it the opening of a child program through the same drives, so that
+// the process service finds a program exactly as the disk finds any file.
+
+#include "platform/disk.h"
+#include "platform/dos_names.h"
+#include "platform/drive.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+class HostDisk : public Disk {
+public:
+    // Opens the program at a full DOS path to start it: a regular executable
+    // file of a drive; a device or a folder is notExecutable.
+    virtual ProgramFile openProgram(std::string_view dosPath) = 0;
+};
+
+// The host disk on the drives of the map: each mapped letter a drive of the
+// kind its root is, made once here; the current drive and directories are
+// read from the map (kept by reference) when asked.
+std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives);
+
+}  // namespace platform
