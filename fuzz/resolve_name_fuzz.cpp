@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
 #include "platform/dos_characters.h"
+#include "platform/dos_folders.h"
 #include "platform/dos_names.h"
 
 #include <climits>
@@ -107,11 +108,12 @@ bool isWithin(const std::string& realPath, const std::string& realRoot) {
 
 void checkHostLookup(const std::string& dosPath) {
     const DriveFolder& folder = driveFolder();
-    platform::HostPath found = platform::findOnHost(folder.drives, dosPath);
-    if (found.device != platform::Device::none) {
-        require(found.path == "/dev/null" || found.path == "/dev/tty", "a device is NUL or CON");
-        return;
-    }
+    std::vector<std::string> parts =
+        dosPath.size() > 3 ? partsOf(std::string_view(dosPath).substr(3)) : std::vector<std::string>{};
+    // A device stands in its folder; the folder is what the drive looks up.
+    if (!parts.empty() && platform::deviceOf(parts.back()) != platform::Device::none) parts.pop_back();
+    const std::vector<std::string_view> lookedUp(parts.begin(), parts.end());
+    platform::HostPath found = platform::findOnHost(folder.root, lookedUp);
     if (found.path.empty()) {
         require(found.error != platform::DosError::none, "a lookup without a path is a refusal");
         return;

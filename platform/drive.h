@@ -22,7 +22,9 @@ namespace platform {
 using DosParts = std::vector<std::string_view>;
 
 // One open file behind a DOS handle: a host descriptor now, a stream of an
-// image file later.
+// image file later. It holds what it reads and writes through on its own, so
+// it may outlive the Drive that opened it (the disk makes a letter's drive
+// again when the map gives the letter another root).
 class OpenFile {
 public:
     virtual ~OpenFile() = default;

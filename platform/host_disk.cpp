@@ -31,6 +31,12 @@ struct Located {
     DosError error = DosError::none;
 };
 
+// A drive and the root it was made for.
+struct MadeDrive {
+    std::string root;
+    std::unique_ptr<Drive> drive;
+};
+
 struct Handle {
     std::unique_ptr<OpenFile> file;
     bool rawMode = false;  // noted only: the host passes bytes as they are
@@ -38,11 +44,7 @@ struct Handle {
 
 class DrivesDisk : public HostDisk {
 public:
-    explicit DrivesDisk(const DriveMap& map) : map_(map) {
-        for (std::size_t i = 0; i < drives_.size(); ++i) {
-            if (!map.roots[i].empty()) drives_[i] = driveFor(map.roots[i]);
-        }
-    }
+    explicit DrivesDisk(const DriveMap& map) : map_(map) {}
 
     HandleResult open(std::string_view dosPath, Access access) override {
         Located found = locate(dosPath);
@@ -151,9 +153,16 @@ public:
     }
 
 private:
+    // The drive of a letter, made when the letter is first used and made
+    // again when the map has given the letter another root since.
     Drive* driveOf(char letter) {
         if (letter < 'A' || letter > 'Z') return nullptr;
-        return drives_[static_cast<std::size_t>(letter - 'A')].get();
+        std::size_t index = static_cast<std::size_t>(letter - 'A');
+        const std::string& root = map_.roots[index];
+        MadeDrive& made = drives_[index];
+        if (root.empty()) return nullptr;
+        if (made.drive == nullptr || made.root != root) made = {root, driveFor(root)};
+        return made.drive.get();
     }
 
     Located locate(std::string_view dosPath) {
@@ -215,7 +224,7 @@ private:
     }
 
     const DriveMap& map_;
-    std::array<std::unique_ptr<Drive>, 26> drives_;
+    std::array<MadeDrive, 26> drives_;
     std::map<int, Handle> handles_;
 };
 

@@ -19,9 +19,10 @@ public:
     virtual ProgramFile openProgram(std::string_view dosPath) = 0;
 };
 
-// The host disk on the drives of the map: each mapped letter a drive of the
-// kind its root is, made once here; the current drive and directories are
-// read from the map (kept by reference) when asked.
+// The host disk on the drives of the map (kept by reference): each mapped
+// letter a drive of the kind its root is, made when the letter is first used
+// and again when the map gives it another root; the current drive and
+// directories are read from the map when asked.
 std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives);
 
 }  // namespace platform

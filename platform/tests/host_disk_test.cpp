@@ -364,6 +364,16 @@ INSTANTIATE_TEST_SUITE_P(Paths, DiskLookupCases,
                                            LookupCase{"C", refusedWith(DosError::invalidDrive)}),
                          [](const auto& info) { return raken::tests::caseName(info.param.dosPath, info.index); });
 
+TEST_F(DiskLookup, FollowsTheMapWhenItGivesALetterARootLater) {
+    EXPECT_EQ(contentsOf("G:\\CHESS.ZIP"), refusedWith(DosError::invalidDrive));
+    drives.roots['G' - 'A'] = folder.at("games");
+    EXPECT_EQ(contentsOf("G:\\CHESS.ZIP"), "games/chess.zip");
+    drives.roots['G' - 'A'] = folder.at("Program Files");
+    EXPECT_EQ(contentsOf("G:\\SUB\\X.TXT"), "Program Files/sub/x.txt");
+    drives.roots['G' - 'A'].clear();
+    EXPECT_EQ(contentsOf("G:\\SUB\\X.TXT"), refusedWith(DosError::invalidDrive));
+}
+
 TEST_F(DiskLookup, CreatesWhereTheDosNameLeadsAndOverTheFileItNames) {
     struct CreateCase {
         std::string dosPath;
