@@ -1,6 +1,7 @@
 // raken10, the catalog logger: logs the files of one CD-ROM directory that its
 // description catalog names into a login script for the BBS file library.
 
+#include "about/about.h"
 #include "catalog_logger/catalog_run.h"
 #include "common/console/console.h"
 #include "common/endings/fatal.h"
@@ -8,7 +9,32 @@
 #include "common/run/run_context.h"
 #include "platform/host_platform.h"
 
-int main(int, char** argv, char** envp) {
+#include <optional>
+
+namespace {
+
+constexpr raken::about::ProgramAbout about{
+    .name = "raken10",
+    .usage =
+        "Usage: raken10\n"
+        "       raken10 --help | --version\n"
+        "\n"
+        "The catalog logger. Asks five questions (the CD-ROM drive letter, the LIB\n"
+        "name, the subdirectory, a keyword, the uploader), has COMMAND.COM list that\n"
+        "subdirectory of the disc into <SUBDIR>.DIR, and writes the login script\n"
+        "<SUBDIR>.LOG in the current folder: a record for each listed file that the\n"
+        "catalog <first three letters of SUBDIR>.CAT describes. The answers are typed\n"
+        "at the terminal, or read from standard input as lines ending in CR LF.\n",
+    .driveEnvironment = true,
+    .manualPage = "raken10",
+};
+
+}  // namespace
+
+int main(int argc, char** argv, char** envp) {
+    // Asked for help or the version, the program answers before it takes
+    // over the terminal or looks at a drive.
+    if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
     auto platform = platform::HostPlatform::start(argv[0], envp);
     if (!platform) return 2;
     raken::RunContext run{.host = platform->host(),

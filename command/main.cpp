@@ -4,6 +4,7 @@
 // after a command it could run, 1 otherwise. Its start (working folder,
 // environment, drive map) is the platform's, as for the programs.
 
+#include "about/about.h"
 #include "command/command_line.h"
 #include "command/interpreter.h"
 #include "command/messages.h"
@@ -13,6 +14,7 @@
 #include "platform/local_time.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,31 @@
 extern char** environ;
 
 namespace {
+
+constexpr raken::about::ProgramAbout about{
+    .name = "COMMAND.COM",
+    .usage =
+        "Usage: COMMAND.COM /C command line\n"
+        "       COMMAND.COM /? | --help | --version\n"
+        "\n"
+        "The stand-in DOS command interpreter of raken10 and raken25. Runs one command\n"
+        "line on the drives that RAKEN_DRIVE_<L> entries map (C: is the working\n"
+        "folder) and exits 0 when the command could run, 1 otherwise. It never starts\n"
+        "another program. The command line may come split over several arguments,\n"
+        "joined with single blanks; at most 127 characters follow /C.\n"
+        "\n"
+        "Commands, in any letter case:\n"
+        "  DIR [d:][path]  list a folder, the files a pattern (* and ?) matches, or\n"
+        "                  one file, in the DOS layout\n"
+        "  DEL name        delete one file, or every file a pattern matches in one\n"
+        "                  folder; folders are never removed\n"
+        "  ERASE name      the same as DEL\n"
+        "  >name           send the output into the file name, made empty first\n"
+        "  >>name          add the output to the end of the file name\n"
+        "\n"
+        "Example: RAKEN_DRIVE_E=/media/cdrom COMMAND.COM /C 'DIR E:\\GAMES >GAMES.DIR'\n",
+    .dosHelpSwitch = true,
+};
 
 constexpr int standardOutputHandle = 1;
 constexpr int standardErrorHandle = 2;
@@ -34,6 +61,7 @@ void complain(platform::StandardStream& errors, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
     std::unique_ptr<platform::StandardStream> output = platform::makeHostStandardStream(standardOutputHandle);
     std::unique_ptr<platform::StandardStream> errors = platform::makeHostStandardStream(standardErrorHandle);
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -7,6 +7,8 @@
 
 # Each folder and the folders its sources may include, lowest first.
 set(allowed_platform "platform")
+# about/ stands alone: what a program says of itself, for the mains only.
+set(allowed_about "about")
 set(allowed_common/run "common/run;platform")
 set(allowed_common/console "common/console;common/run;platform")
 set(allowed_common/files "common/files;common/run;platform")
@@ -14,11 +16,11 @@ set(allowed_common/commands "common/commands;common/console;common/run;platform"
 set(allowed_common/endings "common/endings;common/console;common/files;common/run;platform")
 set(allowed_common/records "common/records;common/files;common/run;platform")
 set(common_layers "common/records;common/endings;common/commands;common/files;common/console;common/run")
-set(allowed_catalog_logger "catalog_logger;${common_layers};platform")
-set(allowed_zip_logger "zip_logger;${common_layers};platform")
-set(allowed_preview "preview;catalog_logger;zip_logger;${common_layers};platform")
-set(allowed_command "command;platform")
-set(folders platform common/run common/console common/files common/commands common/endings common/records
+set(allowed_catalog_logger "catalog_logger;about;${common_layers};platform")
+set(allowed_zip_logger "zip_logger;about;${common_layers};platform")
+set(allowed_preview "preview;about;catalog_logger;zip_logger;${common_layers};platform")
+set(allowed_command "command;about;platform")
+set(folders platform about common/run common/console common/files common/commands common/endings common/records
             catalog_logger zip_logger preview command)
 
 set(failures "")

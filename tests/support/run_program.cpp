@@ -65,7 +65,9 @@ ProgramResult runWithin(const ProgramRun& run, std::optional<std::chrono::millis
     int err = open(streams.at("err").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (in < 0 || out < 0 || err < 0) throw std::runtime_error("cannot open the streams of a program run");
 
-    std::vector<char*> argv{const_cast<char*>(run.program.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(run.program.c_str())};
+    for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& entry : run.environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);

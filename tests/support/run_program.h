@@ -13,8 +13,9 @@ namespace raken::tests {
 struct ProgramRun {
     std::string program;  // host path of the executable
     std::string workingFolder;
-    std::vector<std::string> environment;  // "NAME=value"
-    std::string input;                     // standard input, all of it
+    std::vector<std::string> environment;     // "NAME=value"
+    std::string input;                        // standard input, all of it
+    std::vector<std::string> arguments = {};  // argv after the program's path
 };
 
 struct ProgramResult {
