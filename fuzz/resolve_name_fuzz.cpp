@@ -113,17 +113,19 @@ void checkHostLookup(const std::string& dosPath) {
     // A device stands in its folder; the folder is what the drive looks up.
     if (!parts.empty() && platform::deviceOf(parts.back()) != platform::Device::none) parts.pop_back();
     const std::vector<std::string_view> lookedUp(parts.begin(), parts.end());
-    platform::HostPath found = platform::findOnHost(folder.root, lookedUp);
-    if (found.path.empty()) {
+    platform::HostPath found = platform::findOnHost(lookedUp, [&folder](const std::string& relative) {
+        return platform::readDosNames(folder.root + "/" + relative);
+    });
+    if (!found.exists && found.path.empty()) {
         require(found.error != platform::DosError::none, "a lookup without a path is a refusal");
         return;
     }
-    std::string existing = found.path;
+    std::string existing = folder.root + "/" + found.path;
     if (!found.exists) {
         require(found.error == platform::DosError::fileNotFound, "a missing last part is fileNotFound");
-        std::string_view last = std::string_view(found.path).substr(found.path.rfind('/') + 1);
+        std::string_view last = std::string_view(existing).substr(existing.rfind('/') + 1);
         require(!last.empty() && last != "." && last != "..", "a new name stays in its folder");
-        existing = found.path.substr(0, found.path.rfind('/'));
+        existing = existing.substr(0, existing.rfind('/'));
     }
     char resolved[PATH_MAX];
     require(realpath(existing.c_str(), resolved) != nullptr, "the folder found exists");

@@ -7,13 +7,26 @@
 #include "platform/dos_names.h"
 
 #include <functional>
+
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace platform {
 
-// Reads one host folder as DOS sees it; readDosDirectory is the host's.
-using FolderReader = std::function<DosDirectory(const std::string& hostFolder)>;
+// What a link in a folder stands for: sets the status of its target and
+// gives true, or gives false when the link is no part of the listing.
+using LinkTarget = std::function<bool(const std::string& hostName, struct stat& status)>;
+
+// Reads the folder open on a descriptor (O_PATH will do) as DOS sees it, each
+// entry looked at relative to that descriptor and each link through
+// linkTarget; without details only the names and which entries are folders
+// are sure.
+DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget);
+
+// Reads one folder as DOS sees it, named by its host path relative to the
+// root of the lookup ("" for the root, "games/sub").
+using FolderReader = std::function<DosDirectory(const std::string& relative)>;
 
 // readDosDirectory without sizes and times: the names, aliases and which
 // entries are folders, read without a stat per entry where the host allows.
@@ -28,17 +41,16 @@ void giveDosNames(std::vector<DosDirectoryEntry>& entries);
 std::string dosNameOf(const DosDirectoryEntry& entry);
 
 struct HostPath {
-    std::string path;  // host path; for a missing last part, folder + DOS name
+    std::string path;  // relative to the root; for a missing last part, folder + DOS name
     DosError error = DosError::none;
     bool exists = false;  // the last part exists on the host
 };
 
-// Finds the DOS parts of a path (below the root, without devices) under the
-// host root folder. Each folder on the way is read at most once. A missing
-// folder is pathNotFound; a missing last part gives fileNotFound with path set
-// to where a new file of that DOS name would go; a root that is missing or no
-// readable folder driveNotReady.
-HostPath findOnHost(const std::string& root, const std::vector<std::string_view>& parts,
-                    const FolderReader& readFolder = readDosNames);
+// Finds the DOS parts of a path (below the root, without devices), each
+// folder on the way read once through readFolder, and gives the host path
+// relative to the root. A missing folder is pathNotFound; a missing last part
+// gives fileNotFound with path set to where a new file of that DOS name would
+// go; a root that cannot be read driveNotReady.
+HostPath findOnHost(const std::vector<std::string_view>& parts, const FolderReader& readFolder);
 
 }  // namespace platform

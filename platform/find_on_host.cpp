@@ -1,15 +1,11 @@
-// Finding the parts of a DOS path below a host root folder, one part at a
-// time, each folder read once and each part matched against the DOS names of
-// its entries (aliases included) without regard to letter case. The lookup
-// only ever steps into entries it has read.
+// Finding the parts of a DOS path below a root folder, one part at a time, each folder read once and each part matched
+// against the DOS names of its entries (aliases included) without regard to letter case. The lookup only ever steps
+// into entries it has read.
 
 #include "platform/dos_characters.h"
 #include "platform/dos_folders.h"
 
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -22,7 +18,7 @@ HostPath failed(DosError error) {
 
 std::string childOf(const std::string& folder, std::string_view name) {
     std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/') path += '/';
     path += name;
     return path;
 }
@@ -48,20 +44,14 @@ bool isPlainHostName(std::string_view name) {
 
 }  // namespace
 
-HostPath findOnHost(const std::string& root, const std::vector<std::string_view>& parts,
-                    const FolderReader& readFolder) {
-    struct stat status {};
-    if (stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || access(root.c_str(), R_OK | X_OK) != 0) {
-        return failed(DosError::driveNotReady);
-    }
+HostPath findOnHost(const std::vector<std::string_view>& parts, const FolderReader& readFolder) {
     if (parts.empty()) {
         HostPath result;
-        result.path = root;
         result.exists = true;
         return result;
     }
 
-    std::string folder = root;
+    std::string folder;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         DosDirectory listing = readFolder(folder);
         if (listing.error != DosError::none) {

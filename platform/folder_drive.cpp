@@ -1,11 +1,22 @@
-// The drive of a host folder: each DOS path found below the folder through
-// findOnHost, then opened, listed, read or removed on the host path found.
-// Every errno goes through the table of host_errors.cpp.
+// The drive of a host folder, sealed at its root: the root is opened once as
+// a descriptor, each DOS path is found below it one folder read at a time
+// (findOnHost), and every host path found is opened beneath the root
+// (sealed_root.h), never through a path string of its own. Listings look at
+// each entry relative to their opened folder, removal unlinks relative to it.
+// A link that leads out of the root, or loops, is no entry of the drive: it
+// is not listed, and a name through it is not found; creating over it is
+// refused, and DEL of a link removes the link. A link named in another letter
+// case than the DOS name is just as absent: a new file of the DOS name goes
+// beside it. An absolute link stays on the drive when it names the root as
+// the kernel resolved it at the start, or a path below that. Hard links and
+// mounts inside the root are the host's own business and are not looked
+// into. Every other errno goes through the table of host_errors.cpp.
 
 #include "platform/dos_characters.h"
 #include "platform/dos_folders.h"
 #include "platform/drive.h"
 #include "platform/host_errors.h"
+#include "platform/sealed_root.h"
 
 #include <cerrno>
 
@@ -36,36 +47,48 @@ bool namesEntry(std::string_view dosName, const DosDirectoryEntry& entry) {
 
 FileOpening refused(DosError error) { return {nullptr, error}; }
 
+// A path that leads out of the drive or loops names nothing on it. Such a
+// path is only met when a link changed after its folder was read.
+bool leavesTheDrive(int error) { return error == EXDEV || error == ELOOP; }
+
+DosError lookupRefusal(int error) { return leavesTheDrive(error) ? DosError::fileNotFound : dosErrorFromErrno(error); }
+
 class FolderDrive : public Drive {
 public:
-    explicit FolderDrive(std::string hostRoot) : root_(std::move(hostRoot)) {}
+    // The root is resolved here, once (it may itself be a link); a root that
+    // is not there yet is tried again at each operation until it opens.
+    explicit FolderDrive(std::string hostRoot) : hostRoot_(std::move(hostRoot)) { openSealedRoot(hostRoot_, root_); }
 
     FileOpening open(const DosParts& path, Access access) override {
-        HostPath found = findOnHost(root_, path);
+        HostPath found = find(path);
         if (found.error != DosError::none) return refused(found.error);
-        return openAt(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
+        return openFile(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
     }
 
     FileOpening create(const DosParts& path) override {
-        HostPath found = findOnHost(root_, path);
+        HostPath found = find(path);
         // A missing last part is where the new file goes; any other refusal stands.
         if (found.error != DosError::none && !(found.error == DosError::fileNotFound && !found.path.empty())) {
             return refused(found.error);
         }
-        return openAt(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
+        return openFile(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
     }
 
     DosDirectory list(const DosParts& folder) override {
-        HostPath found = findOnHost(root_, folder);
+        HostPath found = find(folder);
         if (found.error != DosError::none) return {{}, found.error};
-        return readDosDirectory(found.path);
+        Beneath opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
+        if (!opened.descriptor.valid()) return {{}, folderRefusal(opened.error)};
+        return readFolder(opened.descriptor.get(), found.path, true);
     }
 
     FileStatus status(const DosParts& path) override {
-        HostPath found = findOnHost(root_, path);
+        HostPath found = find(path);
         if (found.error != DosError::none) return {.error = found.error};
+        Beneath opened = openBeneath(root_, found.path, O_PATH);
         struct stat status {};
-        if (stat(found.path.c_str(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
+        if (!opened.descriptor.valid()) return {.error = lookupRefusal(opened.error)};
+        if (fstat(opened.descriptor.get(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
         bool isDirectory = S_ISDIR(status.st_mode);
         return {.isDirectory = isDirectory,
                 .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
@@ -73,12 +96,18 @@ public:
     }
 
     std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) override {
-        HostPath found = findOnHost(root_, folder);
+        HostPath found = find(folder);
         // A folder missing at the end of the path is a path not found too.
         DosError folderError = found.error == DosError::fileNotFound ? DosError::pathNotFound : found.error;
+        Beneath opened;
         DosDirectory listing;
         if (folderError == DosError::none) {
-            listing = readDosNames(found.path);
+            opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
+            folderError = opened.descriptor.valid() ? DosError::none : folderRefusal(opened.error);
+        }
+        if (folderError == DosError::none) {
+            // The names are read, and the files removed, in the one folder opened.
+            listing = readFolder(opened.descriptor.get(), found.path, false);
             folderError = listing.error;
         }
         std::vector<DosError> results(dosNames.size(), folderError);
@@ -90,8 +119,10 @@ public:
                 if (entry.isDirectory) {
                     results[i] = DosError::accessDenied;
                 } else {
-                    std::string path = found.path + (found.path.back() == '/' ? "" : "/") + entry.hostName;
-                    results[i] = ::unlink(path.c_str()) == 0 ? DosError::none : dosErrorFromErrno(errno);
+                    // A link is removed itself, never what it points to.
+                    results[i] = unlinkat(opened.descriptor.get(), entry.hostName.c_str(), 0) == 0
+                                     ? DosError::none
+                                     : dosErrorFromErrno(errno);
                 }
                 break;
             }
@@ -100,27 +131,30 @@ public:
     }
 
     VolumeInfo volume() override {
-        HostPath found = findOnHost(root_, {});
-        if (found.error != DosError::none) return {.error = found.error};
+        if (DosError error = ready(); error != DosError::none) return {.error = error};
         struct statvfs space {};
         std::uint64_t freeBytes = 0;
-        if (statvfs(root_.c_str(), &space) == 0) {
+        if (fstatvfs(root_.descriptor.get(), &space) == 0) {
             freeBytes = static_cast<std::uint64_t>(space.f_bavail) * static_cast<std::uint64_t>(space.f_frsize);
         }
-        return {.serialNumber = serialNumberOf(root_), .freeBytes = freeBytes};
+        return {.serialNumber = serialNumberOf(hostRoot_), .freeBytes = freeBytes};
     }
 
     ProgramFile openProgram(const DosParts& path) override {
         ProgramFile program;
-        HostPath found = findOnHost(root_, path);
+        HostPath found = find(path);
         if (found.error != DosError::none) {
             program.error = found.error;
             return program;
         }
         // A path descriptor: starting a program needs leave to run it, not to read it.
-        program.descriptor = HostDescriptor(::open(found.path.c_str(), O_PATH | O_CLOEXEC));
+        Beneath opened = openBeneath(root_, found.path, O_PATH);
         struct stat status {};
-        if (!program.descriptor.valid() || fstat(program.descriptor.get(), &status) != 0) {
+        if (!opened.descriptor.valid()) {
+            program.error = lookupRefusal(opened.error);
+            return program;
+        }
+        if (fstat(opened.descriptor.get(), &status) != 0) {
             program.error = dosErrorFromErrno(errno);
             return program;
         }
@@ -128,24 +162,64 @@ public:
             program.error = DosError::notExecutable;
             return program;
         }
+        program.descriptor = std::move(opened.descriptor);
         program.hostName = found.path.substr(found.path.rfind('/') + 1);
         return program;
     }
 
 private:
-    static FileOpening openAt(const std::string& hostPath, int flags, bool creating) {
-        HostDescriptor descriptor(::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666));
-        if (!descriptor.valid()) {
-            int error = errno;
-            return refused(creating ? dosErrorFromCreateErrno(error) : dosErrorFromErrno(error));
+    // Opens the root the first time it is there, and tells whether it is a
+    // folder the drive can read.
+    DosError ready() {
+        if (!root_.descriptor.valid() && openSealedRoot(hostRoot_, root_) != 0) return DosError::driveNotReady;
+        if (faccessat(root_.descriptor.get(), ".", R_OK | X_OK, 0) != 0) return DosError::driveNotReady;
+        return DosError::none;
+    }
+
+    HostPath find(const DosParts& parts) {
+        if (DosError error = ready(); error != DosError::none) {
+            HostPath failed;
+            failed.error = error;
+            return failed;
+        }
+        return findOnHost(parts, [this](const std::string& relative) {
+            Beneath opened = openBeneath(root_, relative, O_PATH | O_DIRECTORY);
+            if (!opened.descriptor.valid()) return DosDirectory{{}, folderRefusal(opened.error)};
+            return readFolder(opened.descriptor.get(), relative, false);
+        });
+    }
+
+    // A folder's entries; a link in it is listed as its target when that lies
+    // beneath the root, and not at all when it leads out or loops.
+    DosDirectory readFolder(int folder, const std::string& relative, bool withDetails) {
+        LinkTarget beneathRoot = [this, &relative](const std::string& hostName, struct stat& status) {
+            Beneath target = openBeneath(root_, beneathChild(relative, hostName), O_PATH);
+            return target.descriptor.valid() && fstat(target.descriptor.get(), &status) == 0;
+        };
+        return readDosFolderAt(folder, withDetails, beneathRoot);
+    }
+
+    static DosError folderRefusal(int error) {
+        return leavesTheDrive(error) ? DosError::pathNotFound : dosErrorFromErrno(error);
+    }
+
+    FileOpening openFile(const std::string& relative, int flags, bool creating) {
+        Beneath opened = openBeneath(root_, relative, flags, 0666);
+        if (!opened.descriptor.valid()) {
+            // A link to outside the drive is no file to create over.
+            if (creating && leavesTheDrive(opened.error)) return refused(DosError::accessDenied);
+            return refused(creating ? dosErrorFromCreateErrno(opened.error) : lookupRefusal(opened.error));
         }
         struct stat status {};
         // A directory of that name is no file to read or write.
-        if (fstat(descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) return refused(DosError::accessDenied);
-        return {makeDescriptorFile(std::move(descriptor), false), DosError::none};
+        if (fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+            return refused(DosError::accessDenied);
+        }
+        return {makeDescriptorFile(std::move(opened.descriptor), false), DosError::none};
     }
 
-    std::string root_;
+    std::string hostRoot_;
+    SealedRoot root_;
 };
 
 }  // namespace

@@ -44,7 +44,11 @@ struct Handle {
 
 class DrivesDisk : public HostDisk {
 public:
-    explicit DrivesDisk(const DriveMap& map) : map_(map) {}
+    // Each mapped drive is made at once, so that a folder drive resolves its
+    // root at the start of the run.
+    explicit DrivesDisk(const DriveMap& map) : map_(map) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) driveOf(letter);
+    }
 
     HandleResult open(std::string_view dosPath, Access access) override {
         Located found = locate(dosPath);
@@ -153,7 +157,7 @@ public:
     }
 
 private:
-    // The drive of a letter, made when the letter is first used and made
+    // The drive of a letter, made when the letter is first asked for and made
     // again when the map has given the letter another root since.
     Drive* driveOf(char letter) {
         if (letter < 'A' || letter > 'Z') return nullptr;

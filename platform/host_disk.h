@@ -20,8 +20,8 @@ public:
 };
 
 // The host disk on the drives of the map (kept by reference): each mapped
-// letter a drive of the kind its root is, made when the letter is first used
-// and again when the map gives it another root; the current drive and
+// letter a drive of the kind its root is, made here and again when the map
+// gives the letter another root; the current drive and
 // directories are read from the map when asked.
 std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives);
 

@@ -17,8 +17,8 @@ namespace platform {
 class HostDisk;
 
 // The disk on the drives of the drive map (kept by reference): each mapped
-// root made its drive when first used; the current drive and directory read
-// from the map when asked.
+// root made its drive here, and again when the map gives the letter another
+// root; the current drive and directory read from the map when asked.
 std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives);
 // Children found through the host disk (kept by reference), started without a shell.
 std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk);

@@ -24,22 +24,22 @@ protected:
 
 TEST_F(FindOnHost, ReadsEachFolderOnThePathOnce) {
     std::map<std::string, int> reads;
-    FolderReader counting = [&](const std::string& hostFolder) {
-        ++reads[hostFolder];
-        return readDosDirectory(hostFolder);
+    FolderReader counting = [&](const std::string& relative) {
+        ++reads[relative];
+        return readDosDirectory(folder.at(relative));
     };
-    HostPath found = findOnHost(folder.path(), {"A", "B", "C", "D", "FILE.TXT"}, counting);
+    HostPath found = findOnHost({"A", "B", "C", "D", "FILE.TXT"}, counting);
     ASSERT_EQ(found.error, DosError::none);
+    EXPECT_EQ(found.path, "a/b/c/d/file.txt");
     std::map<std::string, int> expected = {
-        {folder.path(), 1},      {folder.at("a"), 1},       {folder.at("a/b"), 1},
-        {folder.at("a/b/c"), 1}, {folder.at("a/b/c/d"), 1},
+        {"", 1}, {"a", 1}, {"a/b", 1}, {"a/b/c", 1}, {"a/b/c/d", 1},
     };
     EXPECT_EQ(reads, expected);
 
     reads.clear();
-    found = findOnHost(folder.path(), {"A", "B", "MISSING", "FILE.TXT"}, counting);
+    found = findOnHost({"A", "B", "MISSING", "FILE.TXT"}, counting);
     EXPECT_EQ(found.error, DosError::pathNotFound);
-    EXPECT_EQ(reads, (std::map<std::string, int>{{folder.path(), 1}, {folder.at("a"), 1}, {folder.at("a/b"), 1}}));
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"", 1}, {"a", 1}, {"a/b", 1}}));
 }
 
 TEST_F(FindOnHost, FollowsOnlyNamesTheFolderReaderGaveThatStayInTheFolder) {
@@ -56,11 +56,11 @@ TEST_F(FindOnHost, FollowsOnlyNamesTheFolderReaderGaveThatStayInTheFolder) {
         listing.entries = {climbing, slashed};
         return listing;
     };
-    EXPECT_EQ(findOnHost(folder.path(), {"UP", "X"}, hostile).error, DosError::pathNotFound);
-    EXPECT_EQ(findOnHost(folder.path(), {"ETC", "X"}, hostile).error, DosError::pathNotFound);
-    HostPath last = findOnHost(folder.path(), {"UP"}, hostile);
+    EXPECT_EQ(findOnHost({"UP", "X"}, hostile).error, DosError::pathNotFound);
+    EXPECT_EQ(findOnHost({"ETC", "X"}, hostile).error, DosError::pathNotFound);
+    HostPath last = findOnHost({"UP"}, hostile);
     EXPECT_EQ(last.error, DosError::fileNotFound);
-    EXPECT_EQ(last.path, folder.path() + "/UP");
+    EXPECT_EQ(last.path, "UP");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -57,8 +59,9 @@ class HostProcesses : public ::testing::Test {
 protected:
     HostProcesses() {
         folder.makeFolder("bin");
-        EXPECT_EQ(symlink(RECORD_CHILD_PATH, folder.at("bin/child.exe").c_str()), 0);
-        EXPECT_EQ(symlink(RECORD_CHILD_PATH, folder.at("bin/Record Child").c_str()), 0);
+        // Copies, not links: a drive holds no link that leads out of it.
+        std::filesystem::copy_file(RECORD_CHILD_PATH, folder.at("bin/child.exe"));
+        std::filesystem::copy_file(RECORD_CHILD_PATH, folder.at("bin/Record Child"));
         drives.roots['C' - 'A'] = folder.path();
         processes = makeHostProcesses(drives);
     }

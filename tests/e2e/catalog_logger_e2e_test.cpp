@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -190,6 +191,40 @@ TEST_F(CatalogLoggerRun, TwoRunsLeaveTheScriptOfTheSecond) {
     EXPECT_EQ(work.read("GAMES.LOG"), once);
     EXPECT_EQ(once.find('x'), std::string::npos);
     EXPECT_EQ(once.substr(0, 28), "LOGIN GAMES LIB\\BRIDGE.ZIP\r\n");
+}
+
+// A link that leads out of its drive is no part of it: a disc folder linked
+// to an outside folder is as missing, a login script linked to an outside
+// file is never written, and COMSPEC naming a link to outside starts nothing.
+TEST_F(CatalogLoggerRun, LinksThatLeadOutOfTheirDrivesAreNoPartOfThem) {
+    TempFolder outside;
+    outside.write("OUTL/SECRET.ZIP", zipBytes);
+    outside.write("GAMES.LOG", "kept");
+    work.write("OUT.CAT", catalogLine("SECRET.ZIP", "From outside the disc") + "\r\n");
+    std::filesystem::create_symlink(outside.at("OUTL"), disc.at("OUTL"));
+    ProgramResult linked = run(answerLines("OUTL"));
+    std::filesystem::remove(disc.at("OUTL"));
+    ProgramResult missing = run(answerLines("OUTL"));
+    EXPECT_EQ(linked.exitStatus, missing.exitStatus);
+    EXPECT_EQ(linked.output, missing.output);
+    EXPECT_EQ(linked.output.find("SECRET"), std::string::npos) << linked.output;
+    if (work.exists("OUTL.LOG")) {
+        EXPECT_EQ(work.read("OUTL.LOG"), "");
+    }
+
+    work.write("GAM.CAT", catalogLine("BRIDGE.ZIP", "Contract bridge") + "\r\n");
+    std::filesystem::create_symlink(outside.at("GAMES.LOG"), work.at("GAMES.LOG"));
+    ProgramResult script = run(answerLines("GAMES"));
+    EXPECT_EQ(outside.read("GAMES.LOG"), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(work.at("GAMES.LOG")));
+    EXPECT_NE(script.output.find(" in module RAKEN10  at address "), std::string::npos) << script.output;
+    std::filesystem::remove(work.at("GAMES.LOG"));
+
+    std::filesystem::create_symlink(binFolder() + "/COMMAND.COM", work.at("LINKED.COM"));
+    ProgramResult linkedShell = run(answerLines("GAMES"), {"COMSPEC=C:\\LINKED.COM"});
+    ProgramResult missingShell = run(answerLines("GAMES"), {"COMSPEC=C:\\NOSUCH.COM"});
+    EXPECT_EQ(linkedShell.output, missingShell.output);
+    EXPECT_NE(linkedShell.output.find("Illegal function call"), std::string::npos) << linkedShell.output;
 }
 
 }  // namespace
