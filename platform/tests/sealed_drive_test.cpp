@@ -2,7 +2,8 @@
 // service on real temporary folders: links inside the drive work as their
 // targets, links that lead out or loop are no part of it for every operation
 // (listing, status, opening, creating, removal, a child program), and nothing
-// outside is ever read, changed or removed.
+// outside is ever read, changed or removed, even with a link swapped to and
+// fro while the disk works.
 
 #include "platform/host_services.h"
 #include "tests/support/temp_folder.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include <unistd.h>
 
@@ -164,6 +168,35 @@ TEST_F(SealedDrive, AChildProgramBehindALinkToOutsideIsNotFound) {
     EXPECT_FALSE(top.exists("record"));
     EXPECT_EQ(processes->run("E:\\INCHILD.EXE", "", block).error, DosError::none);
     EXPECT_TRUE(top.exists("record"));
+}
+
+TEST_F(SealedDrive, ALinkSwappedWhileTheDiskWorksNeverLetsItOut) {
+    top.write("e/inner/SECRET.TXT", "inside");
+    const std::string outsideFolder = std::filesystem::canonical(top.at("outside")).string();
+    std::filesystem::create_symlink("inner", top.at("e/SWING"));
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        for (int i = 0; !done; ++i) {
+            std::string next = top.at(i % 2 == 0 ? "e/next" : "e/next2");
+            std::filesystem::create_symlink(i % 2 == 0 ? outsideFolder : std::string("inner"), next);
+            std::rename(next.c_str(), top.at("e/SWING").c_str());
+        }
+    });
+    const std::vector<std::string> other{"OTHER.TXT"};
+    for (int i = 0; i < 500; ++i) {
+        std::string got = contentsOf("E:\\SWING\\SECRET.TXT");
+        EXPECT_TRUE(got == "inside" || got.starts_with("refused")) << got;
+        for (const DosDirectoryEntry& entry : disk->list("E:\\SWING").entries) EXPECT_NE(entry.base, "OTHER");
+        disk->remove("E:\\SWING", other);
+        HandleResult created = disk->create("E:\\SWING\\SECRET.TXT");
+        if (created.error == DosError::none) {
+            disk->write(created.handle, bytesOf("inside"));
+            disk->close(created.handle);
+        }
+    }
+    done = true;
+    swapper.join();
+    expectOutsideUntouched();
 }
 
 }  // namespace

@@ -134,5 +134,20 @@ TEST_F(ZipLoggerRun, ASubdirectoryOfNineCharactersEndsTheRunAtTheListing) {
     EXPECT_FALSE(work.exists("UTILITIES.LOG"));
 }
 
+// A catalog folder linked out of drive C is no part of it: the run goes as
+// when the folder is missing, and the catalog outside is never read.
+TEST_F(ZipLoggerRun, ACatalogFolderLinkedOutOfTheDriveIsNotFound) {
+    TempFolder outside;
+    outside.write("raken/GAM.cat", "CHESS.ZIP    1234 01-02-95  Read from outside the drive\r\n");
+    std::filesystem::create_symlink(outside.at("raken"), work.at("raken"));
+    ProgramResult linked = run(answerLines("E", "GAMES"));
+    std::filesystem::remove(work.at("raken"));
+    ProgramResult missing = run(answerLines("E", "GAMES"));
+    EXPECT_EQ(linked.exitStatus, missing.exitStatus);
+    EXPECT_EQ(linked.output, missing.output);
+    EXPECT_EQ(linked.output.find("OUTSIDE"), std::string::npos) << linked.output;
+    EXPECT_EQ(outside.read("raken/GAM.cat"), "CHESS.ZIP    1234 01-02-95  Read from outside the drive\r\n");
+}
+
 }  // namespace
 }  // namespace raken::tests
