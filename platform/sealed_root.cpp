@@ -160,6 +160,7 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
             folders.enter(std::move(entry));
             continue;
         }
+        if (exists && (flags & O_DIRECTORY) != 0 && !S_ISDIR(status.st_mode)) return failedWith(ENOTDIR);
         if ((flags & O_PATH) != 0) return opened(entry.release());
         int descriptor = openat(folders.current(), part.c_str(), flags | addedTo(flags) | O_NOFOLLOW, mode);
         // A link put there since the part was looked at: walk the part again.
@@ -199,8 +200,10 @@ Beneath openBeneath(const SealedRoot& root, std::string_view relative, int flags
     if (way == BeneathWay::kernelFirst) {
         Beneath kernel = openWithKernel(root, relative, flags, mode);
         // EXDEV may be an absolute link back into the root, which only the
-        // walk follows; EAGAIN a rename the kernel could not rule out.
-        if (kernel.error != ENOSYS && kernel.error != EXDEV && kernel.error != EAGAIN) return kernel;
+        // walk follows; EAGAIN a rename the kernel could not rule out; ENOSYS
+        // or EPERM a kernel or a system call filter without openat2.
+        int error = kernel.error;
+        if (error != ENOSYS && error != EPERM && error != EXDEV && error != EAGAIN) return kernel;
     }
 #else
     (void)way;
