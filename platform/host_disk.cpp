@@ -5,6 +5,8 @@
 // is opened close-on-exec so that a child never inherits it.
 
 #include "platform/host_disk.h"
+
+#include "platform/dos_characters.h"
 #include "platform/host_services.h"
 
 #include <array>
@@ -19,8 +21,6 @@ constexpr int firstHandle = 5;
 
 // The drive of the kind the mapped root is.
 std::unique_ptr<Drive> driveFor(const std::string& hostRoot) { return makeFolderDrive(hostRoot); }
-
-char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A full DOS path taken apart: the drive of its letter, the parts below the
 // root, and the device its last part names.
@@ -100,7 +100,7 @@ public:
     }
 
     std::optional<std::string> currentDirectory(char driveLetter) override {
-        char drive = upperLetter(driveLetter);
+        char drive = dos::upperCase(driveLetter);
         if (driveOf(drive) == nullptr) return std::nullopt;
         if (drive == map_.currentDrive) return map_.currentDirectory;
         return std::string("\\");
@@ -142,7 +142,7 @@ public:
     }
 
     VolumeInfo volume(char driveLetter) override {
-        Drive* drive = driveOf(upperLetter(driveLetter));
+        Drive* drive = driveOf(dos::upperCase(driveLetter));
         if (drive == nullptr) return {.error = DosError::invalidDrive};
         return drive->volume();
     }
@@ -175,7 +175,7 @@ private:
             found.error = DosError::invalidDrive;
             return found;
         }
-        found.drive = driveOf(upperLetter(dosPath[0]));
+        found.drive = driveOf(dos::upperCase(dosPath[0]));
         if (found.drive == nullptr) {
             found.error = DosError::invalidDrive;
             return found;
