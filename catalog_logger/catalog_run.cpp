@@ -3,6 +3,7 @@
 #include "catalog_logger/catalog_record.h"
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
+#include "catalog_logger/run_names.h"
 #include "common/commands/run_command.h"
 #include "common/console/console.h"
 #include "common/console/dialogue.h"
@@ -30,11 +31,10 @@ CatalogTable setUpCatalogTable(RunContext& run) {
 
 DialogueAnswers askQuestions(RunContext& run) {
     DialogueAnswers answers;
-    answers.drive =
-        upperCased(firstChars(console::askAnswer(run, "Enter the drive letter of your CD ROM (no colon): "), 1));
+    answers.drive = takenDrive(console::askAnswer(run, "Enter the drive letter of your CD ROM (no colon): "));
     answers.libName = console::askAnswer(run, "Enter the LIB name these files will be logged into: ");
     console::printLine(run, "");
-    answers.subdir = upperCased(console::askAnswer(run, "Enter the name of the subdirectory on the CD ROM to log-in"));
+    answers.subdir = takenSubdir(console::askAnswer(run, "Enter the name of the subdirectory on the CD ROM to log-in"));
     console::printLine(run, "");
     answers.keyword = console::askAnswer(run, "Enter the keyword to use with files in this directory: ");
     console::printLine(run, "");
@@ -46,18 +46,16 @@ DialogueAnswers askQuestions(RunContext& run) {
 // One pass over the listing, one line held at a time; each match moves the
 // resume index to its row and is counted. Gives the count of logged files.
 int logListing(RunContext& run, const CatalogTable& table, const DialogueAnswers& answers) {
-    int resumeIndex = 1;
+    ResumeSearch search;
     int loggedCount = 0;
     std::string line;
     while (!files::atEnd(run, listingFile)) {
         files::readLineInto(run, listingFile, 0, line);
-        std::string_view cut = firstChars(line, listingLineWidth);
-        if (!isEntryLine(cut)) continue;
-        const std::string listingName = buildListingName(cut);
-        const int row = findCatalogRow(table, resumeIndex, listingName);
+        const std::optional<std::string> listingName = listingNameOfLine(line);
+        if (!listingName) continue;
+        const int row = nextCatalogMatch(table, search, *listingName);
         if (row == 0) continue;
-        logCatalogMatch(run, answers, listingName, rowText(table.lines[static_cast<std::size_t>(row)]));
-        resumeIndex = row;
+        logCatalogMatch(run, answers, *listingName, rowText(table.lines[static_cast<std::size_t>(row)]));
         ++loggedCount;
     }
     return loggedCount;
@@ -80,12 +78,12 @@ void runCatalogLogger(RunContext& run) {
     answers.libName = upperCased(answers.libName);
 
     const std::string& subdir = answers.subdir;
-    commands::runCommand(run, "DIR " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
+    commands::runCommand(run, redirectedListingCommand(answers.drive, subdir));
 
-    const std::string catalogName = std::string(firstChars(subdir, 3)) + ".CAT";
+    const std::string catalogName = catalogFileName(subdir);
     console::printLine(run, "Reading Descriptions from " + catalogName);
-    files::openForInput(run, listingFile, subdir + ".DIR");
-    files::openForOutput(run, records::loginScriptFile, subdir + ".LOG");
+    files::openForInput(run, listingFile, listingFileName(subdir));
+    files::openForOutput(run, records::loginScriptFile, loginScriptName(subdir));
     files::openForInput(run, catalogFile, catalogName);
     loadCatalog(run, table);
     files::closeFile(run, catalogFile);
@@ -95,12 +93,12 @@ void runCatalogLogger(RunContext& run) {
     files::closeAll(run);
 
     console::clearScreen(run);
-    console::printLine(run, "Log File Created: " + subdir + ".LOG");
+    console::printLine(run, "Log File Created: " + loginScriptName(subdir));
     console::printText(run, "Number of Files: ");
     console::printNumberLine(run, static_cast<float>(loggedCount));
     console::printLine(run, "");
     console::printLine(run, "Type SHELFIN @C:\\RAKEN\\" + subdir + ".LOG to log these files into your Zandrel BBS.");
-    commands::runCommand(run, "DEL " + subdir + ".DIR");
+    commands::runCommand(run, "DEL " + listingFileName(subdir));
     endings::endProgram(run);
 }
 

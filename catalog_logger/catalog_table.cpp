@@ -89,4 +89,10 @@ int findCatalogRow(const CatalogTable& table, int resumeIndex, std::string_view 
     return row;
 }
 
+int nextCatalogMatch(const CatalogTable& table, ResumeSearch& search, std::string_view listingName) {
+    const int row = findCatalogRow(table, search.resumeIndex, listingName);
+    if (row != 0) search.resumeIndex = row;
+    return row;
+}
+
 }  // namespace raken::catalog_logger

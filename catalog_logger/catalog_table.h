@@ -61,6 +61,15 @@ std::string catalogRowName(std::string_view row);
 // names too early.
 int findCatalogRow(const CatalogTable& table, int resumeIndex, std::string_view listingName);
 
+// The resume search of one pass over a listing: each match moves it to the
+// matched row, where the next search starts.
+struct ResumeSearch {
+    int resumeIndex = 1;
+};
+
+// findCatalogRow from the resume index; a match moves the index to its row.
+int nextCatalogMatch(const CatalogTable& table, ResumeSearch& search, std::string_view listingName);
+
 // The 79 characters of a row.
 std::string_view rowText(const CatalogRow& row);
 

@@ -15,4 +15,10 @@ std::string buildListingName(std::string_view cutLine) {
     return name;
 }
 
+std::optional<std::string> listingNameOfLine(std::string_view line) {
+    std::string_view cut = firstChars(line, listingLineWidth);
+    if (!isEntryLine(cut)) return std::nullopt;
+    return buildListingName(cut);
+}
+
 }  // namespace raken::catalog_logger

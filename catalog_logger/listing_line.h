@@ -2,6 +2,7 @@
 // The catalog logger's view of a directory listing line: which lines are entry
 // lines, and the listing name built from the first 12 characters of one.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ bool isEntryLine(std::string_view line);
 // three characters of the cut line, blanks included: "CHESS12.ZIP",
 // "README.   " for a file without extension. At most 12 characters.
 std::string buildListingName(std::string_view cutLine);
+
+// The listing name of a whole listing line, cut to its first 12 characters;
+// nullopt when the line is no entry line.
+std::optional<std::string> listingNameOfLine(std::string_view line);
 
 }  // namespace raken::catalog_logger

@@ -3,7 +3,9 @@
 // from that descriptor with posix_spawn of /proc/self/fd/N (never through a
 // shell, and no path looked up a second time) with argv[0] its host file name
 // and argv[1] the command tail, the environment block as its environment and
-// the working directory inherited. The parent ignores interrupt and quit while it waits, so the
+// the working directory inherited. A capturing start gives the child two
+// pipes as standard output and standard error and reads both while it runs.
+// The parent ignores interrupt and quit while it waits, so the
 // break key never stops a command; the child starts with default dispositions.
 
 #include "platform/host_disk.h"
@@ -15,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -73,14 +78,108 @@ int exitCodeOf(int status) {
     return 0;
 }
 
+// The exit code of the child once it has ended; a wait that fails for another
+// reason than an interruption counts as a child that ran.
+int waitForChild(pid_t child) {
+    int childStatus = 0;
+    while (waitpid(child, &childStatus, 0) < 0) {
+        if (errno != EINTR) return 0;
+    }
+    return exitCodeOf(childStatus);
+}
+
+// Both ends of a pipe, closed with the object unless closed before.
+struct PipeEnds {
+    int readEnd = -1;
+    int writeEnd = -1;
+    PipeEnds() = default;
+    PipeEnds(const PipeEnds&) = delete;
+    PipeEnds& operator=(const PipeEnds&) = delete;
+    ~PipeEnds() {
+        closeRead();
+        closeWrite();
+    }
+    bool open() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+        readEnd = ends[0];
+        writeEnd = ends[1];
+        return true;
+    }
+    void closeRead() {
+        if (readEnd >= 0) close(readEnd);
+        readEnd = -1;
+    }
+    void closeWrite() {
+        if (writeEnd >= 0) close(writeEnd);
+        writeEnd = -1;
+    }
+};
+
+// Reads both pipes until each is at its end, whichever the child fills first,
+// so that neither pipe can fill up and stop the child.
+void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured) {
+    pollfd watched[2] = {{output.readEnd, POLLIN, 0}, {errors.readEnd, POLLIN, 0}};
+    std::string* into[2] = {&captured.output, &captured.errors};
+    int open = 2;
+    char block[4096];
+    while (open > 0) {
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (watched[i].fd < 0 || watched[i].revents == 0) continue;
+            ssize_t got = read(watched[i].fd, block, sizeof block);
+            if (got < 0 && errno == EINTR) continue;
+            if (got > 0) {
+                into[i]->append(block, static_cast<std::size_t>(got));
+                continue;
+            }
+            watched[i].fd = -1;
+            --open;
+        }
+    }
+}
+
 class HostProcesses : public Processes {
 public:
     explicit HostProcesses(HostDisk& disk) : disk_(disk) {}
 
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override {
+        return start(dosProgramPath, commandTail, environment, nullptr).result;
+    }
+
+    CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) override {
+        PipeEnds output;
+        PipeEnds errors;
+        if (!output.open() || !errors.open()) {
+            CapturedChild refused;
+            refused.result = {dosErrorFromSpawnErrno(errno), 0};
+            return refused;
+        }
+        Capture capture{output, errors};
+        return start(dosProgramPath, commandTail, environment, &capture);
+    }
+
+private:
+    struct Capture {
+        PipeEnds& output;
+        PipeEnds& errors;
+    };
+
+    // Starts the program and waits for it; with a capture, its standard output
+    // and standard error are the write ends of the two pipes, read meanwhile.
+    CapturedChild start(std::string_view dosProgramPath, std::string_view commandTail,
+                        const EnvironmentBlock& environment, Capture* capture) {
+        CapturedChild captured;
         ProgramFile program = disk_.openProgram(dosProgramPath);
-        if (program.error != DosError::none) return {program.error, 0};
+        if (program.error != DosError::none) {
+            captured.result = {program.error, 0};
+            return captured;
+        }
 
         std::string startPath = "/proc/self/fd/" + std::to_string(program.descriptor.get());
         std::string tail(commandTail);
@@ -90,20 +189,33 @@ public:
         for (std::string& entry : entries) environmentPointers.push_back(entry.data());
         environmentPointers.push_back(nullptr);
 
+        // The child gets the write ends as descriptors 1 and 2; dup2 clears
+        // close-on-exec on those two only.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (capture != nullptr) {
+            posix_spawn_file_actions_adddup2(&actions, capture->output.writeEnd, STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions, capture->errors.writeEnd, STDERR_FILENO);
+        }
         ChildAttributes attributes;
         IgnoredBreakSignals ignored;
         pid_t child = 0;
-        int refusal = posix_spawn(&child, startPath.c_str(), nullptr, attributes.get(), arguments.data(),
+        int refusal = posix_spawn(&child, startPath.c_str(), &actions, attributes.get(), arguments.data(),
                                   environmentPointers.data());
-        if (refusal != 0) return {dosErrorFromSpawnErrno(refusal), 0};
-        int childStatus = 0;
-        while (waitpid(child, &childStatus, 0) < 0) {
-            if (errno != EINTR) return {DosError::none, 0};
+        posix_spawn_file_actions_destroy(&actions);
+        if (refusal != 0) {
+            captured.result = {dosErrorFromSpawnErrno(refusal), 0};
+            return captured;
         }
-        return {DosError::none, exitCodeOf(childStatus)};
+        if (capture != nullptr) {
+            capture->output.closeWrite();
+            capture->errors.closeWrite();
+            drainPipes(capture->output, capture->errors, captured);
+        }
+        captured.result = {DosError::none, waitForChild(child)};
+        return captured;
     }
 
-private:
     HostDisk& disk_;
 };
 
@@ -115,6 +227,10 @@ public:
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override {
         return processes_.run(dosProgramPath, commandTail, environment);
+    }
+    CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) override {
+        return processes_.runCapturing(dosProgramPath, commandTail, environment);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/dos_error.h"
 #include "platform/environment.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,6 +15,13 @@ struct ChildResult {
     // of memory or processes; any other value for every other refusal.
     DosError error = DosError::none;
     int exitCode = 0;
+};
+
+// A child whose standard output and standard error were read into memory.
+struct CapturedChild {
+    ChildResult result;
+    std::string output;  // all the child wrote on standard output
+    std::string errors;  // all the child wrote on standard error
 };
 
 class Processes {
@@ -26,6 +34,13 @@ public:
     // The interrupt and quit signals are ignored while it runs.
     virtual ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                             const EnvironmentBlock& environment) = 0;
+
+    // As run, but the child's standard output and standard error go into two
+    // pipes that are read to their ends while it runs; standard input stays
+    // the parent's. A tool that looks ahead of a run uses it to see what a
+    // command would write without writing a file.
+    virtual CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                                       const EnvironmentBlock& environment) = 0;
 };
 
 }  // namespace platform

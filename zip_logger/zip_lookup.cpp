@@ -25,12 +25,15 @@ ZipLookupResult lookupZipEntry(RunContext& run, std::string_view listingLine, st
     result.entryName = zipEntryName(listingLine);
     files::openForInput(run, catalogFile, catalogPath);
     std::string line;
+    int lineNumber = 0;
     while (!files::atEnd(run, catalogFile)) {
+        ++lineNumber;
         // A line whose name is the entry's begins with it; only those are copied.
         if (!files::readLineIfItBegins(run, catalogFile, result.entryName, line)) continue;
         if (wordWithin(line, 12) == result.entryName) {
             result.found = true;
             result.catalogLine = line;
+            result.lineNumber = lineNumber;
             break;
         }
     }

@@ -19,6 +19,7 @@ struct ZipLookupResult {
     bool found = false;
     std::string entryName;    // base name + ".ZIP", set by every lookup
     std::string catalogLine;  // the matched line as read; meaningful when found
+    int lineNumber = 0;       // the matched line's number, from 1; 0 when none
 };
 
 // True when characters 10-12 of the listing line are "ZIP", capitals only.

@@ -7,10 +7,10 @@
 #include "common/files/files.h"
 #include "common/records/dialogue_answers.h"
 #include "common/records/login_record.h"
-#include "common/run/bytes.h"
 #include "common/run/run_context.h"
 #include "zip_logger/zip_lookup.h"
 #include "zip_logger/zip_record.h"
+#include "zip_logger/zip_run_names.h"
 
 namespace raken::zip_logger {
 
@@ -39,13 +39,13 @@ void runZipLogger(RunContext& run) {
     console::clearScreen(run);
     const DialogueAnswers answers = askQuestions(run);
     const std::string& subdir = answers.subdir;
-    const std::string catalogPath = "\\raken\\" + std::string(firstChars(subdir, 3)) + ".cat";
+    const std::string catalogPath = zipCatalogPath(subdir);
 
-    commands::runCommand(run, "dir " + answers.drive + ":\\" + subdir + " >" + subdir + ".DIR");
-    files::openForInput(run, listingFile, subdir + ".DIR");
-    files::openForOutput(run, records::loginScriptFile, subdir + ".LOG");
-    console::printLine(run, subdir + ".DIR");
-    console::printLine(run, subdir + ".LOG");
+    commands::runCommand(run, redirectedZipListingCommand(answers.drive, subdir));
+    files::openForInput(run, listingFile, zipListingFileName(subdir));
+    files::openForOutput(run, records::loginScriptFile, zipLoginScriptName(subdir));
+    console::printLine(run, zipListingFileName(subdir));
+    console::printLine(run, zipLoginScriptName(subdir));
     console::printLine(run, "Building LOG file...");
 
     std::string line;

@@ -1,7 +1,8 @@
 // Running one command line through the command interpreter, as DOS hands a
 // command tail to a child: "/C " and the line, the interpreter named by the
 // first COMSPEC entry or \COMMAND.COM on the current drive. The open files
-// stay as they are across the command.
+// stay as they are across the command. A capturing run reads what the
+// interpreter writes instead of letting it reach the screen.
 
 #include "common/commands/run_command.h"
 
@@ -30,21 +31,41 @@ std::string interpreterPath(RunContext& run, CallSite site) {
     return resolved.path;
 }
 
-}  // namespace
-
-void runCommand(RunContext& run, std::string_view commandLine, CallSite site) {
+// The tail DOS hands the interpreter; a line past the limit ends the run.
+std::string commandTail(RunContext& run, std::string_view commandLine, CallSite site) {
     if (commandLine.size() > commandLineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
     std::string tail = "/C ";
     tail += commandLine;
+    return tail;
+}
+
+// An interpreter that could not be started ends the run.
+void checkStarted(RunContext& run, const platform::ChildResult& result, CallSite site) {
+    if (result.error == platform::DosError::lackOfMemory) raiseRunError(run, ErrorCode::outOfMemory, site);
+    if (result.error != platform::DosError::none) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+}
+
+}  // namespace
+
+void runCommand(RunContext& run, std::string_view commandLine, CallSite site) {
+    std::string tail = commandTail(run, commandLine, site);
     std::string program = interpreterPath(run, site);
 
     console::beforeCommand(run);
     platform::ChildResult result = run.host.processes.run(program, tail, run.host.environment);
     console::afterCommand(run);
 
-    if (result.error == platform::DosError::lackOfMemory) raiseRunError(run, ErrorCode::outOfMemory, site);
-    if (result.error != platform::DosError::none) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+    checkStarted(run, result, site);
     checkSignals(run);
+}
+
+CommandOutput runCommandCapturing(RunContext& run, std::string_view commandLine, CallSite site) {
+    std::string tail = commandTail(run, commandLine, site);
+    std::string program = interpreterPath(run, site);
+    platform::CapturedChild captured = run.host.processes.runCapturing(program, tail, run.host.environment);
+    checkStarted(run, captured.result, site);
+    checkSignals(run);
+    return {captured.result.exitCode, std::move(captured.output), std::move(captured.errors)};
 }
 
 }  // namespace raken::commands

@@ -76,6 +76,17 @@ ChildResult FakeProcesses::run(std::string_view dosProgramPath, std::string_view
     return result;
 }
 
+CapturedChild FakeProcesses::runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                                          const EnvironmentBlock& environment) {
+    CapturedChild captured;
+    captured.result = run(dosProgramPath, commandTail, environment);
+    if (captured.result.error == DosError::none) {
+        captured.output = capturedOutput;
+        captured.errors = capturedErrors;
+    }
+    return captured;
+}
+
 const FaultyDisk::Rule* FaultyDisk::ruleFor(Operation operation) {
     int count = ++counts[static_cast<std::size_t>(operation)];
     for (const Rule& rule : rules) {

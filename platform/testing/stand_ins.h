@@ -92,7 +92,8 @@ public:
 };
 
 // Records each child start and answers with a fixed result; the action, when
-// set, stands in for what the child does.
+// set, stands in for what the child does. A capturing start answers with the
+// prepared output and errors as well.
 class FakeProcesses : public Processes {
 public:
     struct Call {
@@ -102,10 +103,14 @@ public:
     };
     std::vector<Call> calls;
     ChildResult result;
+    std::string capturedOutput;
+    std::string capturedErrors;
     std::function<void(const Call&)> action;
 
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override;
+    CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) override;
 };
 
 // A disk that passes every call to an inner disk, except those a rule makes

@@ -135,6 +135,44 @@ TEST_F(HostProcesses, IgnoresInterruptAndQuitWhileTheChildRunsAndStartsItWithDef
     EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
+std::string patternOf(char first, std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += static_cast<char>(first + i % 26);
+    return bytes;
+}
+
+TEST_F(HostProcesses, CapturesBothStreamsWholeWhateverTheirSizesAndTheExitCode) {
+    // Far more than a pipe holds on both streams at once: a reader that took
+    // one stream to its end before the other would wait for ever.
+    struct SizeCase {
+        std::size_t output, errors;
+        int exitCode;
+    };
+    for (const SizeCase& c : {SizeCase{0, 0, 0}, SizeCase{1500, 0, 1}, SizeCase{0, 300000, 0},
+                              SizeCase{700000, 500000, 3}}) {
+        CapturedChild captured = processes->runCapturing(
+            "C:\\BIN\\CHILD.EXE", "/C DIR E:\\GAMES",
+            blockWith({"RECORD_OUTPUT_BYTES=" + std::to_string(c.output),
+                       "RECORD_ERROR_BYTES=" + std::to_string(c.errors),
+                       "RECORD_EXIT=" + std::to_string(c.exitCode)}));
+        ASSERT_EQ(captured.result.error, DosError::none);
+        EXPECT_EQ(captured.result.exitCode, c.exitCode);
+        EXPECT_TRUE(captured.output == patternOf('a', c.output)) << c.output << " bytes on standard output";
+        EXPECT_TRUE(captured.errors == patternOf('A', c.errors)) << c.errors << " bytes on standard error";
+        EXPECT_EQ(readRecord(folder.at("record")).arguments,
+                  (std::vector<std::string>{"child.exe", "/C DIR E:\\GAMES"}));
+    }
+}
+
+TEST_F(HostProcesses, CapturingRefusesAMissingProgramAsTheOrdinaryStartDoes) {
+    for (const char* program : {"C:\\BIN\\MISSING.EXE", "C:\\BIN\\NUL", "D:\\CHILD.EXE"}) {
+        CapturedChild captured = processes->runCapturing(program, "/C DIR", blockWith({}));
+        EXPECT_EQ(captured.result.error, processes->run(program, "/C DIR", blockWith({})).error) << program;
+        EXPECT_NE(captured.result.error, DosError::none) << program;
+        EXPECT_EQ(captured.output, "");
+    }
+}
+
 struct RefusalCase {
     std::string program;
     DosError error;

@@ -2,7 +2,9 @@
 // to the file named by RECORD_TO: its arguments, its environment and the
 // dispositions of the interrupt and quit signals, each text as its length, a
 // colon and its bytes on a line. With RECORD_SIGNAL_PARENT set it sends the
-// interrupt and quit signals to its parent; it exits with RECORD_EXIT.
+// interrupt and quit signals to its parent; with RECORD_OUTPUT_BYTES and
+// RECORD_ERROR_BYTES it writes that many bytes to standard output and standard
+// error, in turns of one kilobyte each; it exits with RECORD_EXIT.
 
 #include <csignal>
 #include <cstdio>
@@ -23,6 +25,29 @@ std::string dispositionOf(int signal) {
     if (current.sa_handler == SIG_DFL) return "default";
     if (current.sa_handler == SIG_IGN) return "ignored";
     return "handled";
+}
+
+// Byte i of a stream is 'a' + i % 26 on standard output, 'A' + i % 26 on
+// standard error, so a reader can check every byte and its place.
+void writeInTurns(const char* outputCount, const char* errorCount) {
+    long remaining[2] = {outputCount != nullptr ? std::atol(outputCount) : 0,
+                         errorCount != nullptr ? std::atol(errorCount) : 0};
+    long written[2] = {0, 0};
+    const char first[2] = {'a', 'A'};
+    while (remaining[0] > 0 || remaining[1] > 0) {
+        for (int stream = 0; stream < 2; ++stream) {
+            std::string block;
+            for (int i = 0; i < 1024 && remaining[stream] > 0; ++i, --remaining[stream], ++written[stream]) {
+                block += static_cast<char>(first[stream] + written[stream] % 26);
+            }
+            std::size_t done = 0;
+            while (done < block.size()) {
+                ssize_t put = write(stream + 1, block.data() + done, block.size() - done);
+                if (put <= 0) return;
+                done += static_cast<std::size_t>(put);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -46,6 +71,7 @@ int main(int argc, char** argv) {
         kill(getppid(), SIGINT);
         kill(getppid(), SIGQUIT);
     }
+    writeInTurns(std::getenv("RECORD_OUTPUT_BYTES"), std::getenv("RECORD_ERROR_BYTES"));
     const char* exitCode = std::getenv("RECORD_EXIT");
     return exitCode != nullptr ? std::atoi(exitCode) : 0;
 }

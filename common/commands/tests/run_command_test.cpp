@@ -185,5 +185,35 @@ TEST(RealInterpreter, writesTheListingAndAFailingCommandPassesUnnoticed) {
     EXPECT_EQ(t.output(), "");
 }
 
+// The capturing run goes through the same interpreter and the same limit;
+// what the interpreter says comes back instead of reaching the screen or a
+// file, and its exit code with it.
+TEST(RealInterpreter, aCapturingRunGivesTheListingTheComplaintAndTheExitCode) {
+    const std::string interpreter = RAKEN_COMMAND_COM;
+    const std::string systemFolder = interpreter.substr(0, interpreter.rfind('/'));
+    StandInRun t({.hostProcesses = true});
+    t.host.environment.entries = {"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=" + t.folder.path(), "RAKEN_DRIVE_D=/",
+                                  "RAKEN_DRIVE_Z=" + systemFolder};
+    t.testHost.drives.roots['D' - 'A'] = "/";
+    t.testHost.drives.roots['Z' - 'A'] = systemFolder;
+    t.folder.write("GAMES/CHESS12.ZIP", "zip");
+
+    commands::CommandOutput listed = commands::runCommandCapturing(t.run, "DIR C:\\GAMES");
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.output.find("\r\nCHESS12  ZIP"), std::string::npos) << listed.output;
+    EXPECT_EQ(listed.errors, "");
+
+    commands::CommandOutput failed = commands::runCommandCapturing(t.run, "DIR C:\\GAMSE");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.errors, "File not found\n");
+    EXPECT_EQ(t.output(), "") << "nothing reaches the screen";
+    EXPECT_EQ(t.folder.exists("GAMES.DIR"), false);
+
+    const CallSite site = CallSite::here();
+    auto status = endStatusOf([&] { commands::runCommandCapturing(t.run, std::string(125, 'x'), site); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
+}
+
 }  // namespace
 }  // namespace raken::tests
