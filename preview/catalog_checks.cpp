@@ -1,0 +1,38 @@
+#include "preview/catalog_checks.h"
+
+#include <algorithm>
+
+namespace raken::preview {
+
+ReportLine warning(std::string text, int row) {
+    return {.status = Status::warn, .name = {}, .row = row, .reason = std::move(text)};
+}
+
+std::vector<ReportLine> catalogWarnings(const std::vector<std::string>& catalogLines, const std::string& unreadTail) {
+    std::vector<ReportLine> warnings;
+    int linesWithFeeds = 0;
+    std::size_t feeds = 0;
+    int firstLine = 0;
+    for (std::size_t i = 0; i < catalogLines.size(); ++i) {
+        const auto count = static_cast<std::size_t>(std::ranges::count(catalogLines[i], '\n'));
+        if (count == 0) continue;
+        if (linesWithFeeds++ == 0) firstLine = static_cast<int>(i + 1);
+        feeds += count;
+    }
+    if (feeds > 0) {
+        warnings.push_back(warning("the catalog holds " + std::to_string(feeds) +
+                                       " line feeds without carriage returns (first in line " +
+                                       std::to_string(firstLine) +
+                                       "): each joins the line it ends to the next, so they read as one line",
+                                   firstLine));
+    }
+    if (unreadTail.size() > 1) {
+        warnings.push_back(warning("the catalog's text ends at a byte 26 after line " +
+                                   std::to_string(catalogLines.size()) + ": its last " +
+                                   std::to_string(unreadTail.size() - 1) + " bytes are never read"));
+    }
+    if (catalogLines.empty()) warnings.push_back(warning("the catalog holds no lines"));
+    return warnings;
+}
+
+}  // namespace raken::preview

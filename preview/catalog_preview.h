@@ -1,0 +1,26 @@
+#pragma once
+// The preview under the catalog logger's rules: the listing's entries matched
+// against the catalog table through the logger's own resume search, each
+// entry logged, passed over (with the row that hid it) or without a line (with
+// the reason), the unused rows, and the warnings of this logger: more lines
+// than its table holds, lines cut at column 79.
+
+#include "catalog_logger/catalog_table.h"
+#include "preview/preview_inputs.h"
+#include "preview/preview_report.h"
+
+namespace raken {
+struct RunContext;
+}
+
+namespace raken::preview {
+
+struct CatalogPreview {
+    Report report;
+    // The rows of each listed name in listing order, for the ordered catalog.
+    std::vector<int> matchingRowsInListingOrder;
+};
+
+CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs);
+
+}  // namespace raken::preview

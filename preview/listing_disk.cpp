@@ -1,0 +1,57 @@
+#include "preview/listing_disk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace raken::preview {
+
+using platform::DosError;
+
+void ListingDisk::serve(std::string dosPath, std::string bytes) {
+    servedPath_ = std::move(dosPath);
+    bytes_ = std::move(bytes);
+    position_ = 0;
+}
+
+platform::HandleResult ListingDisk::open(std::string_view dosPath, platform::Access access) {
+    if (servedPath_.empty() || dosPath != servedPath_ || access != platform::Access::read) {
+        return inner_.open(dosPath, access);
+    }
+    // Where the folder is missing the run could not have made the file either.
+    platform::HandleResult there = inner_.open(dosPath, access);
+    if (there.error == DosError::none) inner_.close(there.handle);
+    if (there.error != DosError::none && there.error != DosError::fileNotFound) return there;
+    if (open_) return {-1, DosError::noFreeHandle};
+    open_ = true;
+    position_ = 0;
+    return {servedHandle, DosError::none};
+}
+
+platform::TransferResult ListingDisk::read(int handle, std::span<std::uint8_t> into) {
+    if (handle != servedHandle) return inner_.read(handle, into);
+    if (!open_) return {0, DosError::accessDenied};
+    const std::size_t count = std::min(into.size(), bytes_.size() - position_);
+    if (count > 0) std::memcpy(into.data(), bytes_.data() + position_, count);
+    position_ += count;
+    return {count, DosError::none};
+}
+
+platform::TransferResult ListingDisk::write(int handle, std::span<const std::uint8_t> bytes) {
+    if (handle == servedHandle) return {0, DosError::accessDenied};
+    return inner_.write(handle, bytes);
+}
+
+DosError ListingDisk::seekToEnd(int handle) {
+    if (handle != servedHandle) return inner_.seekToEnd(handle);
+    position_ = bytes_.size();
+    return DosError::none;
+}
+
+DosError ListingDisk::close(int handle) {
+    if (handle != servedHandle) return inner_.close(handle);
+    if (!open_) return DosError::accessDenied;
+    open_ = false;
+    return DosError::none;
+}
+
+}  // namespace raken::preview

@@ -1,0 +1,46 @@
+#pragma once
+// The disk as the preview's run sees it: the host disk, except that the
+// listing file's full DOS path stands for the listing the interpreter wrote
+// into a pipe. The listing is then read through the programs' own text-file
+// reading, byte for byte as a run reads the file it would have made, and no
+// file is written.
+
+#include "platform/disk.h"
+
+#include <string>
+
+namespace raken::preview {
+
+class ListingDisk : public platform::Disk {
+public:
+    explicit ListingDisk(platform::Disk& inner) : inner_(inner) {}
+
+    // From now on dosPath, opened for reading, gives these bytes. Its folder
+    // must still exist on the inner disk, as the run's file would need it.
+    void serve(std::string dosPath, std::string bytes);
+
+    platform::HandleResult open(std::string_view dosPath, platform::Access access) override;
+    platform::HandleResult create(std::string_view dosPath) override { return inner_.create(dosPath); }
+    platform::TransferResult read(int handle, std::span<std::uint8_t> into) override;
+    platform::TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
+    platform::DosError seekToEnd(int handle) override;
+    platform::DosError close(int handle) override;
+    bool isCharacterDevice(int handle) override { return handle != servedHandle && inner_.isCharacterDevice(handle); }
+    void setRawMode(int handle) override {
+        if (handle != servedHandle) inner_.setRawMode(handle);
+    }
+    std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
+    char currentDrive() override { return inner_.currentDrive(); }
+
+    // Far above the handles the host disk gives (lowest free from 5).
+    static constexpr int servedHandle = 4000;
+
+private:
+    platform::Disk& inner_;
+    std::string servedPath_;
+    std::string bytes_;
+    std::size_t position_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace raken::preview

@@ -1,0 +1,71 @@
+// raken-preview: tells the system operator, before a run of raken10 or
+// raken25, which files of a CD-ROM directory the run would log, which it would
+// miss, and why. It writes nothing (an ordered catalog aside, when asked) and
+// never takes over the terminal.
+
+#include "common/run/run_context.h"
+#include "platform/host_platform.h"
+#include "preview/listing_disk.h"
+#include "preview/preview_options.h"
+#include "preview/preview_run.h"
+#include "preview/report_format.h"
+#include "preview/run_stop.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* programName = "raken-preview";
+
+// False when standard output could not take the text (a closed pipe, a full disk).
+bool writeOut(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "%s: %s\n", programName, raken::preview::glyphsOf(message).c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv, char** envp) {
+    using namespace raken::preview;
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    switch (parsed.action) {
+    case Action::help: return writeOut(helpText()) ? 0 : 2;
+    case Action::version: return writeOut(versionText(RAKEN_VERSION)) ? 0 : 2;
+    case Action::refused:
+        fail(parsed.error, 2);
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
+        return 2;
+    case Action::preview: break;
+    }
+
+    auto platform = platform::HostPlatform::start(argv[0], envp);
+    if (!platform) return 2;
+    platform::Host& base = platform->host();
+    ListingDisk disk(base.disk);
+    platform::Host host{disk,
+                        base.processes,
+                        base.screen,
+                        base.keyboard,
+                        base.standardOutput,
+                        base.signals,
+                        base.environment,
+                        base.version,
+                        base.inputIsConsole,
+                        base.outputIsConsole,
+                        base.endProcess};
+    raken::RunContext run{.host = host, .moduleName = "PREVIEW ", .endRoutine = stopRun};
+    try {
+        const PreviewOutcome outcome = runPreview(run, disk, parsed.options);
+        if (!writeOut(outcome.report)) return fail("standard output cannot be written", 2);
+        return outcome.exitStatus;
+    } catch (const PreviewFailure& failure) {
+        return fail(failure.message, failure.exitStatus);
+    }
+}

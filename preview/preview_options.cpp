@@ -1,0 +1,105 @@
+#include "preview/preview_options.h"
+
+namespace raken::preview {
+
+namespace {
+
+constexpr std::string_view formatOption = "--format=";
+constexpr std::string_view orderedOption = "--write-ordered=";
+
+ParsedCommandLine refused(std::string error) {
+    ParsedCommandLine parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+    for (std::string_view argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "--help") return {.action = Action::help, .options = {}, .error = {}};
+        if (argument == "--version") return {.action = Action::version, .options = {}, .error = {}};
+    }
+
+    ParsedCommandLine parsed{.action = Action::preview, .options = {}, .error = {}};
+    PreviewOptions& options = parsed.options;
+    std::vector<std::string_view> operands;
+    bool zipGiven = false;
+    bool formatGiven = false;
+    bool optionsEnded = false;
+    for (std::string_view argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--zip") {
+            if (zipGiven) return refused("--zip is given twice");
+            zipGiven = true;
+            options.rules = Rules::zipLogger;
+        } else if (argument.starts_with(formatOption)) {
+            if (formatGiven) return refused("--format is given twice");
+            formatGiven = true;
+            std::string_view value = argument.substr(formatOption.size());
+            if (value == "text") {
+                options.format = Format::text;
+            } else if (value == "tsv") {
+                options.format = Format::tsv;
+            } else {
+                return refused("--format takes text or tsv, not \"" + std::string(value) + "\"");
+            }
+        } else if (argument.starts_with(orderedOption)) {
+            if (options.writeOrdered) return refused("--write-ordered is given twice");
+            std::string_view name = argument.substr(orderedOption.size());
+            if (name.empty()) return refused("--write-ordered needs a file name: --write-ordered=NAME");
+            options.writeOrdered = std::string(name);
+        } else if (argument == "--format" || argument == "--write-ordered") {
+            return refused(std::string(argument) + " takes its value after '=': " + std::string(argument) + "=...");
+        } else {
+            return refused("unknown option \"" + std::string(argument) + "\"");
+        }
+    }
+    if (zipGiven && options.writeOrdered) {
+        return refused("--write-ordered orders a catalog for the catalog logger; it cannot go with --zip");
+    }
+    if (operands.size() != 2) {
+        return refused(operands.size() < 2 ? "DRIVE and SUBDIR are both needed"
+                                           : "more than two operands: \"" + std::string(operands[2]) + "\"");
+    }
+    options.drive = std::string(operands[0]);
+    options.subdir = std::string(operands[1]);
+    return parsed;
+}
+
+std::string helpText() {
+    return "Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] DRIVE SUBDIR\n"
+           "       raken-preview --help | --version\n"
+           "\n"
+           "Shows what a run of raken10 (or raken25 with --zip) would log from the CD-ROM\n"
+           "subdirectory SUBDIR on drive DRIVE, what it would miss, and why. DRIVE and SUBDIR\n"
+           "are taken as the logger takes its answers to the same questions. The listing is\n"
+           "made by the same COMMAND.COM and read from a pipe; nothing is written and the\n"
+           "terminal is left alone.\n"
+           "\n"
+           "  --zip                 the ZIP logger's rules: \\raken\\<first three>.cat on the\n"
+           "                        current drive, exact names, ZIP entries only\n"
+           "  --format=text|tsv     plain lines (the default) or four tab-separated columns:\n"
+           "                        status, name, row, reason\n"
+           "  --write-ordered=NAME  write the catalog as the DOS file NAME in the current\n"
+           "                        directory, its rows for listed files in listing order;\n"
+           "                        never overwrites (not with --zip)\n"
+           "  --help, --version     this text; the version\n"
+           "\n"
+           "Each line begins with its status: LOGGED (with the catalog row), SKIPPED (a row\n"
+           "the resume search passes over, and the row that hid it), NO LINE (and why),\n"
+           "UNUSED (a catalog line naming a file that is not listed), WARN; a totals line\n"
+           "ends the report.\n"
+           "\n"
+           "Exit status: 0 every entry would be logged, 1 at least one would not, 2 an error\n"
+           "(the drive, the listing command, the catalog, the subdirectory's name).\n"
+           "Drives are host folders named by RAKEN_DRIVE_<letter>, as for the loggers.\n";
+}
+
+std::string versionText(std::string_view version) { return "raken-preview " + std::string(version) + "\n"; }
+
+}  // namespace raken::preview

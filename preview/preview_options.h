@@ -1,0 +1,40 @@
+#pragma once
+// The command line of raken-preview:
+//   raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] DRIVE SUBDIR
+// and --help, --version. Options may stand before, between or after the two
+// operands; "--" ends them, so a subdirectory may begin with "-". --help and
+// --version win wherever they stand before "--".
+
+#include "preview/preview_inputs.h"
+#include "preview/report_format.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace raken::preview {
+
+struct PreviewOptions {
+    Rules rules = Rules::catalogLogger;
+    Format format = Format::text;
+    std::optional<std::string> writeOrdered;  // the DOS name of the ordered catalog
+    std::string drive;                        // the two operands, as typed
+    std::string subdir;
+};
+
+enum class Action { preview, help, version, refused };
+
+struct ParsedCommandLine {
+    Action action = Action::refused;
+    PreviewOptions options;
+    std::string error;  // why the line was refused
+};
+
+// The arguments after the program's own name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+std::string helpText();
+std::string versionText(std::string_view version);
+
+}  // namespace raken::preview
