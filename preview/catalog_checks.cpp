@@ -20,11 +20,10 @@ std::vector<ReportLine> catalogWarnings(const std::vector<std::string>& catalogL
         feeds += count;
     }
     if (feeds > 0) {
-        warnings.push_back(warning("the catalog holds " + std::to_string(feeds) +
-                                       " line feeds without carriage returns (first in line " +
-                                       std::to_string(firstLine) +
-                                       "): each joins the line it ends to the next, so they read as one line",
-                                   firstLine));
+        warnings.push_back(warning(
+            "the catalog holds " + std::to_string(feeds) + " line feeds without carriage returns (first in line " +
+                std::to_string(firstLine) + "): each joins the line it ends to the next, so they read as one line",
+            firstLine));
     }
     if (unreadTail.size() > 1) {
         warnings.push_back(warning("the catalog's text ends at a byte 26 after line " +

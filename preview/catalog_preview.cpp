@@ -57,7 +57,8 @@ std::string noLineReason(const CatalogTable& table, std::string_view listingLine
     for (int row = 1; row <= table.count; ++row) {
         const std::string name = rowName(table, row);
         if (differsOnlyInDashes(listingName, name, true)) {
-            return "not in the catalog; row " + std::to_string(row) + " names " + name + ", which differs only in - and _";
+            return "not in the catalog; row " + std::to_string(row) + " names " + name +
+                   ", which differs only in - and _";
         }
     }
     return "not in the catalog";
@@ -145,10 +146,10 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
         if (cutLines++ == 0) firstCut = static_cast<int>(i + 1);
     }
     if (cutLines > 0) {
-        report.warnings.push_back(warning(std::to_string(cutLines) + (cutLines == 1 ? " catalog line is" : " catalog lines are") +
-                                              " longer than 79 characters and cut at column 79 (first: line " +
-                                              std::to_string(firstCut) + ")",
-                                          firstCut));
+        report.warnings.push_back(warning(
+            std::to_string(cutLines) + (cutLines == 1 ? " catalog line is" : " catalog lines are") +
+                " longer than 79 characters and cut at column 79 (first: line " + std::to_string(firstCut) + ")",
+            firstCut));
     }
     std::vector<ReportLine> general = catalogWarnings(inputs.catalogLines, inputs.unreadTail);
     report.warnings.insert(report.warnings.end(), general.begin(), general.end());

@@ -49,16 +49,8 @@ int main(int argc, char** argv, char** envp) {
     if (!platform) return 2;
     platform::Host& base = platform->host();
     ListingDisk disk(base.disk);
-    platform::Host host{disk,
-                        base.processes,
-                        base.screen,
-                        base.keyboard,
-                        base.standardOutput,
-                        base.signals,
-                        base.environment,
-                        base.version,
-                        base.inputIsConsole,
-                        base.outputIsConsole,
+    platform::Host host{disk,           base.processes,   base.screen,  base.keyboard,       base.standardOutput,
+                        base.signals,   base.environment, base.version, base.inputIsConsole, base.outputIsConsole,
                         base.endProcess};
     raken::RunContext run{.host = host, .moduleName = "PREVIEW ", .endRoutine = stopRun};
     try {

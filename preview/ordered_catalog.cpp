@@ -43,8 +43,9 @@ void writeOrderedCatalog(RunContext& run, std::string_view name, const std::vect
                          std::string_view unreadTail) {
     const std::string shown = "--write-ordered=" + std::string(name);
     if (name.find_first_of(":\\/") != std::string_view::npos) {
-        throw PreviewFailure{shown + ": the ordered catalog goes into the current directory; give a name without "
-                                     "a drive or a folder"};
+        throw PreviewFailure{shown +
+                             ": the ordered catalog goes into the current directory; give a name without "
+                             "a drive or a folder"};
     }
     const std::string path =
         during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });

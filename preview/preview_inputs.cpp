@@ -105,19 +105,20 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
                              std::to_string(commands::commandLineLimit) +
                              " characters; the logger would end with \"Illegal function call\""};
     }
-    const std::string listingPath = during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" +
-                                               names.listingFileName + "\"",
-                                           [&] { return files::resolveFileName(run, names.listingFileName, CallSite::here()); });
+    const std::string listingPath = during(
+        "the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + names.listingFileName + "\"",
+        [&] { return files::resolveFileName(run, names.listingFileName, CallSite::here()); });
     if (platform::deviceOf(listingPath) != platform::Device::none) {
         throw PreviewFailure{"the listing name \"" + names.listingFileName +
                              "\" names a device, not a file; the logger would read no listing"};
     }
 
-    const commands::CommandOutput listed = during("the listing command \"" + inputs.listingCommand + "\"",
-                                                  [&] { return commands::runCommandCapturing(run, inputs.listingCommand); });
+    const commands::CommandOutput listed = during("the listing command \"" + inputs.listingCommand + "\"", [&] {
+        return commands::runCommandCapturing(run, inputs.listingCommand);
+    });
     if (listed.exitCode != 0) {
-        throw PreviewFailure{"the listing command \"" + inputs.listingCommand + "\" failed: " +
-                             complaintOf(listed.errors)};
+        throw PreviewFailure{"the listing command \"" + inputs.listingCommand +
+                             "\" failed: " + complaintOf(listed.errors)};
     }
     disk.serve(listingPath, listed.output);
     inputs.listingLines = during("the listing \"" + names.listingFileName + "\" cannot be read", [&] {

@@ -33,8 +33,9 @@ Report previewZipRun(RunContext& run, const PreviewInputs& inputs) {
     std::set<std::string> entryNames;
     for (const std::string& line : inputs.listingLines) {
         if (!zip_logger::isZipEntry(line)) continue;
-        const zip_logger::ZipLookupResult found = during(
-            "the catalog " + inputs.catalogPath, [&] { return zip_logger::lookupZipEntry(run, line, inputs.catalogName); });
+        const zip_logger::ZipLookupResult found = during("the catalog " + inputs.catalogPath, [&] {
+            return zip_logger::lookupZipEntry(run, line, inputs.catalogName);
+        });
         entryNames.insert(found.entryName);
         if (found.found) {
             report.entries.push_back(

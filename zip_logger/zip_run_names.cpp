@@ -16,6 +16,8 @@ std::string zipListingFileName(std::string_view subdir) { return std::string(sub
 
 std::string zipLoginScriptName(std::string_view subdir) { return std::string(subdir) + ".LOG"; }
 
-std::string zipCatalogPath(std::string_view subdir) { return "\\raken\\" + std::string(firstChars(subdir, 3)) + ".cat"; }
+std::string zipCatalogPath(std::string_view subdir) {
+    return "\\raken\\" + std::string(firstChars(subdir, 3)) + ".cat";
+}
 
 }  // namespace raken::zip_logger

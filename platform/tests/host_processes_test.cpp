@@ -148,13 +148,12 @@ TEST_F(HostProcesses, CapturesBothStreamsWholeWhateverTheirSizesAndTheExitCode) 
         std::size_t output, errors;
         int exitCode;
     };
-    for (const SizeCase& c : {SizeCase{0, 0, 0}, SizeCase{1500, 0, 1}, SizeCase{0, 300000, 0},
-                              SizeCase{700000, 500000, 3}}) {
+    for (const SizeCase& c :
+         {SizeCase{0, 0, 0}, SizeCase{1500, 0, 1}, SizeCase{0, 300000, 0}, SizeCase{700000, 500000, 3}}) {
         CapturedChild captured = processes->runCapturing(
             "C:\\BIN\\CHILD.EXE", "/C DIR E:\\GAMES",
             blockWith({"RECORD_OUTPUT_BYTES=" + std::to_string(c.output),
-                       "RECORD_ERROR_BYTES=" + std::to_string(c.errors),
-                       "RECORD_EXIT=" + std::to_string(c.exitCode)}));
+                       "RECORD_ERROR_BYTES=" + std::to_string(c.errors), "RECORD_EXIT=" + std::to_string(c.exitCode)}));
         ASSERT_EQ(captured.result.error, DosError::none);
         EXPECT_EQ(captured.result.exitCode, c.exitCode);
         EXPECT_TRUE(captured.output == patternOf('a', c.output)) << c.output << " bytes on standard output";

@@ -49,14 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionCase{{"E", "GAMES"}, Action::preview, Rules::catalogLogger, Format::text, {}, "E", "GAMES"},
         OptionCase{{"--zip", "e", "games"}, Action::preview, Rules::zipLogger, Format::text, {}, "e", "games"},
-        OptionCase{{"E", "--format=tsv", "GAMES"}, Action::preview, Rules::catalogLogger, Format::tsv, {}, "E", "GAMES"},
-        OptionCase{{"--write-ordered=NEW.CAT", "E", "GAMES"}, Action::preview, Rules::catalogLogger, Format::text,
-                   "NEW.CAT", "E", "GAMES"},
+        OptionCase{
+            {"E", "--format=tsv", "GAMES"}, Action::preview, Rules::catalogLogger, Format::tsv, {}, "E", "GAMES"},
+        OptionCase{{"--write-ordered=NEW.CAT", "E", "GAMES"},
+                   Action::preview,
+                   Rules::catalogLogger,
+                   Format::text,
+                   "NEW.CAT",
+                   "E",
+                   "GAMES"},
         OptionCase{{"--", "-E", "--zip"}, Action::preview, Rules::catalogLogger, Format::text, {}, "-E", "--zip"},
         OptionCase{{"-", " games "}, Action::preview, Rules::catalogLogger, Format::text, {}, "-", " games "},
         OptionCase{{"E", "", "--format=text"}, Action::preview, Rules::catalogLogger, Format::text, {}, "E", ""},
-        OptionCase{{"--bogus", "--help"}, Action::help},
-        OptionCase{{"--version", "E"}, Action::version},
+        OptionCase{{"--bogus", "--help"}, Action::help}, OptionCase{{"--version", "E"}, Action::version},
         OptionCase{{"--", "--help", "E"}, Action::preview, Rules::catalogLogger, Format::text, {}, "--help", "E"},
         OptionCase{{"E"}, Action::refused, {}, {}, {}, {}, {}, "DRIVE and SUBDIR are both needed"},
         OptionCase{{}, Action::refused, {}, {}, {}, {}, {}, "DRIVE and SUBDIR are both needed"},
@@ -67,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--format", "tsv", "E"}, Action::refused, {}, {}, {}, {}, {}, "takes its value after '='"},
         OptionCase{{"--format=tsv", "--format=text", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "given twice"},
         OptionCase{{"--write-ordered=", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "needs a file name"},
-        OptionCase{{"--write-ordered=A", "--write-ordered=B", "E", "G"}, Action::refused, {}, {}, {}, {}, {},
-                   "given twice"},
-        OptionCase{{"--write-ordered=A", "--zip", "E", "G"}, Action::refused, {}, {}, {}, {}, {},
-                   "cannot go with --zip"}),
+        OptionCase{
+            {"--write-ordered=A", "--write-ordered=B", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "given twice"},
+        OptionCase{
+            {"--write-ordered=A", "--zip", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "cannot go with --zip"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) {
         return tests::caseName(joined(info.param.arguments), info.index);
     });

@@ -80,8 +80,9 @@ TEST_F(PreviewRun, everyFileWithoutALineHasItsReason) {
         {"UNUSED", "CHESS-12.ZIP", "2", "no listed file"},
         {"UNUSED", "GO.C", "4", "no listed file"},
         {"UNUSED", "OLDGAME.ZIP", "5", "no listed file"},
-        {"TOTALS", "", "", "1 would be logged, 0 passed over by the resume search, 5 without a catalog line, 3 "
-                           "catalog lines without a file"},
+        {"TOTALS", "", "",
+         "1 would be logged, 0 passed over by the resume search, 5 without a catalog line, 3 "
+         "catalog lines without a file"},
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].status, expected[i].status) << i;
@@ -135,9 +136,12 @@ TEST_F(PreviewRun, eachWarningOfTheCatalog) {
          "",
          0},
         {"", {}, "the catalog holds no lines", "", 1},
-        {"A.ZIP\nB.ZIP\n", {"--zip"}, "the catalog holds 2 line feeds without carriage returns (first in line 1): "
-                                      "each joins the line it ends to the next, so they read as one line",
-         "1", 1},
+        {"A.ZIP\nB.ZIP\n",
+         {"--zip"},
+         "the catalog holds 2 line feeds without carriage returns (first in line 1): "
+         "each joins the line it ends to the next, so they read as one line",
+         "1",
+         1},
     };
     for (const WarningCase& c : cases) {
         work.write("GAM.CAT", c.catalog);
@@ -187,14 +191,21 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         std::string message;
     } cases[] = {
         {{"E", "GAMSE"}, {}, "the listing command \"DIR E:\\GAMSE\" failed: File not found"},
-        {{"F", "GAMES"}, {"RAKEN_DRIVE_F=" + emptyDrive.path()}, "the listing command \"DIR F:\\GAMES\" failed: File not found"},
+        {{"F", "GAMES"},
+         {"RAKEN_DRIVE_F=" + emptyDrive.path()},
+         "the listing command \"DIR F:\\GAMES\" failed: File not found"},
         {{"Q", "GAMES"}, {}, "the listing command \"DIR Q:\\GAMES\" failed: Invalid drive specification"},
-        {{"F", "GAMES"}, {"RAKEN_DRIVE_F=/no/such/folder"},
+        {{"F", "GAMES"},
+         {"RAKEN_DRIVE_F=/no/such/folder"},
          "the listing command \"DIR F:\\GAMES\" failed: Not ready reading drive F"},
         {{"--zip", "e", "GAMES"}, {}, "the catalog C:\\RAKEN\\GAM.CAT: Path not found"},
         {{"E", "A"}, {}, "the catalog C:\\A.CAT: File not found"},
-        {{"E", "UTILITIES"}, {}, "the subdirectory \"UTILITIES\" gives no valid listing name \"UTILITIES.DIR\": Bad file name"},
-        {{"E", std::string(56, 'S')}, {}, "is longer than 124 characters; the logger would end with \"Illegal function call\""},
+        {{"E", "UTILITIES"},
+         {},
+         "the subdirectory \"UTILITIES\" gives no valid listing name \"UTILITIES.DIR\": Bad file name"},
+        {{"E", std::string(56, 'S')},
+         {},
+         "is longer than 124 characters; the logger would end with \"Illegal function call\""},
         {{"E", "GAMES"}, {"COMSPEC=C:\\NOSUCH.COM"}, "the listing command \"DIR E:\\GAMES\": Illegal function call"},
         {{"E", "GA,MES"}, {}, "the subdirectory answer \"GA,MES\" holds a comma outside quotes"},
         {{"E", "CON"}, {}, "the listing name \"CON.DIR\" names a device, not a file"},
@@ -239,8 +250,9 @@ TEST_F(PreviewRun, writeOrderedWritesTheCatalogInListingOrderAndNeverOverwrites)
 TEST_F(PreviewRun, helpAndVersion) {
     const ProgramResult help = preview({"E", "--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] "
-                                        "DRIVE SUBDIR\n"));
+    EXPECT_TRUE(
+        help.output.starts_with("Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] "
+                                "DRIVE SUBDIR\n"));
     const ProgramResult version = preview({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "raken-preview " RAKEN_VERSION "\n");
