@@ -42,12 +42,12 @@ std::vector<std::string> asGlyphs(const std::vector<std::string>& names) {
     return shown;
 }
 
-std::string loginScriptOf(const TempFolder& work, const Scenario& scenario) {
+// The run's login script: the one .LOG file the work folder holds, if any.
+std::string loginScriptOf(const TempFolder& work) {
     for (const auto& entry : std::filesystem::directory_iterator(work.path())) {
         std::string name = entry.path().filename().string();
         if (name.size() > 4 && name.ends_with(".LOG")) return work.read(name);
     }
-    (void)scenario;
     return "";
 }
 
@@ -82,7 +82,7 @@ TEST(PreviewDifferential, theLoggedNamesAreTheRecordsOfARealRunInOrder) {
         const ProgramResult real =
             runLogger(loggerOf(scenario), disc, work, scenario.drive.typed, scenario.subdir.typed);
         ASSERT_FALSE(real.timedOut);
-        const std::vector<std::string> logged = loggedNames(loginScriptOf(work, scenario));
+        const std::vector<std::string> logged = loggedNames(loginScriptOf(work));
         EXPECT_EQ(namesWithStatus(lines, "LOGGED"), asGlyphs(logged)) << preview.output;
         if (!logged.empty()) ++runsWithRecords[scenario.program == Program::catalogLogger ? 0 : 1];
         if (preview.exitStatus == 0) {
@@ -122,7 +122,7 @@ TEST(PreviewDifferential, afterWriteOrderedARealRunLogsEveryDescribedFile) {
         EXPECT_TRUE(namesWithStatus(tsvLinesOf(again.output), "SKIPPED").empty()) << again.output;
 
         runLogger(Logger::catalog, disc, work, scenario.drive.typed, scenario.subdir.typed);
-        EXPECT_EQ(asGlyphs(loggedNames(loginScriptOf(work, scenario))), described) << first.output;
+        EXPECT_EQ(asGlyphs(loggedNames(loginScriptOf(work))), described) << first.output;
         if (!namesWithStatus(lines, "SKIPPED").empty()) ++runsThatGained;
     }
     EXPECT_GE(catalogRuns, 40);

@@ -110,6 +110,18 @@ TEST_F(PreviewRun, theZipLoggersRulesTellOtherLetterCaseAndPassOtherEntriesOver)
     EXPECT_EQ(namesWithStatus(lines, "NO LINE").size(), 2u) << "TOOL.EXE is no ZIP entry and is not reported";
 }
 
+TEST_F(PreviewRun, catalogBytesShowAsTheirCodePageGlyphsAndNeverBreakAColumn) {
+    files({"A.ZIP"});
+    // A tab is no blank: the row's name is "A.ZIP", a tab and "x", which A.ZIP never matches.
+    work.write("GAM.CAT", "CAF\x82.ZIP  caf\x82\r\nA.ZIP\tx  a tab\r\n");
+    const ProgramResult result = preview({"--format=tsv", "E", "GAMES"});
+    const std::vector<TsvLine> lines = tsvLinesOf(result.output);
+    ASSERT_EQ(lines.size(), 4u) << result.output;
+    EXPECT_EQ(lines[0].status, "NO LINE");
+    EXPECT_EQ(lines[1].name, "CAF\u00e9.ZIP");
+    EXPECT_EQ(lines[2].name, "A.ZIP\u25cbx");
+}
+
 TEST_F(PreviewRun, eachWarningOfTheCatalog) {
     files({"A.ZIP", "B.ZIP"});
     struct WarningCase {

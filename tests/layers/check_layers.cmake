@@ -3,7 +3,8 @@
 # Run as: cmake -DSOURCE_DIR=<project> -P check_layers.cmake
 #
 # A folder's tests (a tests/ folder below it) may also use the test support:
-# tests/support, platform/testing and the folders they test.
+# tests/support, the pseudo-terminal harness of tests/terminal, platform/testing
+# and the folders they test.
 
 # Each folder and the folders its sources may include, lowest first.
 set(allowed_platform "platform")
@@ -30,7 +31,7 @@ foreach(folder IN LISTS folders)
     set(allowed ${allowed_${folder}})
     if(source MATCHES "/tests/" OR source MATCHES "^platform/testing/")
       # Tests also use the shared test helpers and everything their folder uses.
-      list(APPEND allowed "tests/support" "platform/testing" ${common_layers} "catalog_logger" "zip_logger"
+      list(APPEND allowed "tests/support" "tests/terminal" "platform/testing" ${common_layers} "catalog_logger" "zip_logger"
                           "command" "soak" "${folder}")
     endif()
     file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"")
