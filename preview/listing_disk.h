@@ -31,6 +31,12 @@ public:
     }
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
+    platform::DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    platform::FileStatus status(std::string_view dosPath) override { return inner_.status(dosPath); }
+    std::vector<platform::DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
+        return inner_.remove(dosFolder, dosNames);
+    }
+    platform::VolumeInfo volume(char driveLetter) override { return inner_.volume(driveLetter); }
 
     // Far above the handles the host disk gives (lowest free from 5).
     static constexpr int servedHandle = 4000;
