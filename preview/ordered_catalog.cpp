@@ -14,8 +14,9 @@ namespace raken::preview {
 namespace {
 
 // A line can end in line feeds only where the data end behind it (a last line
-// ended by LF alone); written with CR LF behind them they would join it to
-// the next line, so they go, as the line end they stood for.
+// ended by LF alone). Written last it stands as it was, its line feed its
+// end; anywhere else a CR LF behind that line feed would not end it but join
+// it to the next line, so the feeds go, as the line end they stood for.
 std::string_view withoutClosingFeeds(std::string_view line) {
     while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     return line;
@@ -59,7 +60,13 @@ void writeOrderedCatalog(RunContext& run, std::string_view name, const std::vect
     }
     during(shown + ": writing " + path, [&] {
         files::openForOutput(run, orderedCatalogFile, name);
-        for (const std::string& line : lines) files::writeLine(run, orderedCatalogFile, withoutClosingFeeds(line));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i + 1 == lines.size() && lines[i].ends_with('\n')) {
+                files::writeText(run, orderedCatalogFile, lines[i]);
+            } else {
+                files::writeLine(run, orderedCatalogFile, withoutClosingFeeds(lines[i]));
+            }
+        }
         if (!unreadTail.empty()) files::writeText(run, orderedCatalogFile, unreadTail);
         files::closeFile(run, orderedCatalogFile);
     });

@@ -19,8 +19,8 @@ namespace raken::preview {
 std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
                                       const std::vector<int>& rowsInListingOrder);
 
-// Writes the lines with CR LF ends (line feeds that close a line dropped, as
-// they were its line end), then the unread tail as it stood, as the
+// Writes the lines with CR LF ends (a line ended by LF alone kept as it is
+// when it stays last, its closing line feeds dropped elsewhere), then the unread tail as it stood, as the
 // DOS file name in the current directory. A name with a drive or a folder, a
 // device, or a file that exists already is refused and nothing is written.
 void writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace raken::preview::tests {
 namespace {
 
@@ -257,6 +259,29 @@ TEST_F(PreviewRun, writeOrderedWritesTheCatalogInListingOrderAndNeverOverwrites)
     const ProgramResult elsewhere = runPreview(disc, work, {"--write-ordered=SUB\\NEW.CAT", "E", "GAMES"});
     EXPECT_EQ(elsewhere.exitStatus, 2);
     EXPECT_EQ(filesBelow(work), before);
+}
+
+// A last line ended by LF alone: its line feed is its end. Moved up, the line
+// gets CR LF in its place (a CR LF behind the LF would join it to the next
+// line); left last, it stays as it was (its name, line feed included, matches
+// nothing, and must still match nothing).
+TEST_F(PreviewRun, writeOrderedKeepsALastLineEndedByALineFeedAsItReads) {
+    files({"A.ZIP", "A-B.ZIP", "R2TE.ZIP"});
+    struct OrderCase {
+        std::string catalog, ordered;
+    } cases[] = {
+        {line("A-B.ZIP") + "A.ZIP  last\n", "A.ZIP  last\r\n" + line("A-B.ZIP")},
+        {line("A-B.ZIP") + line("A.ZIP") + "R2TE.ZIP\n", line("A.ZIP") + line("A-B.ZIP") + "R2TE.ZIP\n"},
+    };
+    for (const OrderCase& c : cases) {
+        work.write("GAM.CAT", c.catalog);
+        std::filesystem::remove(work.at("NEW.CAT"));
+        runPreview(disc, work, {"--write-ordered=NEW.CAT", "E", "GAMES"});
+        EXPECT_EQ(work.read("NEW.CAT"), c.ordered);
+        work.write("GAM.CAT", c.ordered);
+        runLogger(Logger::catalog, disc, work, "E", "GAMES");
+        EXPECT_EQ(loggedNames(work.read("GAMES.LOG")), (std::vector<std::string>{"A.ZIP", "A-B.ZIP"}));
+    }
 }
 
 TEST_F(PreviewRun, helpAndVersion) {
