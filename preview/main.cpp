@@ -59,5 +59,9 @@ int main(int argc, char** argv, char** envp) {
         return outcome.exitStatus;
     } catch (const PreviewFailure& failure) {
         return fail(failure.message, failure.exitStatus);
+    } catch (const RunStopped& stopped) {
+        // An ending outside every step that names its own context.
+        const bool signal = stopped.ending.kind == raken::EndingKind::signal;
+        return fail(endingText(stopped.ending), signal ? 128 + stopped.ending.signalNumber : 2);
     }
 }

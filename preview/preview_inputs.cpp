@@ -3,6 +3,7 @@
 #include "catalog_logger/run_names.h"
 #include "common/commands/run_command.h"
 #include "common/console/dialogue.h"
+#include "common/endings/start_checks.h"
 #include "common/files/files.h"
 #include "common/run/run_context.h"
 #include "platform/dos_names.h"
@@ -95,6 +96,12 @@ std::string unreadTailOf(RunContext& run, const std::string& path) {
 }  // namespace
 
 PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequest& request) {
+    if (!endings::systemVersionRuns(run.host.version)) {
+        const int minor = run.host.version.minor;
+        throw PreviewFailure{"the system version " + std::to_string(run.host.version.major) + "." +
+                             (minor < 10 ? "0" : "") + std::to_string(minor) +
+                             " is older than 2.10; the logger would end before its first question"};
+    }
     PreviewInputs inputs;
     inputs.drive = parsedAnswer(request.driveAnswer, "the drive answer");
     inputs.subdir = parsedAnswer(request.subdirAnswer, "the subdirectory answer");

@@ -23,7 +23,11 @@ void runStartChecks(RunContext& run) {
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
         if (!text.empty()) console::writeSystemText(run, std::string(text) + "\r\n");
     }
-    if (version.major == 2 && version.minor < 10) raiseUnnumbered(run, Unnumbered::requiresDos210);
+    if (!systemVersionRuns(version)) raiseUnnumbered(run, Unnumbered::requiresDos210);
+}
+
+bool systemVersionRuns(platform::DosVersion version) {
+    return version.major > 2 || (version.major == 2 && version.minor >= 10);
 }
 
 }  // namespace raken::endings

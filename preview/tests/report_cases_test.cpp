@@ -225,6 +225,7 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         {{"E", "CON"}, {}, "the listing name \"CON.DIR\" names a device, not a file"},
         // The logger's listing file would go into a folder GAMES of the work folder, which is missing.
         {{"E", "GAMES\\SUB"}, {}, "the listing \"GAMES\\SUB.DIR\" cannot be read: Path not found"},
+        {{"E", "GAMES"}, {"RAKEN_DOS_VERSION=2.05"}, "the system version 2.05 is older than 2.10"},
         {{"--zap", "E", "GAMES"}, {}, "unknown option \"--zap\""},
         {{"E"}, {}, "DRIVE and SUBDIR are both needed"},
         {{"--zip", "--write-ordered=X.CAT", "E", "GAMES"}, {}, "it cannot go with --zip"},
