@@ -106,7 +106,7 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
             auto hider = std::ranges::find_if(matches, [passed](const Match& m) { return m.row > passed; });
             std::string reason = "passed over by the resume search";
             if (hider != matches.end()) {
-                reason += ": row " + std::to_string(hider->row) + " (" + hider->name + ") moved it past this row";
+                reason = "hidden by row " + std::to_string(hider->row) + " (" + hider->name + ")";
             }
             report.entries.push_back(
                 {.status = Status::skipped, .name = *listingName, .row = passed, .reason = std::move(reason)});

@@ -47,7 +47,7 @@ TEST_F(PreviewRun, aCatalogSortedAsTextLosesTheFileItNamesFirst) {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output,
               "LOGGED   A.ZIP         row 2\n"
-              "SKIPPED  A-B.ZIP       row 1: passed over by the resume search: row 2 (A.ZIP) moved it past this row\n"
+              "SKIPPED  A-B.ZIP       row 1: hidden by row 2 (A.ZIP)\n"
               "1 would be logged, 1 passed over by the resume search, 0 without a catalog line, 0 catalog lines "
               "without a file\n");
     EXPECT_EQ(result.errors, "");
@@ -55,7 +55,7 @@ TEST_F(PreviewRun, aCatalogSortedAsTextLosesTheFileItNamesFirst) {
     const ProgramResult tsv = preview({"--format=tsv", "e:", "games"});
     EXPECT_EQ(tsv.output,
               "LOGGED\tA.ZIP\t2\t\n"
-              "SKIPPED\tA-B.ZIP\t1\tpassed over by the resume search: row 2 (A.ZIP) moved it past this row\n"
+              "SKIPPED\tA-B.ZIP\t1\thidden by row 2 (A.ZIP)\n"
               "TOTALS\t\t\t1 would be logged, 1 passed over by the resume search, 0 without a catalog line, 0 "
               "catalog lines without a file\n");
 }

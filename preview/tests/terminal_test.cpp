@@ -26,8 +26,8 @@ TEST(PreviewOnATerminal, writesPlainLinesAndNeverTakesTheTerminalOver) {
     EXPECT_EQ(run.output().find('\x1b'), std::string::npos) << run.output();
     EXPECT_EQ(run.cursorQueries(), 0);
     EXPECT_EQ(run.rowText(1), "LOGGED   A.ZIP         row 2");
-    EXPECT_NE(run.screenText().find("1 would be logged, 1 passed over by the resume search"), std::string::npos)
-        << run.screenText();
+    EXPECT_EQ(run.rowText(2), "SKIPPED  A-B.ZIP       row 1: hidden by row 2 (A.ZIP)");
+    EXPECT_EQ(run.rowText(3).substr(0, 53), "1 would be logged, 1 passed over by the resume search");
 }
 
 }  // namespace
