@@ -1,8 +1,8 @@
 // raken-preview's command line, on any arguments (length-led pieces of the
-// fuzz bytes): --help and --version win only where they stand before "--";
-// anything else is refused with a reason or gives exactly the two operands as
-// given; --write-ordered is never empty and never goes with --zip; and what
-// is accepted, written back as a command line, parses to the same options.
+// fuzz bytes): --help or --version before "--" (which only stand alone, and
+// are answered before this parse) is refused; anything else is refused with
+// a reason or gives exactly the two operands as given; --write-ordered is never empty and never goes with --zip; and
+// what is accepted, written back as a command line, parses to the same options.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -62,13 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const raken::preview::ParsedCommandLine parsed = parse(arguments);
     const bool help = before(arguments, "--help");
     const bool version = before(arguments, "--version");
-    require((parsed.action == Action::help || parsed.action == Action::version) == (help || version),
-            "--help and --version win exactly where they stand before --");
     if (parsed.action == Action::refused) {
         require(!parsed.error.empty(), "a refusal says why");
         return 0;
     }
-    if (parsed.action != Action::preview) return 0;
+    require(!help && !version, "--help and --version before -- are refused");
     const raken::preview::PreviewOptions& options = parsed.options;
     const std::vector<std::string> operands = operandsOf(arguments);
     require(operands.size() == 2 && operands[0] == options.drive && operands[1] == options.subdir,

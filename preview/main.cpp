@@ -3,6 +3,7 @@
 // miss, and why. It writes nothing (an ordered catalog aside, when asked) and
 // never takes over the terminal.
 
+#include "about/about.h"
 #include "common/run/run_context.h"
 #include "platform/host_platform.h"
 #include "preview/listing_disk.h"
@@ -12,12 +13,20 @@
 #include "preview/run_stop.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* programName = "raken-preview";
+
+const raken::about::ProgramAbout about{
+    .name = programName,
+    .usage = raken::preview::previewUsage,
+    .driveEnvironment = true,
+    .manualPage = programName,
+};
 
 // False when standard output could not take the text (a closed pipe, a full disk).
 bool writeOut(const std::string& text) {
@@ -33,16 +42,14 @@ int fail(const std::string& message, int status) {
 
 int main(int argc, char** argv, char** envp) {
     using namespace raken::preview;
+    // Asked for help or the version, it answers before it looks at a drive.
+    if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
-    switch (parsed.action) {
-    case Action::help: return writeOut(helpText()) ? 0 : 2;
-    case Action::version: return writeOut(versionText(RAKEN_VERSION)) ? 0 : 2;
-    case Action::refused:
+    if (parsed.action == Action::refused) {
         fail(parsed.error, 2);
         std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
         return 2;
-    case Action::preview: break;
     }
 
     auto platform = platform::HostPlatform::start(argv[0], envp);

@@ -16,12 +16,6 @@ ParsedCommandLine refused(std::string error) {
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--") break;
-        if (argument == "--help") return {.action = Action::help, .options = {}, .error = {}};
-        if (argument == "--version") return {.action = Action::version, .options = {}, .error = {}};
-    }
-
     ParsedCommandLine parsed{.action = Action::preview, .options = {}, .error = {}};
     PreviewOptions& options = parsed.options;
     std::vector<std::string_view> operands;
@@ -53,6 +47,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
             std::string_view name = argument.substr(orderedOption.size());
             if (name.empty()) return refused("--write-ordered needs a file name: --write-ordered=NAME");
             options.writeOrdered = std::string(name);
+        } else if (argument == "--help" || argument == "--version") {
+            return refused(std::string(argument) + " stands alone, without other arguments");
         } else if (argument == "--format" || argument == "--write-ordered") {
             return refused(std::string(argument) + " takes its value after '=': " + std::string(argument) + "=...");
         } else {
@@ -71,36 +67,32 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
     return parsed;
 }
 
-std::string helpText() {
-    return "Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] DRIVE SUBDIR\n"
-           "       raken-preview --help | --version\n"
-           "\n"
-           "Shows what a run of raken10 (or raken25 with --zip) would log from the CD-ROM\n"
-           "subdirectory SUBDIR on drive DRIVE, what it would miss, and why. DRIVE and SUBDIR\n"
-           "are taken as the logger takes its answers to the same questions. The listing is\n"
-           "made by the same COMMAND.COM and read from a pipe; nothing is written and the\n"
-           "terminal is left alone.\n"
-           "\n"
-           "  --zip                 the ZIP logger's rules: \\raken\\<first three>.cat on the\n"
-           "                        current drive, exact names, ZIP entries only\n"
-           "  --format=text|tsv     plain lines (the default) or four tab-separated columns:\n"
-           "                        status, name, row, reason\n"
-           "  --write-ordered=NAME  write the catalog as the DOS file NAME in the current\n"
-           "                        directory, its rows for listed files in listing order;\n"
-           "                        never overwrites (not with --zip)\n"
-           "  --help, --version     this text; the version\n"
-           "  --                    ends the options, for a SUBDIR that begins with '-'\n"
-           "\n"
-           "Each line begins with its status: LOGGED (with the catalog row), SKIPPED (its\n"
-           "row is behind the resume search: hidden by an earlier match), NO LINE (and why),\n"
-           "UNUSED (a catalog line naming a file that is not listed), WARN; a totals line\n"
-           "ends the report.\n"
-           "\n"
-           "Exit status: 0 every entry would be logged, 1 at least one would not, 2 an error\n"
-           "(the drive, the listing command, the catalog, the subdirectory's name).\n"
-           "Drives are host folders named by RAKEN_DRIVE_<letter>, as for the loggers.\n";
-}
-
-std::string versionText(std::string_view version) { return "raken-preview " + std::string(version) + "\n"; }
+const std::string_view previewUsage =
+    "Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME]\n"
+    "                     DRIVE SUBDIR\n"
+    "       raken-preview --help | --version\n"
+    "\n"
+    "Shows what a run of raken10 (or raken25 with --zip) would log from the CD-ROM\n"
+    "subdirectory SUBDIR on drive DRIVE, what it would miss, and why. DRIVE and\n"
+    "SUBDIR are taken as the logger takes its answers to the same questions. The\n"
+    "listing is made by the same COMMAND.COM and read from a pipe; nothing is\n"
+    "written and the terminal is left alone.\n"
+    "\n"
+    "  --zip                 the ZIP logger's rules: \\raken\\<first three>.cat on\n"
+    "                        the current drive, exact names, ZIP entries only\n"
+    "  --format=text|tsv     plain lines (the default) or four tab-separated\n"
+    "                        columns: status, name, row, reason\n"
+    "  --write-ordered=NAME  write the catalog as the DOS file NAME in the current\n"
+    "                        directory, its rows for listed files in listing\n"
+    "                        order; never overwrites (not with --zip)\n"
+    "  --                    ends the options, for a SUBDIR that begins with '-'\n"
+    "\n"
+    "Each line begins with its status: LOGGED (with the catalog row), SKIPPED (its\n"
+    "row is behind the resume search: hidden by an earlier match), NO LINE (and\n"
+    "why), UNUSED (a catalog line naming a file that is not listed), WARN; a\n"
+    "totals line ends the report.\n"
+    "\n"
+    "Exit status: 0 every entry would be logged, 1 at least one would not, 2 an\n"
+    "error (the drive, the listing command, the catalog, the subdirectory's name).\n";
 
 }  // namespace raken::preview

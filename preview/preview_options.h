@@ -1,9 +1,10 @@
 #pragma once
 // The command line of raken-preview:
 //   raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] DRIVE SUBDIR
-// and --help, --version. Options may stand before, between or after the two
-// operands; "--" ends them, so a subdirectory may begin with "-". --help and
-// --version win wherever they stand before "--".
+// Options may stand before, between or after the two operands; "--" ends
+// them, so a subdirectory may begin with "-". --help and --version, answered
+// by the main before this parse, stand alone: among other arguments they are
+// refused.
 
 #include "preview/preview_inputs.h"
 #include "preview/report_format.h"
@@ -23,7 +24,7 @@ struct PreviewOptions {
     std::string subdir;
 };
 
-enum class Action { preview, help, version, refused };
+enum class Action { preview, refused };
 
 struct ParsedCommandLine {
     Action action = Action::refused;
@@ -34,7 +35,8 @@ struct ParsedCommandLine {
 // The arguments after the program's own name.
 ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 
-std::string helpText();
-std::string versionText(std::string_view version);
+// The help from its "Usage:" line to the end of what the program does; the
+// environment entries and the manual pages follow it (about/).
+extern const std::string_view previewUsage;
 
 }  // namespace raken::preview

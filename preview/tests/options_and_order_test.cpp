@@ -36,7 +36,6 @@ TEST_P(CommandLine, parsesOrRefuses) {
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
         return;
     }
-    if (c.action != Action::preview) return;
     EXPECT_EQ(parsed.options.rules, c.rules);
     EXPECT_EQ(parsed.options.format, c.format);
     EXPECT_EQ(parsed.options.writeOrdered, c.writeOrdered);
@@ -61,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--", "-E", "--zip"}, Action::preview, Rules::catalogLogger, Format::text, {}, "-E", "--zip"},
         OptionCase{{"-", " games "}, Action::preview, Rules::catalogLogger, Format::text, {}, "-", " games "},
         OptionCase{{"E", "", "--format=text"}, Action::preview, Rules::catalogLogger, Format::text, {}, "E", ""},
-        OptionCase{{"--bogus", "--help"}, Action::help}, OptionCase{{"--version", "E"}, Action::version},
+        OptionCase{{"E", "GAMES", "--help"}, Action::refused, {}, {}, {}, {}, {}, "--help stands alone"},
+        OptionCase{{"--version", "E"}, Action::refused, {}, {}, {}, {}, {}, "--version stands alone"},
         OptionCase{{"--", "--help", "E"}, Action::preview, Rules::catalogLogger, Format::text, {}, "--help", "E"},
         OptionCase{{"E"}, Action::refused, {}, {}, {}, {}, {}, "DRIVE and SUBDIR are both needed"},
         OptionCase{{}, Action::refused, {}, {}, {}, {}, {}, "DRIVE and SUBDIR are both needed"},

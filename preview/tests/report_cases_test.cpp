@@ -285,16 +285,5 @@ TEST_F(PreviewRun, writeOrderedKeepsALastLineEndedByALineFeedAsItReads) {
     }
 }
 
-TEST_F(PreviewRun, helpAndVersion) {
-    const ProgramResult help = preview({"E", "--help"});
-    EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_TRUE(
-        help.output.starts_with("Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] "
-                                "DRIVE SUBDIR\n"));
-    const ProgramResult version = preview({"--version"});
-    EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.output, "raken-preview " RAKEN_VERSION "\n");
-}
-
 }  // namespace
 }  // namespace raken::preview::tests
