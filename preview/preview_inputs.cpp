@@ -24,7 +24,8 @@ std::string parsedAnswer(std::string_view typed, std::string_view what) {
     std::optional<std::string> answer = console::parseAnswer(typed);
     if (!answer) {
         throw PreviewFailure{std::string(what) + " \"" + std::string(typed) +
-                             "\" holds a comma outside quotes; the logger would answer \"Redo from start\""};
+                             "\" would be refused with \"Redo from start\": a comma outside quotes, or text after "
+                             "the closing quote"};
     }
     return *answer;
 }

@@ -221,7 +221,8 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
          {},
          "is longer than 124 characters; the logger would end with \"Illegal function call\""},
         {{"E", "GAMES"}, {"COMSPEC=C:\\NOSUCH.COM"}, "the listing command \"DIR E:\\GAMES\": Illegal function call"},
-        {{"E", "GA,MES"}, {}, "the subdirectory answer \"GA,MES\" holds a comma outside quotes"},
+        {{"E", "GA,MES"}, {}, "the subdirectory answer \"GA,MES\" would be refused with \"Redo from start\""},
+        {{"\"E\" x", "GAMES"}, {}, "the drive answer \"\"E\" x\" would be refused"},
         {{"E", "CON"}, {}, "the listing name \"CON.DIR\" names a device, not a file"},
         // The logger's listing file would go into a folder GAMES of the work folder, which is missing.
         {{"E", "GAMES\\SUB"}, {}, "the listing \"GAMES\\SUB.DIR\" cannot be read: Path not found"},
