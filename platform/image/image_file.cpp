@@ -1,0 +1,64 @@
+// Disc image files on host descriptors. The descriptor is opened close-on-exec
+// and without blocking (a FIFO named as an image must not hang the opening);
+// reads go through the platform's one read helper, which loops on EINTR and
+// short reads.
+
+#include "platform/image/image_file.h"
+
+#include "platform/host_transfer.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::image {
+namespace {
+
+// Opening the image is finding the drive: what keeps the file from being
+// found or read at all is a drive that is not ready.
+DosError openingError(int hostErrno) {
+    switch (hostErrno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EACCES:
+    case EPERM: return DosError::driveNotReady;
+    default: return dosErrorFromErrno(hostErrno);
+    }
+}
+
+}  // namespace
+
+ImageFile::~ImageFile() {
+    if (descriptor >= 0) ::close(descriptor);
+}
+
+OpenedImageFile openImageFile(const std::string& hostPath) {
+    int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return {nullptr, openingError(errno)};
+    auto file = std::make_shared<ImageFile>();
+    file->descriptor = descriptor;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return {nullptr, dosErrorFromErrno(errno)};
+    if (!S_ISREG(status.st_mode)) return {nullptr, DosError::unknownMedium};
+    file->size = static_cast<std::uint64_t>(status.st_size);
+    return {file, DosError::none};
+}
+
+bool insideImage(const ImageFile& file, std::uint64_t offset, std::uint64_t length) {
+    return offset <= file.size && length <= file.size - offset;
+}
+
+DosError readImageBytes(const ImageFile& file, std::uint64_t offset, std::span<std::uint8_t> into) {
+    if (!insideImage(file, offset, into.size())) return DosError::unknownMedium;
+    if (into.empty()) return DosError::none;
+    if (::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) return dosErrorFromErrno(errno);
+    HostTransfer done = readFully(file.descriptor, into);
+    if (done.hostErrno != 0) return dosErrorFromErrno(done.hostErrno);
+    return done.count == into.size() ? DosError::none : DosError::unknownMedium;
+}
+
+}  // namespace platform::image
