@@ -54,6 +54,7 @@ std::optional<SectorLayout> findLayout(const ImageFile& file, std::uint64_t trac
 
 DosError readLogicalBytes(const SectorReader& reader, std::uint64_t offset, std::span<std::uint8_t> into) {
     if (offset > largestLogicalOffset || into.size() > largestLogicalOffset) return DosError::unknownMedium;
+    if (into.empty()) return offset <= logicalSize(reader) ? DosError::none : DosError::unknownMedium;
     const SectorLayout& layout = reader.layout;
     if (layout.sectorSize == logicalSectorSize) {
         return readImageBytes(*reader.file, layout.trackStart + offset, into);
@@ -61,7 +62,6 @@ DosError readLogicalBytes(const SectorReader& reader, std::uint64_t offset, std:
     // Raw sectors: the whole span of sectors is checked first, then read in runs.
     std::uint64_t first = offset / logicalSectorSize;
     std::uint64_t last = (offset + into.size() + logicalSectorSize - 1) / logicalSectorSize;
-    if (into.empty()) return DosError::none;
     std::uint64_t spanEnd = fileOffsetOf(layout, last - 1, 0) + logicalSectorSize;
     if (!insideImage(*reader.file, fileOffsetOf(layout, first, 0), spanEnd - fileOffsetOf(layout, first, 0))) {
         return DosError::unknownMedium;
