@@ -68,10 +68,7 @@ ArchiveListing listWithArchive(const SectorReader& reader, std::uint64_t readBud
     }
     archive_read_support_format_iso9660(archive.get());
     if (archive_read_set_options(archive.get(), "iso9660:!joliet,iso9660:!rockridge") != ARCHIVE_OK ||
-        archive_read_set_read_callback(archive.get(), readBlock) != ARCHIVE_OK ||
-        archive_read_set_skip_callback(archive.get(), skipBytes) != ARCHIVE_OK ||
-        archive_read_set_callback_data(archive.get(), &stream) != ARCHIVE_OK ||
-        archive_read_open1(archive.get()) != ARCHIVE_OK) {
+        archive_read_open2(archive.get(), &stream, nullptr, readBlock, skipBytes, nullptr) != ARCHIVE_OK) {
         const char* why = archive_error_string(archive.get());
         listing.failure = why ? why : "libarchive refused the image";
         return listing;
