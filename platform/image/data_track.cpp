@@ -5,8 +5,11 @@
 
 #include "platform/image/cue_sheet.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <dirent.h>
 
 namespace platform::image {
 namespace {
@@ -24,6 +27,38 @@ OpenedTrack trackOf(const std::shared_ptr<ImageFile>& file, std::uint64_t trackS
     return {{file, *layout}, DosError::none};
 }
 
+// The host path of a file of the folder whose name equals `name` without
+// regard to case: cue sheets made on systems whose names ignore case often
+// name "DISC.BIN" for a file "disc.bin". nullopt when there is none.
+std::optional<std::string> sameNameIgnoringCase(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string candidate = entry->d_name;
+        if (candidate.size() == name.size() &&
+            std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
+                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                return lower(a) == lower(b);
+            })) {
+            found = (slash == std::string::npos ? std::string() : folder) + candidate;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+OpenedImageFile openBin(const std::string& path) {
+    OpenedImageFile bin = openImageFile(path);
+    if (bin.error != DosError::driveNotReady) return bin;
+    std::optional<std::string> other = sameNameIgnoringCase(path);
+    return other ? openImageFile(*other) : bin;
+}
+
 }  // namespace
 
 OpenedTrack openDataTrack(const std::string& hostPath) {
@@ -31,7 +66,7 @@ OpenedTrack openDataTrack(const std::string& hostPath) {
     if (opened.error != DosError::none) return {{}, opened.error};
     std::optional<CueSheet> sheet = cueSheetIn(*opened.file);
     if (!sheet) return trackOf(opened.file, 0);
-    OpenedImageFile bin = openImageFile(binPathBeside(hostPath, sheet->binName));
+    OpenedImageFile bin = openBin(binPathBeside(hostPath, sheet->binName));
     if (bin.error != DosError::none) return {{}, bin.error};
     return trackOf(bin.file, trackStartByte(*sheet));
 }

@@ -158,6 +158,18 @@ TEST(ImageDrive, TheSerialIsTheSameForAnIsoAndItsBinCopyAndDiffersWithTheVolume)
     EXPECT_NE(otherVolume.serialNumber, iso.serialNumber);
 }
 
+// Cue sheets written where names ignore case name "DISC.BIN" for disc.bin;
+// a name that matches no file in any case is still a missing BIN.
+TEST(ImageDrive, ACueSheetFindsItsBinWhateverTheCaseOfItsName) {
+    TempFolder folder;
+    folder.write("disc.iso", raken::tests::handmadeIsoBytes(namesDisc()));
+    raken::tests::writeRawCopy(folder.at("disc.iso"), folder.at("disc.bin"), raken::tests::RawMode::mode1);
+    folder.write("upper.cue", raken::tests::cueSheetText("DISC.BIN", raken::tests::RawMode::mode1));
+    folder.write("other.cue", raken::tests::cueSheetText("DISC2.BIN", raken::tests::RawMode::mode1));
+    EXPECT_EQ(readPath(*makeImageDrive(folder.at("upper.cue")), {"README.TXT"}), "version");
+    EXPECT_EQ(makeImageDrive(folder.at("other.cue"))->list({}).error, DosError::driveNotReady);
+}
+
 std::string fileBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return {};
