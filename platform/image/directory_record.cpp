@@ -53,6 +53,7 @@ std::optional<DirectoryRecord> parseDirectoryRecord(std::span<const std::uint8_t
     record.size = little32(bytes, 10);
     record.recorded = recordedSeconds(bytes.subspan(18).first<7>());
     record.flags = bytes[25];
+    record.interleaved = bytes[26] != 0 || bytes[27] != 0;
     record.identifier.assign(reinterpret_cast<const char*>(bytes.data() + 33), identifierLength);
     return record;
 }

@@ -26,6 +26,7 @@ struct DirectoryRecord {
     std::uint32_t extent = 0;  // first logical sector of the data, past any extended attribute record
     std::uint32_t size = 0;
     std::int64_t recorded = 0;  // seconds since the epoch, UTC
+    bool interleaved = false;   // a file unit size or an interleave gap is recorded
 };
 
 // The smallest directory record: 33 fixed bytes and a one-byte identifier.

@@ -51,6 +51,7 @@ TransferResult readDiscFile(const OpenedDisc& disc, std::uint32_t file, std::uin
     if (file >= disc.tree.files.size()) return {0, DosError::fileNotFound};
     const DiscFile& wanted = disc.tree.files[file];
     if (offset >= wanted.size) return {};
+    if (wanted.interleaved) return {0, DosError::unknownMedium};
     std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), wanted.size - offset));
     TransferResult result;
     std::uint64_t extentStart = 0;  // the file offset where the extent begins

@@ -38,6 +38,10 @@ struct DiscExtent {
 struct DiscFile {
     std::vector<DiscExtent> extents;  // in file order
     std::uint64_t size = 0;           // the sum of the extents' sizes
+    // Recorded interleaved (in units with gaps between them): its bytes do
+    // not lie one after the other, and reading it is refused rather than
+    // giving other bytes.
+    bool interleaved = false;
 };
 
 struct DiscTree {

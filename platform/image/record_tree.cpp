@@ -66,6 +66,7 @@ void setFile(Walk& walk, const std::vector<DirectoryRecord>& chain, DiscEntry& e
     for (const DirectoryRecord& record : chain) {
         file.extents.push_back({record.extent, record.size});
         file.size += record.size;
+        file.interleaved = file.interleaved || record.interleaved;
     }
     entry.size = file.size;
     if (!reuse) {

@@ -125,6 +125,8 @@ std::string directoryRecord(const HandmadeRecord& record) {
     put32Both(bytes, 10, record.size);
     for (std::size_t i = 0; i < 7; ++i) bytes[18 + i] = static_cast<char>(record.recorded[i]);
     bytes[25] = static_cast<char>(record.flags);
+    bytes[26] = static_cast<char>(record.interleaveUnit);  // the file unit size
+    bytes[27] = static_cast<char>(record.interleaveUnit);  // and the gap between units
     put16Both(bytes, 28, 1);
     bytes[32] = static_cast<char>(record.identifier.size());
     std::memcpy(&bytes[33], record.identifier.data(), record.identifier.size());

@@ -78,6 +78,7 @@ struct HandmadeRecord {
     std::uint32_t extent = 0;  // logical sector
     std::uint32_t size = 0;
     RecordedTime recorded{95, 6, 15, 12, 30, 0, 0};
+    std::uint8_t interleaveUnit = 0;  // sectors per unit and per gap of an interleaved file; 0: not
 };
 
 // A directory at its extent; "." and ".." are written before its records.

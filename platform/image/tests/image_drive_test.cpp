@@ -232,6 +232,7 @@ TEST(ImageDrive, MissingForeignAndDamagedImagesGiveTheirRefusals) {
     HandmadeDisc damaged = namesDisc();
     damaged.directories[0].records[1].extent = 5000;  // GAMES past the end of the image
     damaged.directories.push_back({22, 20, {{"LOOP", flags::directory, 22, 2048}}});
+    damaged.directories[0].records.push_back({"WOVEN.DAT;1", 0, 30, 5, {95, 6, 15, 12, 30, 0, 0}, 1});
     damaged.directories[0].records.push_back({"ZLOOP", flags::directory, 22, 2048});
     folder.write("damaged.iso", raken::tests::handmadeIsoBytes(damaged));
 
@@ -262,6 +263,13 @@ TEST(ImageDrive, MissingForeignAndDamagedImagesGiveTheirRefusals) {
     EXPECT_EQ(drive->open({"GAMES", "CHESS.ZIP"}, Access::read).error, DosError::unknownMedium);
     EXPECT_EQ(drive->create({"GAMES", "GAMES.DIR"}).error, DosError::unknownMedium);
     EXPECT_EQ(drive->list({"ZLOOP"}).error, DosError::none);
+    // An interleaved file is listed, but its bytes do not lie where a plain
+    // read would take them from.
+    EXPECT_EQ(drive->status({"WOVEN.DAT"}).size, 5u);
+    FileOpening woven = drive->open({"WOVEN.DAT"}, Access::read);
+    ASSERT_EQ(woven.error, DosError::none);
+    std::vector<std::uint8_t> buffer(8);
+    EXPECT_EQ(woven.file->read(buffer).error, DosError::unknownMedium);
     EXPECT_EQ(drive->list({"ZLOOP", "LOOP"}).error, DosError::unknownMedium);
 }
 
