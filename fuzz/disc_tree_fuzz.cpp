@@ -4,12 +4,18 @@
 // separators; folder and file indices in range, each folder reached once;
 // results within the reading limits. Every file then reads, in pieces, exactly
 // the image bytes its extents name, or is refused, never reading outside the
-// image file.
+// image file. DOS's view of the tree names every folder in 8.3 names found
+// again by their paths.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
+#include "platform/dos_folders.h"
 #include "platform/image/disc.h"
+#include "platform/image/dos_disc.h"
+
+#include <set>
+#include <string_view>
 
 #include <vector>
 
@@ -93,6 +99,30 @@ void checkReads(const OpenedDisc& disc, const std::string& image, FuzzInput& inp
     }
 }
 
+// DOS's view of the tree, walked by DOS paths from the root: each folder's
+// names are 8.3 names in capitals, each once, and each is found again by its
+// path, as the entry listed.
+void checkDosView(const DosDisc& named, std::vector<std::string>& path, std::uint32_t folder, std::size_t& budget) {
+    const DosDiscFolder& listed = named.folders[folder];
+    require(listed.listing.entries.size() == listed.entries.size(), "a disc entry behind each listed one");
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < listed.listing.entries.size() && budget > 0; ++i, --budget) {
+        const platform::DosDirectoryEntry& entry = listed.listing.entries[i];
+        std::string dosName = platform::dosNameOf(entry);
+        require(platform::dosFormOf(dosName) == dosName, "a listed name is a valid 8.3 name in capitals");
+        require(seen.insert(dosName).second, "each name once in a folder");
+        path.push_back(dosName);
+        std::vector<std::string_view> parts(path.begin(), path.end());
+        DiscLookup found = findOnDisc(named, parts);
+        require(found.error == DosError::none && found.entry != nullptr && found.folder == folder,
+                "a listed name is found by its path");
+        require(found.entry->isDirectory == entry.isDirectory && found.entry->size == entry.size,
+                "the entry found is the one listed");
+        if (entry.isDirectory && path.size() < limits.maxDepth) checkDosView(named, path, found.entry->folder, budget);
+        path.pop_back();
+    }
+}
+
 }  // namespace
 }  // namespace raken::fuzz
 
@@ -110,5 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkTree(disc.tree);
     FuzzInput input{asText(data, std::min<std::size_t>(size, 4096))};
     checkReads(disc, image, input);
+    std::shared_ptr<const DosDisc> named = makeDosDisc(disc);
+    std::vector<std::string> path;
+    std::size_t budget = 4000;
+    checkDosView(*named, path, 0, budget);
     return 0;
 }
