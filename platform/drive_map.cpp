@@ -1,7 +1,7 @@
 // The drive map of a run, from the RAKEN_DRIVE_<L> entries of the environment
 // block: each letter's host root made absolute, the current drive the one
 // whose root holds the start folder (the longest match, by whole path
-// components), and the current directory the rest of the start folder in DOS
+// components; a root that is a disc image holds none), and the current directory the rest of the start folder in DOS
 // form, each host folder name on the way seen under its 8.3 name or alias.
 
 #include "platform/dos_folders.h"
@@ -86,6 +86,9 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
     for (std::size_t i = 0; i < drives.roots.size(); ++i) {
         if (drives.roots[i].empty()) continue;
         std::string root = realFolder(drives.roots[i]);
+        // A disc image holds no host folder: it is never the current drive.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(root, error)) continue;
         std::vector<std::string> rootComponents = componentsOf(root);
         if (!startsWith(startComponents, rootComponents)) continue;
         if (bestDrive < 0 || rootComponents.size() > bestLength) {

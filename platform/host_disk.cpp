@@ -8,19 +8,27 @@
 
 #include "platform/dos_characters.h"
 #include "platform/host_services.h"
+#include "platform/image/image_drive.h"
 
 #include <array>
 #include <map>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
 
 constexpr int firstHandle = 5;
 
-// The drive of the kind the mapped root is.
-std::unique_ptr<Drive> driveFor(const std::string& hostRoot) { return makeFolderDrive(hostRoot); }
+// The drive of the kind the mapped root is: a regular file (or a link to one)
+// is a disc image, whatever its name; anything else is taken as a folder,
+// and a root that is missing is then a drive that is not ready.
+std::unique_ptr<Drive> driveFor(const std::string& hostRoot) {
+    struct stat status {};
+    if (::stat(hostRoot.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return makeImageDrive(hostRoot);
+    return makeFolderDrive(hostRoot);
+}
 
 // A full DOS path taken apart: the drive of its letter, the parts below the
 // root, and the device its last part names.
@@ -200,7 +208,8 @@ private:
             // A device stands in every folder that exists, and only there.
             FileStatus folder = found.drive->status(found.parts);
             if (folder.error != DosError::none || !folder.isDirectory) {
-                found.error = folder.error == DosError::driveNotReady ? folder.error : DosError::pathNotFound;
+                // A drive that cannot be read at all says so; otherwise the folder is not there.
+                found.error = isCriticalDeviceError(folder.error) ? folder.error : DosError::pathNotFound;
             }
         }
         return found;

@@ -359,7 +359,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, DiskLookupCases,
                                            LookupCase{"D:\\A.TXT", refusedWith(DosError::invalidDrive)},
                                            LookupCase{"E:\\A.TXT", refusedWith(DosError::driveNotReady)},
                                            LookupCase{"E:\\NUL", refusedWith(DosError::driveNotReady)},
-                                           LookupCase{"F:\\A.TXT", refusedWith(DosError::driveNotReady)},
+                                           // A plain file is taken as a disc image, and it is none.
+                                           LookupCase{"F:\\A.TXT", refusedWith(DosError::unknownMedium)},
+                                           LookupCase{"F:\\NUL", refusedWith(DosError::unknownMedium)},
                                            LookupCase{"1:\\A.TXT", refusedWith(DosError::invalidDrive)},
                                            LookupCase{"C", refusedWith(DosError::invalidDrive)}),
                          [](const auto& info) { return raken::tests::caseName(info.param.dosPath, info.index); });

@@ -2,6 +2,7 @@
 // the wrong direction, and the system's refusals as error numbers, on the
 // real disk where it can refuse and through the faulty disk where it cannot.
 
+#include "tests/support/disc_images.h"
 #include "tests/support/stand_in_run.h"
 
 #include "common/endings/report_texts.h"
@@ -17,6 +18,7 @@ namespace {
 using platform::DosError;
 using platform::testing::FaultyDisk;
 using Operation = FaultyDisk::Operation;
+using raken::tests::HandmadeDisc;
 
 enum class Direction { input, output };
 
@@ -221,6 +223,48 @@ const std::vector<RefusalCase> refusals = {
 
 INSTANTIATE_TEST_SUITE_P(Files, Refusals, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Drive E a disc image on the real host disk: opening for writing there is the
+// write-protect refusal whether the file exists or not, and the image keeps
+// its bytes; reading a file of the disc works, a damaged folder is an
+// unreadable medium and a missing image a drive that is not ready.
+TEST(OnADiscImage, openingForWritingIsRefusedAsAWriteProtectedDisk) {
+    namespace flags = raken::tests::recordFlags;
+    HandmadeDisc disc;
+    disc.directories.push_back({20, 20, {{"BROKEN", flags::directory, 5000, 2048}, {"README.TXT;1", 0, 30, 7}}});
+    disc.data.push_back({30, "hello\r\n"});
+    const std::string image = handmadeIsoBytes(disc);
+    const struct {
+        const char* name;
+        const char* imageFile;  // in the run's folder
+        Direction direction;
+        const char* dosName;
+        int code;
+    } cases[] = {
+        {"an existing file", "disc.iso", Direction::output, "E:\\README.TXT", 70},
+        {"a new file", "disc.iso", Direction::output, "E:\\NEW.LOG", 70},
+        {"a damaged folder", "disc.iso", Direction::input, "E:\\BROKEN\\A.TXT", 72},
+        {"a file of a missing image", "missing.iso", Direction::input, "E:\\README.TXT", 71},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInRun t;
+        t.folder.write("disc.iso", image);
+        t.testHost.drives.roots['E' - 'A'] = t.folder.at(c.imageFile);
+        expectEnds(t, c.code, [&](CallSite site) {
+            if (c.direction == Direction::input)
+                files::openForInput(t.run, 1, c.dosName, site);
+            else
+                files::openForOutput(t.run, 3, c.dosName, site);
+        });
+        EXPECT_EQ(t.folder.read("disc.iso"), image);
+    }
+    StandInRun t;
+    t.folder.write("disc.iso", image);
+    t.testHost.drives.roots['E' - 'A'] = t.folder.at("disc.iso");
+    files::openForInput(t.run, 1, "E:\\README.TXT");
+    EXPECT_EQ(files::readLine(t.run, 1, 0), "hello");
+}
 
 }  // namespace
 }  // namespace raken::tests
