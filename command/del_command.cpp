@@ -17,8 +17,7 @@ Message messageForFolder(platform::DosError error) {
     case DosError::pathNotFound: return Message::pathNotFound;
     case DosError::invalidDrive:
     case DosError::driveNotReady:
-    case DosError::unknownUnit:
-    case DosError::unknownMedium: return messageForWriting(error);
+    case DosError::unknownUnit: return messageForWriting(error);
     default: return messageForReading(error);
     }
 }
@@ -77,6 +76,9 @@ int runDel(Session& session, const std::vector<std::string>& arguments) {
         if (error == platform::DosError::none) continue;
         reportError(session, messageForWriting(error), drive);
         status = 1;
+        // A critical error of the disk (a write-protected disc image refuses
+        // every file alike) ends the command, as DOS's abort does: told once.
+        if (platform::isCriticalDeviceError(error)) break;
     }
     return status;
 }

@@ -118,6 +118,12 @@ int runDir(Session& session, const std::vector<std::string>& arguments) {
     platform::DosDirectory folder = session.disk.list(target.dosFolder);
     if (folder.error == platform::DosError::none) return listFolder(session, target, folder);
     if (reportedDriveFailure(session, folder.error, target.drive)) return 1;
+    // A drive whose volume cannot be read (a file that is no disc image) has
+    // no headings to give either.
+    if (platform::VolumeInfo volume = session.disk.volume(target.drive); volume.error != platform::DosError::none) {
+        reportError(session, messageForReading(volume.error), target.drive);
+        return 1;
+    }
 
     platform::FileStatus named = session.disk.status(target.dosFolder);
     if (named.error == platform::DosError::none && named.isDirectory) {
@@ -127,6 +133,12 @@ int runDir(Session& session, const std::vector<std::string>& arguments) {
         return 1;
     }
     target.dosFolder = path.folder;
+    if (platform::isCriticalDeviceError(named.error)) {
+        // A damaged folder on the way (on a disc image) cannot be read.
+        writeHeadings(session, target);
+        reportError(session, messageForReading(named.error), target.drive);
+        return 1;
+    }
     if (isPattern || named.error != platform::DosError::none || named.isDevice) {
         // A missing folder or file: the headings name where it was looked for.
         writeHeadings(session, target);

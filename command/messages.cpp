@@ -61,8 +61,10 @@ Message messageForReading(platform::DosError error) {
     case DosError::pathNotFound: return Message::fileNotFound;
     case DosError::invalidDrive: return Message::invalidDrive;
     case DosError::driveNotReady:
-    case DosError::unknownUnit:
-    case DosError::unknownMedium: return Message::notReadyReading;
+    case DosError::unknownUnit: return Message::notReadyReading;
+    // A medium that cannot be read (a file that is no disc image, a damaged
+    // one) is no drive that is not ready: a missing image is that.
+    case DosError::unknownMedium:
     case DosError::deviceFailure:
     case DosError::writeFault: return Message::generalFailureReading;
     case DosError::noFreeHandle: return Message::tooManyOpenFiles;

@@ -39,7 +39,13 @@ bool openRedirection(Session& session, const Redirection& redirection) {
                                         ? openForAppending(session.disk, resolved.path)
                                         : session.disk.create(resolved.path);
     if (opened.error != platform::DosError::none) {
-        reportError(session, Message::fileCreationError);
+        // A write-protected disk (a disc image) is DOS's critical error, told
+        // with its drive; every other refusal is the file that cannot be made.
+        if (opened.error == platform::DosError::writeProtected) {
+            reportError(session, Message::writeProtect, resolved.path[0]);
+        } else {
+            reportError(session, Message::fileCreationError);
+        }
         return false;
     }
     session.output = OutputSink{.disk = &session.disk, .handle = opened.handle, .drive = resolved.path[0]};

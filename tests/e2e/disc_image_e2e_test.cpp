@@ -1,0 +1,330 @@
+// Both programs and COMMAND.COM with drive E: a disc image instead of a
+// folder. The demo disc made into an ISO of every flavour, and each ISO
+// copied into raw BIN files of mode 1 and mode 2 named by cue sheets: the
+// programs' transcripts and login scripts are byte for byte those of a run on
+// the folder itself, and DIR lists what it lists for the folder (names,
+// sizes, dates and times under two time zones) with the disc's label and
+// serial and no free space. Every write onto the image is refused as a
+// write-protected disk, the image's bytes unchanged; broken images give their
+// DOS errors.
+
+#include "tests/support/disc_images.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace raken::tests {
+namespace {
+
+const std::string demoFolder = RAKEN_DEMO_FOLDER;
+
+// Two zones, one of them half an hour off whole hours, so that a GMT offset
+// applied twice or not at all shows in the listing's times.
+const char* const timeZones[] = {"TZ=UTC", "TZ=IST-5:30"};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+enum class Container : std::uint8_t { iso, binMode1, binMode2 };
+
+struct ImageCase {
+    IsoFlavour flavour;
+    Container container;
+};
+
+std::string caseName(const testing::TestParamInfo<ImageCase>& info) {
+    const char* container[] = {"iso", "bin_mode1", "bin_mode2"};
+    return std::string(info.param.flavour.name) + "_" + container[static_cast<int>(info.param.container)];
+}
+
+std::vector<ImageCase> imageCases() {
+    std::vector<ImageCase> cases;
+    for (const IsoFlavour& flavour : isoFlavours()) {
+        for (Container container : {Container::iso, Container::binMode1, Container::binMode2}) {
+            cases.push_back({flavour, container});
+        }
+    }
+    return cases;
+}
+
+// The images of the demo disc, made once for the whole suite.
+class DemoDiscImages {
+public:
+    // The image to map for the case; empty with `why` set when it cannot be made.
+    std::string imageFor(const ImageCase& c, std::string& why) {
+        std::string iso = folder_.at(std::string(c.flavour.name) + ".iso");
+        if (!folder_.exists(std::string(c.flavour.name) + ".iso")) {
+            MadeImage made = makeIso(demoFolder + "/disc", c.flavour, "SHAREWARE_95", iso);
+            if (!made.made) {
+                why = made.message;
+                return {};
+            }
+        }
+        if (c.container == Container::iso) return iso;
+        RawMode mode = c.container == Container::binMode1 ? RawMode::mode1 : RawMode::mode2Form1;
+        std::string stem = std::string(c.flavour.name) + (mode == RawMode::mode1 ? "_mode1" : "_mode2");
+        if (!folder_.exists(stem + ".cue")) {
+            writeRawCopy(iso, folder_.at(stem + ".bin"), mode);
+            folder_.write(stem + ".cue", cueSheetText(stem + ".bin", mode));
+        }
+        return folder_.at(stem + ".cue");
+    }
+
+private:
+    TempFolder folder_;
+};
+
+DemoDiscImages& demoImages() {
+    static DemoDiscImages images;
+    return images;
+}
+
+struct ProgramRunResult {
+    ProgramResult result;
+    std::string loginScript;
+};
+
+// One program run on the demo disc at `driveE`, from a fresh work folder
+// holding the catalogs.
+ProgramRunResult runOnDemo(const std::string& program, const std::string& driveE) {
+    TempFolder work;
+    work.write("GAM.CAT", fileBytes(demoFolder + "/GAM.CAT"));
+    work.write("raken/GAM.cat", fileBytes(demoFolder + "/raken/GAM.cat"));
+    std::string answers = program == "raken10" ? "E\r\nGAMES LIB\r\nGAMES\r\nStrategy\r\nSysop Sam\r\n"
+                                               : "E\r\nGAMES\r\nStrategy\r\nSysop Sam\r\nGAMES LIB\r\n";
+    ProgramResult result =
+        runProgram({binFolder() + "/" + program, work.path(), {"RAKEN_DRIVE_E=" + driveE, "TZ=UTC"}, answers},
+                   std::chrono::seconds(20));
+    return {result, work.exists("GAMES.LOG") ? work.read("GAMES.LOG") : "<no login script>"};
+}
+
+ProgramResult commandCom(const std::string& commandLine, const std::string& driveE, const std::string& timeZone,
+                         const std::string& workFolder) {
+    return runProgram(
+        {binFolder() + "/COMMAND.COM", workFolder, {"RAKEN_DRIVE_E=" + driveE, timeZone}, "", {"/C " + commandLine}},
+        std::chrono::seconds(20));
+}
+
+// The lines of a text with CR LF ends.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The runs on the folder itself, made once per program or command line.
+const ProgramRunResult& folderRun(const std::string& program) {
+    static std::map<std::string, ProgramRunResult> runs;
+    auto known = runs.find(program);
+    if (known == runs.end()) known = runs.emplace(program, runOnDemo(program, demoFolder + "/disc")).first;
+    return known->second;
+}
+
+bool toolMissing(const IsoFlavour& flavour) { return !toolOnPath(toolProgram(flavour.tool)); }
+
+class DemoDiscOnImage : public testing::TestWithParam<ImageCase> {
+protected:
+    void SetUp() override {
+        if (toolMissing(GetParam().flavour)) {
+            GTEST_SKIP() << toolProgram(GetParam().flavour.tool) << " is not installed (scripts/deps installs it)";
+        }
+        std::string why;
+        image = demoImages().imageFor(GetParam(), why);
+        ASSERT_FALSE(image.empty()) << why;
+    }
+
+    std::string image;
+};
+
+TEST_P(DemoDiscOnImage, BothProgramsLogWhatTheyLogFromTheFolder) {
+    for (const char* program : {"raken10", "raken25"}) {
+        const ProgramRunResult& onFolder = folderRun(program);
+        ASSERT_NE(onFolder.loginScript.find("LOGIN GAMES LIB\\"), std::string::npos) << program;
+        ProgramRunResult onImage = runOnDemo(program, image);
+        EXPECT_EQ(onImage.result.exitStatus, onFolder.result.exitStatus) << program;
+        EXPECT_EQ(onImage.result.output, onFolder.result.output) << program;
+        EXPECT_EQ(onImage.result.errors, onFolder.result.errors) << program;
+        EXPECT_EQ(onImage.loginScript, onFolder.loginScript) << program;
+    }
+}
+
+TEST_P(DemoDiscOnImage, DirListsTheFolderWithTheDiscsLabelAndSerialUnderTwoTimeZones) {
+    std::string why;
+    std::string iso = demoImages().imageFor({GetParam().flavour, Container::iso}, why);
+    // Level 1 holds no long name: its tool shortened LongAdventureGame.zip,
+    // which a folder shows under its alias.
+    bool longNames = GetParam().flavour.level > 1;
+    TempFolder work;
+    for (const char* timeZone : timeZones) {
+        for (const std::string folder : {"E:\\", "E:\\GAMES", "E:\\GAMES\\BOARDS", "E:\\UTILS"}) {
+            ProgramResult onImage = commandCom("DIR " + folder, image, timeZone, work.path());
+            ProgramResult onFolder = commandCom("DIR " + folder, demoFolder + "/disc", timeZone, work.path());
+            SCOPED_TRACE(std::string(timeZone) + " DIR " + folder);
+            EXPECT_EQ(onImage.exitStatus, 0);
+            EXPECT_EQ(onImage.errors, "");
+            std::vector<std::string> imageLines = linesOf(onImage.output);
+            std::vector<std::string> folderLines = linesOf(onFolder.output);
+            ASSERT_GE(imageLines.size(), 4u);
+            ASSERT_EQ(imageLines.size(), folderLines.size());
+            EXPECT_EQ(imageLines[0], " Volume in drive E is SHAREWARE_95");
+            EXPECT_EQ(imageLines[1].substr(0, 25), " Volume Serial Number is ");
+            EXPECT_NE(imageLines[1], folderLines[1]);
+            EXPECT_EQ(imageLines.back(), "                           0 bytes free");
+            for (std::size_t i = 2; i + 1 < imageLines.size(); ++i) {
+                if (!longNames && folderLines[i].rfind("LONGAD", 0) == 0) continue;
+                EXPECT_EQ(imageLines[i], folderLines[i]);
+            }
+            ProgramResult onIso = commandCom("DIR " + folder, iso, timeZone, work.path());
+            EXPECT_EQ(linesOf(onIso.output)[1], imageLines[1]) << "the serial of the ISO";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DemoDiscOnImage, testing::ValuesIn(imageCases()), caseName);
+
+// One image of each container for the cases that do not depend on the flavour.
+std::vector<std::string> someImages() {
+    std::vector<std::string> images;
+    for (const IsoFlavour& flavour : isoFlavours()) {
+        if (flavour.level != 3 || toolMissing(flavour)) continue;
+        std::string why;
+        for (Container container : {Container::iso, Container::binMode2}) {
+            std::string image = demoImages().imageFor({flavour, container}, why);
+            if (!image.empty()) images.push_back(image);
+        }
+        break;
+    }
+    return images;
+}
+
+TEST(DiscImageWrites, AreRefusedAsAWriteProtectedDiskOnceAndLeaveTheImageAsItWas) {
+    std::vector<std::string> images = someImages();
+    if (images.empty()) GTEST_SKIP() << "neither xorriso nor genisoimage is installed (scripts/deps installs them)";
+    const struct {
+        const char* commandLine;
+        const char* errors;
+    } cases[] = {
+        {"DIR E:\\GAMES >E:\\GAMES.DIR", "Write protect error writing drive E\n"},
+        {"DIR E:\\GAMES >>E:\\GAMES\\CHESS12.ZIP", "Write protect error writing drive E\n"},
+        {"DIR E:\\GAMES >>E:\\GAMES\\NEW.DIR", "Write protect error writing drive E\n"},
+        {"DEL E:\\GAMES\\CHESS12.ZIP", "Write protect error writing drive E\n"},
+        {"DEL E:\\GAMES\\*.ZIP", "Write protect error writing drive E\n"},
+        {"DEL E:\\GAMES\\NOSUCH.ZIP", "File not found\n"},
+    };
+    for (const std::string& image : images) {
+        // A cue sheet's BIN is what holds the disc.
+        std::string held =
+            image.substr(image.size() - 4) == ".cue" ? image.substr(0, image.size() - 4) + ".bin" : image;
+        std::string before = fileBytes(held);
+        std::string sheetBefore = fileBytes(image);
+        TempFolder work;
+        for (const auto& c : cases) {
+            ProgramResult run = commandCom(c.commandLine, image, "TZ=UTC", work.path());
+            EXPECT_EQ(run.exitStatus, 1) << c.commandLine;
+            EXPECT_EQ(run.errors, c.errors) << c.commandLine;
+        }
+        EXPECT_EQ(fileBytes(held), before) << image;
+        EXPECT_EQ(fileBytes(image), sheetBefore) << image;
+    }
+}
+
+// A hand-made disc with a sound file and folder beside a folder whose extent
+// lies past the end of the image and a folder that holds itself.
+HandmadeDisc damagedDisc() {
+    namespace flags = recordFlags;
+    HandmadeDisc disc;
+    disc.volumeId = "DAMAGED";
+    disc.directories.push_back({20,
+                                20,
+                                {{"FAR", flags::directory, 5000, 2048},
+                                 {"GAMES", flags::directory, 21, 2048},
+                                 {"LOOP", flags::directory, 22, 2048},
+                                 {"README.TXT;1", 0, 30, 7}}});
+    disc.directories.push_back({21, 20, {{"CHESS.ZIP;1", 0, 31, 5}}});
+    disc.directories.push_back({22, 20, {{"LOOP", flags::directory, 22, 2048}}});
+    disc.data.push_back({30, "hello\r\n"});
+    disc.data.push_back({31, "chess"});
+    return disc;
+}
+
+TEST(BrokenDiscImages, GiveTheirDosErrorsForWhatTheyDamageAndNeverCrash) {
+    TempFolder folder;
+    std::string sound = handmadeIsoBytes(damagedDisc());
+    folder.write("damaged.iso", sound);
+    folder.write("empty.iso", "");
+    folder.write("text.iso", "FILE is no cue sheet\nand no image\n");
+    folder.write("cut.iso", sound.substr(0, 18 * isoSectorSize));   // the descriptors only
+    folder.write("half.iso", sound.substr(0, 21 * isoSectorSize));  // the root, not GAMES
+    writeRawCopy(folder.at("damaged.iso"), folder.at("whole.bin"), RawMode::mode1);
+    folder.write("short.bin", fileBytes(folder.at("whole.bin")).substr(0, 21 * 2352));
+    folder.write("short.cue", cueSheetText("short.bin", RawMode::mode1));
+    folder.write("nobin.cue", cueSheetText("gone.bin", RawMode::mode1));
+    const std::string notReady = "Not ready reading drive E\n";
+    const std::string unreadable = "General failure reading drive E\n";
+    const struct {
+        const char* image;
+        const char* commandLine;
+        std::string errors;  // empty: the listing succeeds
+    } cases[] = {
+        {"missing.iso", "DIR E:\\", notReady},
+        {"empty.iso", "DIR E:\\", unreadable},
+        {"text.iso", "DIR E:\\", unreadable},
+        {"nobin.cue", "DIR E:\\", notReady},
+        {"cut.iso", "DIR E:\\", unreadable},
+        {"half.iso", "DIR E:\\", ""},
+        {"half.iso", "DIR E:\\GAMES", unreadable},
+        {"short.cue", "DIR E:\\", ""},
+        {"short.cue", "DIR E:\\GAMES", unreadable},
+        {"damaged.iso", "DIR E:\\", ""},
+        {"damaged.iso", "DIR E:\\GAMES", ""},
+        {"damaged.iso", "DIR E:\\FAR", unreadable},
+        {"damaged.iso", "DIR E:\\FAR\\X.ZIP", unreadable},
+        {"damaged.iso", "DIR E:\\LOOP\\LOOP", unreadable},
+        {"damaged.iso", "DEL E:\\FAR\\X.ZIP", unreadable},
+    };
+    TempFolder work;
+    for (const auto& c : cases) {
+        ProgramResult run = commandCom(c.commandLine, folder.at(c.image), "TZ=UTC", work.path());
+        SCOPED_TRACE(std::string(c.image) + ": " + c.commandLine);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.exitStatus, c.errors.empty() ? 0 : 1);
+    }
+    EXPECT_EQ(fileBytes(folder.at("damaged.iso")), sound);
+}
+
+// An image holds no host folder to start in: a start whose current drive
+// would be one is refused as a start on no drive is.
+TEST(BrokenDiscImages, AnImageIsNeverTheCurrentDrive) {
+    TempFolder folder;
+    folder.write("disc.iso", handmadeIsoBytes(damagedDisc()));
+    ProgramResult onImage =
+        runProgram({binFolder() + "/raken10", folder.path(), {"RAKEN_DRIVE_C=" + folder.at("disc.iso"), "TZ=UTC"}, ""},
+                   std::chrono::seconds(20));
+    ProgramResult onNoDrive =
+        runProgram({binFolder() + "/raken10", folder.path(), {"RAKEN_DRIVE_C=" + folder.at("elsewhere"), "TZ=UTC"}, ""},
+                   std::chrono::seconds(20));
+    EXPECT_NE(onNoDrive.exitStatus, 0);
+    EXPECT_EQ(onImage.exitStatus, onNoDrive.exitStatus);
+    EXPECT_EQ(onImage.output, onNoDrive.output);
+    EXPECT_NE(onNoDrive.errors.find("lies on no mapped drive"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace raken::tests
