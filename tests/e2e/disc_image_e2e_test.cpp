@@ -326,5 +326,32 @@ TEST(BrokenDiscImages, AnImageIsNeverTheCurrentDrive) {
     EXPECT_NE(onNoDrive.errors.find("lies on no mapped drive"), std::string::npos);
 }
 
+// Two extents of almost 4 GiB each make one file of more than 8 GiB: DIR
+// lists it once, its size whole in the ten-digit column (columns 13-22, right
+// after the extension). The image holds only the directory: a listing needs
+// no file data.
+TEST(DiscImageListing, AFileInSeveralExtentsIsOneFileOfTheirSummedSize) {
+    namespace flags = recordFlags;
+    constexpr std::uint32_t largestExtent = 0xfffff800;
+    HandmadeDisc disc;
+    disc.volumeId = "SHAREWARE_95";
+    disc.directories.push_back({20,
+                                20,
+                                {{"HUGE.DAT;1", flags::moreExtents, 100000, largestExtent},
+                                 {"HUGE.DAT;1", 0, 3000000, largestExtent},
+                                 {"SMALL.TXT;1", 0, 30, 5}}});
+    disc.data.push_back({30, "small"});
+    TempFolder folder;
+    folder.write("disc.iso", handmadeIsoBytes(disc));
+    ProgramResult run = commandCom("DIR E:\\", folder.at("disc.iso"), "TZ=UTC", folder.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, " Volume in drive E is SHAREWARE_95\r\n" + linesOf(run.output).at(1) +
+                              "\r\n Directory of E:\\\r\n\r\n"
+                              "HUGE     DAT8589930496 06-15-95  12:30p\r\n"
+                              "SMALL    TXT         5 06-15-95  12:30p\r\n"
+                              "        2 file(s) 8589930501 bytes\r\n"
+                              "                           0 bytes free\r\n");
+}
+
 }  // namespace
 }  // namespace raken::tests
