@@ -1,6 +1,9 @@
 // The real COMMAND.COM listing a folder of 5000 files into a file, timed over
-// the whole child run (start, drive map, folder read, listing written).
+// the whole child run (start, drive map, folder read, listing written); and a
+// folder of 10,000 files listed from a host folder and from an ISO image of
+// it, where the image's whole tree is read and named in each run.
 
+#include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -66,8 +69,63 @@ void dirOfFiveThousandFiles(benchmark::State& state) {
     state.counters["files"] = fileCount;
 }
 
+// A folder of 10,000 files (every tenth name long) as drive E's folder BIG,
+// and the same tree made into an ISO, made once for both benchmarks.
+struct TenThousandFiles {
+    raken::tests::TempFolder top;
+    bool imageMade = false;
+    std::string why;
+
+    TenThousandFiles() {
+        top.makeFolder("c");
+        for (int i = 0; i < 10000; ++i) {
+            char name[64];
+            if (i % 10 == 0) {
+                std::snprintf(name, sizeof name, "e/BIG/A_LONG_FILE_NAME_%05d.ZIP", i);
+            } else {
+                std::snprintf(name, sizeof name, "e/BIG/F%07d.ZIP", i);
+            }
+            top.write(name, "x");
+        }
+        raken::tests::IsoFlavour flavour{.name = "bench", .tool = raken::tests::IsoTool::xorriso, .level = 3};
+        if (!raken::tests::toolOnPath("xorriso")) flavour.tool = raken::tests::IsoTool::genisoimage;
+        raken::tests::MadeImage made = raken::tests::makeIso(top.at("e"), flavour, "BENCH", top.at("disc.iso"));
+        imageMade = made.made;
+        why = made.message;
+    }
+};
+
+TenThousandFiles& tenThousandFiles() {
+    static TenThousandFiles files;
+    return files;
+}
+
+void dirOfTenThousandFiles(benchmark::State& state, const std::string& driveE) {
+    const TenThousandFiles& files = tenThousandFiles();
+    std::vector<std::string> environment{"RAKEN_DRIVE_C=" + files.top.at("c"), "RAKEN_DRIVE_E=" + driveE, "TZ=UTC"};
+    for (auto _ : state) {
+        int status = runChild({"/C DIR E:\\BIG >BIG.DIR"}, environment, files.top.at("c"));
+        if (status != 0) state.SkipWithError("COMMAND.COM failed");
+    }
+    state.counters["listing_bytes"] = static_cast<double>(files.top.read("c/BIG.DIR").size());
+}
+
+void dirOfTenThousandFilesInAFolder(benchmark::State& state) {
+    dirOfTenThousandFiles(state, tenThousandFiles().top.at("e"));
+}
+
+void dirOfTenThousandFilesOnAnImage(benchmark::State& state) {
+    if (!tenThousandFiles().imageMade) {
+        state.SkipWithError(("no image could be made: " + tenThousandFiles().why).c_str());
+        return;
+    }
+    dirOfTenThousandFiles(state, tenThousandFiles().top.at("disc.iso"));
+}
+
 }  // namespace
 
 BENCHMARK(dirOfFiveThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(dirOfTenThousandFilesInAFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(dirOfTenThousandFilesOnAnImage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -26,6 +26,22 @@ HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeS
     return result;
 }
 
+HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into) {
+    HostTransfer result;
+    while (result.count < into.size()) {
+        ssize_t got = ::pread(descriptor, into.data() + result.count, into.size() - result.count,
+                              static_cast<off_t>(offset + result.count));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.hostErrno = errno;
+            break;
+        }
+        if (got == 0) break;
+        result.count += static_cast<std::size_t>(got);
+    }
+    return result;
+}
+
 HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
     HostTransfer result;
     while (result.count < bytes.size()) {

@@ -19,6 +19,10 @@ struct HostTransfer {
 // terminal is not held back until more lines fill the span.
 HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan = true);
 
+// Reads from a byte offset of a file, without moving the descriptor's own
+// position, until the span is full or the end of the file.
+HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into);
+
 // Writes the whole span; a disk that takes nothing more gives ENOSPC. On a
 // descriptor that does not block, it waits for room instead of giving EAGAIN.
 HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes);

@@ -1,7 +1,8 @@
 // Disc image files on host descriptors. The descriptor is opened close-on-exec
 // and without blocking (a FIFO named as an image must not hang the opening);
-// reads go through the platform's one read helper, which loops on EINTR and
-// short reads.
+// reads go through the platform's one read helper for offsets, which loops on
+// EINTR and short reads and leaves the descriptor's position alone, so that
+// every open file of the disc reads the one descriptor without seeking it.
 
 #include "platform/image/image_file.h"
 
@@ -55,8 +56,7 @@ bool insideImage(const ImageFile& file, std::uint64_t offset, std::uint64_t leng
 DosError readImageBytes(const ImageFile& file, std::uint64_t offset, std::span<std::uint8_t> into) {
     if (!insideImage(file, offset, into.size())) return DosError::unknownMedium;
     if (into.empty()) return DosError::none;
-    if (::lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) return dosErrorFromErrno(errno);
-    HostTransfer done = readFully(file.descriptor, into);
+    HostTransfer done = readFullyAt(file.descriptor, offset, into);
     if (done.hostErrno != 0) return dosErrorFromErrno(done.hostErrno);
     return done.count == into.size() ? DosError::none : DosError::unknownMedium;
 }
