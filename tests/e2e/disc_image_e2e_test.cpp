@@ -28,6 +28,10 @@ const std::string demoFolder = RAKEN_DEMO_FOLDER;
 // Two zones, one of them half an hour off whole hours, so that a GMT offset
 // applied twice or not at all shows in the listing's times.
 const char* const timeZones[] = {"TZ=UTC", "TZ=IST-5:30"};
+// The images are mastered in a third zone, 3:15 behind GMT, so that the
+// recorded offset (genisoimage records one) must be applied for the times to
+// agree with the folder's.
+const std::string masteringTimeZone = "TZ=XYZ+3:15";
 
 std::string fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -65,7 +69,7 @@ public:
     std::string imageFor(const ImageCase& c, std::string& why) {
         std::string iso = folder_.at(std::string(c.flavour.name) + ".iso");
         if (!folder_.exists(std::string(c.flavour.name) + ".iso")) {
-            MadeImage made = makeIso(demoFolder + "/disc", c.flavour, "SHAREWARE_95", iso);
+            MadeImage made = makeIso(demoFolder + "/disc", c.flavour, "SHAREWARE_95", iso, masteringTimeZone);
             if (!made.made) {
                 why = made.message;
                 return {};

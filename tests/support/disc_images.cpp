@@ -44,7 +44,9 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun runTool(const std::vector<std::string>& arguments) {
+// Runs the tool with this process's environment; a time zone given ("TZ=...")
+// takes the place of its TZ entry.
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& timeZone) {
     TempFolder logs;
     std::string logPath = logs.at("log");
     posix_spawn_file_actions_t actions;
@@ -55,8 +57,14 @@ ToolRun runTool(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (timeZone.empty() || std::strncmp(*entry, "TZ=", 3) != 0) envp.push_back(*entry);
+    }
+    if (!timeZone.empty()) envp.push_back(const_cast<char*>(timeZone.c_str()));
+    envp.push_back(nullptr);
     pid_t child = -1;
-    int refused = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    int refused = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ToolRun run;
     if (refused != 0) {
@@ -238,7 +246,7 @@ bool toolOnPath(const std::string& program) {
 }
 
 MadeImage makeIso(const std::string& folder, const IsoFlavour& flavour, const std::string& volumeId,
-                  const std::string& isoPath) {
+                  const std::string& isoPath, const std::string& timeZone) {
     MadeImage image;
     const char* program = toolProgram(flavour.tool);
     if (!toolOnPath(program)) {
@@ -252,7 +260,7 @@ MadeImage makeIso(const std::string& folder, const IsoFlavour& flavour, const st
     if (flavour.joliet) arguments.push_back("-J");
     if (flavour.rockRidge) arguments.push_back("-R");
     arguments.insert(arguments.end(), {"-V", volumeId, "-o", isoPath, folder});
-    ToolRun run = runTool(arguments);
+    ToolRun run = runTool(arguments, timeZone);
     image.made = run.status == 0;
     image.message = run.output;
     return image;

@@ -42,9 +42,10 @@ struct MadeImage {
 
 // Makes an ISO of the host folder, with the volume identifier given, at
 // isoPath. Fixed dates are not forced: the tree's own modification times are
-// recorded.
+// recorded, in the local time of the tool's time zone (timeZone, "TZ=...",
+// when given) with its offset from GMT (genisoimage; xorriso records GMT).
 MadeImage makeIso(const std::string& folder, const IsoFlavour& flavour, const std::string& volumeId,
-                  const std::string& isoPath);
+                  const std::string& isoPath, const std::string& timeZone = {});
 
 enum class RawMode : std::uint8_t { mode1, mode2Form1 };
 
