@@ -13,6 +13,7 @@ namespace platform::image {
 namespace {
 
 struct PendingFolder {
+    std::uint32_t parent = 0;  // the root is its own parent
     std::uint32_t folder = 0;
     std::uint32_t extent = 0;
     std::uint32_t size = 0;
@@ -56,7 +57,7 @@ void addSubfolder(Walk& walk, std::uint32_t parent, const DirectoryRecord& recor
         markDamaged(walk, entry.folder);
         return;
     }
-    walk.pending.push_back({entry.folder, record.extent, record.size, depth + 1});
+    walk.pending.push_back({parent, entry.folder, record.extent, record.size, depth + 1});
 }
 
 // Puts the file's extents in place; a later version of the same name replaces
@@ -128,6 +129,9 @@ bool takeRecords(Walk& walk, const PendingFolder& folder, const std::vector<Dire
 }
 
 void readFolder(Walk& walk, const PendingFolder& folder) {
+    // A folder queued before its parent was found damaged is no longer in the
+    // tree: reading it would only spend the limits.
+    if (folder.parent != folder.folder && walk.result.tree.folders[folder.parent].error != DosError::none) return;
     if (folder.depth > walk.limits.maxDepth || folder.size == 0 ||
         folder.size > walk.limits.maxDirectoryBytes - walk.result.directoryBytes) {
         markDamaged(walk, folder.folder);
@@ -181,7 +185,7 @@ RecordTree readRecordTree(const SectorReader& reader, const PrimaryVolume& volum
     walk.result.tree.serial = volume.serial;
     std::uint32_t root = addFolder(walk, "", volume.root.recorded);
     walk.seenExtents.insert(volume.root.extent);
-    walk.pending.push_back({root, volume.root.extent, volume.root.size, 0});
+    walk.pending.push_back({root, root, volume.root.extent, volume.root.size, 0});
     while (!walk.pending.empty()) {
         PendingFolder folder = walk.pending.front();
         walk.pending.pop_front();

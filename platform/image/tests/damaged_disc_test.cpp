@@ -159,6 +159,23 @@ std::vector<DamageCase> damageCases() {
     bytes.disc.directories.push_back({22, 20, {}, 64});
     bytes.limits.maxDirectoryBytes = 32 * 2048;
     cases.push_back(bytes);
+    // BAD is read first and queues SUB before a broken extent chain damages it;
+    // SUB is then no part of the tree and must not spend the bytes that
+    // OK/DEEP, read after it, needs.
+    DamageCase orphan{"TheFoldersOfADamagedFolderAreNotRead",
+                      {},
+                      0,
+                      goodPartsAnd({{"BAD", DosError::unknownMedium}, {"OK/DEEP", DosError::none}}, {})};
+    orphan.disc.directories = {
+        {20, 20, {{"BAD", flags::directory, 22, 2048}, {"GOOD.TXT;1", 0, 40, 4}, {"OK", flags::directory, 21, 2048}}},
+        {21, 20, {{"DEEP", flags::directory, 24, 2048}, {"IN.TXT;1", 0, 41, 2}}},
+        {22, 20, {{"SUB", flags::directory, 23, 2048}, {"X.TXT;1", flags::moreExtents, 40, 4}, {"Y.TXT;1", 0, 40, 4}}},
+        {23, 22, {}},
+        {24, 21, {}},
+    };
+    orphan.disc.data = {{40, "good"}, {41, "in"}};
+    orphan.limits.maxDirectoryBytes = 4 * 2048;  // root, BAD, OK and DEEP
+    cases.push_back(orphan);
     for (DamageCase& c : cases) {
         if (c.expected.folders.count("OK") && c.expected.folders["OK"] != DosError::none) {
             c.expected.files.erase("OK/IN.TXT");
