@@ -103,6 +103,18 @@ Step cutShort(std::string_view bytes, bool atTimeout, KeyEvent keyAtTimeout) {
 bool within(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
+// A sequence whose body runs on past longestKept, seen whole: what reading it
+// in pieces does (one key without meaning, the rest skipped up to and with its
+// final byte) done at once, so that the keys never depend on how the reads cut
+// the bytes. at is the first byte behind the part already taken.
+Step skippedWhole(std::string_view bytes, std::size_t at, bool atTimeout) {
+    while (at < bytes.size() && within(byteAt(bytes, at), 0x20, 0x3F)) ++at;
+    if (at == bytes.size())
+        return atTimeout ? keyOf(at, meaningless()) : Step{Step::Outcome::tooLong, at, meaningless()};
+    if (within(byteAt(bytes, at), 0x40, 0x7E)) ++at;
+    return keyOf(at, meaningless());
+}
+
 // The numeric parameters of a control sequence; none when they are not plain
 // numbers separated by semicolons. An empty parameter is 0, "not given".
 std::optional<std::vector<int>> numbersOf(std::string_view parameters) {
@@ -239,6 +251,7 @@ Step decodeControlSequence(std::string_view bytes, bool atTimeout) {
         ++at;
     }
     if (at == bytes.size()) return cutShort(bytes, atTimeout, meaningless());
+    if (at > longestKept) return skippedWhole(bytes, at, atTimeout);
     const std::uint8_t final = byteAt(bytes, at);
     // A byte that cannot belong to the sequence cuts it; that byte is a key of its own.
     if (!within(final, 0x40, 0x7E)) return keyOf(at, meaningless());
@@ -258,6 +271,7 @@ Step decodeSingleShift(std::string_view bytes, bool atTimeout) {
         ++at;
     }
     if (at == bytes.size()) return cutShort(bytes, atTimeout, meaningless());
+    if (at > longestKept) return skippedWhole(bytes, at, atTimeout);
     const std::uint8_t final = byteAt(bytes, at);
     if (at == 2 && !within(final, 0x40, 0x7E)) return keyOf(2, altWith('O'));
     if (!within(final, 0x40, 0x7E)) return keyOf(at, meaningless());

@@ -231,6 +231,23 @@ TEST(KeyDecoder, AnOverlongSequenceIsSkippedToItsEnd) {
     }
 }
 
+// Over-long sequences whose end would mean a key (keypad Enter, Ctrl-Up) if
+// they were short: whole or cut anywhere, one key without meaning, the rest
+// skipped with the final byte, and what follows a key again.
+TEST(KeyDecoder, AnOverlongSequenceMeansNothingHoweverTheReadsCutIt) {
+    for (const std::string& sequence : {"\x1bO" + std::string(80, '3') + "M", "\x1b[" + std::string(70, '0') + ";5A",
+                                        "\x1bO" + std::string(70, '3') + ";;M"}) {
+        EXPECT_EQ(burst(sequence + "x"), (std::vector<std::string>{"E 00", "C 78"}));
+        for (std::size_t cut = 1; cut <= sequence.size(); ++cut) {
+            KeyDecoder decoder;
+            std::vector<platform::KeyEvent> keys;
+            platform::decodeBytes(decoder, bytesOf(sequence).first(cut), keys);
+            platform::decodeBytes(decoder, bytesOf(sequence + "x").subspan(cut), keys);
+            EXPECT_EQ(describe(keys), (std::vector<std::string>{"E 00", "C 78"})) << cut;
+        }
+    }
+}
+
 TEST(KeyDecoder, Utf8CharactersBecomeTheirCodePageByte) {
     struct Case {
         const char* bytes;
