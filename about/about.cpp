@@ -12,8 +12,9 @@ namespace {
 constexpr std::string_view driveEnvironmentHelp =
     "\n"
     "Environment:\n"
-    "  RAKEN_DRIVE_<L>    the host folder that is drive L:, such as\n"
-    "                     RAKEN_DRIVE_E=/media/cdrom (C: is the start folder)\n"
+    "  RAKEN_DRIVE_<L>    the host folder or disc image (.iso, .bin, .cue) that\n"
+    "                     is drive L:, such as RAKEN_DRIVE_E=/media/cdrom or\n"
+    "                     RAKEN_DRIVE_E=games.iso (C: is the start folder)\n"
     "  RAKEN_DOS_VERSION  the DOS version the program sees (5.00)\n"
     "  COMSPEC            the command interpreter (Z:\\COMMAND.COM)\n";
 
