@@ -32,10 +32,10 @@ class RunningHostPlatform : public HostPlatform {
 public:
     RunningHostPlatform(DriveMap drives, EnvironmentBlock environment)
         : drives_(std::move(drives)),
-          disk_(makeHostDrives(drives_)),
-          processes_(makeHostProcesses(*disk_)),
-          output_(makeHostStandardOutput()),
           signals_(makeHostSignals()),
+          disk_(makeHostDrives(drives_)),
+          processes_(makeHostProcesses(*disk_, *signals_)),
+          output_(makeHostStandardOutput()),
           terminal_(makeTerminalServices(isatty(0) == 1, *signals_)),
           host_{*disk_,
                 *processes_,
@@ -59,10 +59,10 @@ public:
 
 private:
     DriveMap drives_;
+    std::unique_ptr<Signals> signals_;
     std::unique_ptr<HostDisk> disk_;
     std::unique_ptr<Processes> processes_;
     std::unique_ptr<StandardOutput> output_;
-    std::unique_ptr<Signals> signals_;
     TerminalServices terminal_;
     Host host_;
 };

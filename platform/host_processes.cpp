@@ -5,8 +5,12 @@
 // and argv[1] the command tail, the environment block as its environment and
 // the working directory inherited. A capturing start gives the child two
 // pipes as standard output and standard error and reads both while it runs.
-// The parent ignores interrupt and quit while it waits, so the
-// break key never stops a command; the child starts with default dispositions.
+// While the parent waits, the break key never stops a command (interrupt and
+// quit are ignored), job control stops and continues parent and child alike
+// as the system does by default (the terminal is the user's meanwhile), and an
+// ending signal the parent gets is passed on to the child, so that a child
+// that blocks cannot keep the run from ending. The child starts with default
+// dispositions and no signal blocked.
 
 #include "platform/host_disk.h"
 #include "platform/host_errors.h"
@@ -26,26 +30,31 @@
 namespace platform {
 namespace {
 
-// Interrupt and quit ignored for as long as the object lives.
-class IgnoredBreakSignals {
+// For as long as the object lives: interrupt and quit ignored, stop and
+// continue with their default actions (the parent's job-control notes would
+// only redraw over what the child left on the terminal).
+class DispositionsWhileChildRuns {
 public:
-    IgnoredBreakSignals() {
+    DispositionsWhileChildRuns() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &interrupt_);
-        sigaction(SIGQUIT, &ignore, &quit_);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        for (std::size_t at = 0; at < std::size(signals_); ++at) {
+            sigaction(signals_[at], at < 2 ? &ignore : &byDefault, &previous_[at]);
+        }
     }
-    ~IgnoredBreakSignals() {
-        sigaction(SIGINT, &interrupt_, nullptr);
-        sigaction(SIGQUIT, &quit_, nullptr);
+    ~DispositionsWhileChildRuns() {
+        for (std::size_t at = 0; at < std::size(signals_); ++at) sigaction(signals_[at], &previous_[at], nullptr);
     }
-    IgnoredBreakSignals(const IgnoredBreakSignals&) = delete;
-    IgnoredBreakSignals& operator=(const IgnoredBreakSignals&) = delete;
+    DispositionsWhileChildRuns(const DispositionsWhileChildRuns&) = delete;
+    DispositionsWhileChildRuns& operator=(const DispositionsWhileChildRuns&) = delete;
 
 private:
-    struct sigaction interrupt_ {};
-    struct sigaction quit_ {};
+    static constexpr int signals_[] = {SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+    struct sigaction previous_[std::size(signals_)]{};
 };
 
 // The spawn attributes: the signals the platform handles or ignores set back
@@ -56,7 +65,8 @@ public:
         posix_spawnattr_init(&attributes_);
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE}) sigaddset(&defaults, signal);
+        for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ, SIGTSTP, SIGCONT})
+            sigaddset(&defaults, signal);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
         sigset_t none;
         sigemptyset(&none);
@@ -78,14 +88,34 @@ int exitCodeOf(int status) {
     return 0;
 }
 
+// An ending signal of the parent's, sent on to the child once: it
+// interrupts the parent's wait, and a child that blocks must end too.
+class EndingPassedOn {
+public:
+    EndingPassedOn(Signals& signals, pid_t child) : signals_(signals), child_(child) {}
+    void check() {
+        const int ending = signals_.pending();
+        if (ending == 0 || passedOn_) return;
+        kill(child_, ending);
+        passedOn_ = true;
+    }
+
+private:
+    Signals& signals_;
+    pid_t child_;
+    bool passedOn_ = false;
+};
+
 // The exit code of the child once it has ended; a wait that fails for another
-// reason than an interruption counts as a child that ran.
-int waitForChild(pid_t child) {
+// reason than an interruption counts as a child that ran. An ending noted
+// before the wait (or before the start) is passed on as well.
+int waitForChild(pid_t child, EndingPassedOn& ending) {
     int childStatus = 0;
-    while (waitpid(child, &childStatus, 0) < 0) {
+    for (;;) {
+        ending.check();
+        if (waitpid(child, &childStatus, 0) == child) return exitCodeOf(childStatus);
         if (errno != EINTR) return 0;
     }
-    return exitCodeOf(childStatus);
 }
 
 // Both ends of a pipe, closed with the object unless closed before.
@@ -118,12 +148,13 @@ struct PipeEnds {
 
 // Reads both pipes until each is at its end, whichever the child fills first,
 // so that neither pipe can fill up and stop the child.
-void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured) {
+void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, EndingPassedOn& ending) {
     pollfd watched[2] = {{output.readEnd, POLLIN, 0}, {errors.readEnd, POLLIN, 0}};
     std::string* into[2] = {&captured.output, &captured.errors};
     int open = 2;
     char block[4096];
     while (open > 0) {
+        ending.check();
         if (poll(watched, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;
@@ -144,7 +175,7 @@ void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured) {
 
 class HostProcesses : public Processes {
 public:
-    explicit HostProcesses(HostDisk& disk) : disk_(disk) {}
+    HostProcesses(HostDisk& disk, Signals& signals) : disk_(disk), signals_(signals) {}
 
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override {
@@ -198,7 +229,7 @@ private:
             posix_spawn_file_actions_adddup2(&actions, capture->errors.writeEnd, STDERR_FILENO);
         }
         ChildAttributes attributes;
-        IgnoredBreakSignals ignored;
+        DispositionsWhileChildRuns dispositions;
         pid_t child = 0;
         int refusal = posix_spawn(&child, startPath.c_str(), &actions, attributes.get(), arguments.data(),
                                   environmentPointers.data());
@@ -207,22 +238,25 @@ private:
             captured.result = {dosErrorFromSpawnErrno(refusal), 0};
             return captured;
         }
+        EndingPassedOn ending(signals_, child);
         if (capture != nullptr) {
             capture->output.closeWrite();
             capture->errors.closeWrite();
-            drainPipes(capture->output, capture->errors, captured);
+            drainPipes(capture->output, capture->errors, captured, ending);
         }
-        captured.result = {DosError::none, waitForChild(child)};
+        captured.result = {DosError::none, waitForChild(child, ending)};
         return captured;
     }
 
     HostDisk& disk_;
+    Signals& signals_;
 };
 
 // The process service with a host disk of its own.
 class OwningHostProcesses : public Processes {
 public:
-    explicit OwningHostProcesses(const DriveMap& drives) : disk_(makeHostDrives(drives)), processes_(*disk_) {}
+    OwningHostProcesses(const DriveMap& drives, Signals& signals)
+        : disk_(makeHostDrives(drives)), processes_(*disk_, signals) {}
 
     ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
                     const EnvironmentBlock& environment) override {
@@ -240,10 +274,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk) { return std::make_unique<HostProcesses>(disk); }
+std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk, Signals& signals) {
+    return std::make_unique<HostProcesses>(disk, signals);
+}
 
-std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives) {
-    return std::make_unique<OwningHostProcesses>(drives);
+std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives, Signals& signals) {
+    return std::make_unique<OwningHostProcesses>(drives, signals);
 }
 
 }  // namespace platform

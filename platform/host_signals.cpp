@@ -1,11 +1,18 @@
-// The ending signals on the host. The handlers of hang-up, termination and
-// interrupt only note the first signal that arrived and write a byte to a
-// self-pipe, whose read end wakes a key wait; the run looks at the note at its
-// safe points. A closed pipe on standard output is no signal but a failed
-// write, so SIGPIPE is ignored.
+// The signals on the host. The handlers only note what arrived and write a
+// byte to a self-pipe, whose read end wakes a key wait; the run looks at the
+// notes at its safe points.
+// - Ending signals (hang-up, termination, quit, interrupt): the first one's
+//   number. Their handlers do not restart an interrupted call, so that an
+//   opening or a read that blocks (a FIFO) returns and the run can end.
+// - Job control (stop asked, continued): flags. Their handlers restart the
+//   interrupted call, so that a stop never turns into a failed operation.
+// - A closed pipe on standard output is no signal but a failed write, and a
+//   write beyond the file-size limit is a full disk: SIGPIPE and SIGXFSZ are
+//   ignored.
 
 #include "platform/host_services.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -15,22 +22,51 @@
 namespace platform {
 namespace {
 
-// What the handlers may touch: the first signal's number and the pipe's write end.
-volatile std::sig_atomic_t firstSignal = 0;
-volatile std::sig_atomic_t wakeWriteEnd = -1;
+// What the handlers may touch, in one place: a handler has no other way to
+// reach the run. Lock-free atomics, as a handler may only use those.
+struct SignalNotes {
+    std::atomic<int> firstEnding{0};
+    std::atomic<bool> stopAsked{false};
+    std::atomic<bool> continued{false};
+    std::atomic<int> wakeWriteEnd{-1};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+SignalNotes notes;
 
-constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int jobControlSignals[] = {SIGTSTP, SIGCONT};
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+void wake() {
+    const int descriptor = notes.wakeWriteEnd.load();
+    if (descriptor < 0) return;
+    const char byte = 1;
+    // A full pipe already wakes the reader; nothing more to do then.
+    [[maybe_unused]] ssize_t written = ::write(descriptor, &byte, 1);
+}
 
 extern "C" void noteEndingSignal(int signal) {
-    int savedErrno = errno;
-    if (firstSignal == 0) firstSignal = signal;
-    int descriptor = wakeWriteEnd;
-    if (descriptor >= 0) {
-        const char wake = 1;
-        // A full pipe already wakes the reader; nothing more to do then.
-        [[maybe_unused]] ssize_t written = ::write(descriptor, &wake, 1);
-    }
+    const int savedErrno = errno;
+    int none = 0;
+    notes.firstEnding.compare_exchange_strong(none, signal);
+    wake();
     errno = savedErrno;
+}
+
+extern "C" void noteJobControl(int signal) {
+    const int savedErrno = errno;
+    if (signal == SIGTSTP) notes.stopAsked.store(true);
+    if (signal == SIGCONT) notes.continued.store(true);
+    wake();
+    errno = savedErrno;
+}
+
+struct sigaction handlerAction(void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    return action;
 }
 
 class HostSignals : public Signals {
@@ -44,23 +80,22 @@ public:
         } else {
             pipe_[0] = pipe_[1] = -1;
         }
-        firstSignal = 0;
-        wakeWriteEnd = pipe_[1];
-        struct sigaction note {};
-        note.sa_handler = noteEndingSignal;
-        sigemptyset(&note.sa_mask);
-        note.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(endingSignals); ++i) sigaction(endingSignals[i], &note, &previous_[i]);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &previousPipe_);
+        notes.firstEnding = 0;
+        notes.stopAsked = false;
+        notes.continued = false;
+        notes.wakeWriteEnd = pipe_[1];
+        std::size_t at = 0;
+        const struct sigaction ending = handlerAction(noteEndingSignal, 0);
+        for (int signal : endingSignals) install(at++, signal, ending);
+        const struct sigaction jobControl = handlerAction(noteJobControl, SA_RESTART);
+        for (int signal : jobControlSignals) install(at++, signal, jobControl);
+        const struct sigaction ignore = handlerAction(SIG_IGN, 0);
+        for (int signal : ignoredSignals) install(at++, signal, ignore);
     }
 
     ~HostSignals() override {
-        for (std::size_t i = 0; i < std::size(endingSignals); ++i) sigaction(endingSignals[i], &previous_[i], nullptr);
-        sigaction(SIGPIPE, &previousPipe_, nullptr);
-        wakeWriteEnd = -1;
+        for (std::size_t at = 0; at < std::size(previous_); ++at) sigaction(signals_[at], &previous_[at], nullptr);
+        notes.wakeWriteEnd = -1;
         if (pipe_[0] >= 0) {
             ::close(pipe_[0]);
             ::close(pipe_[1]);
@@ -70,13 +105,47 @@ public:
     HostSignals(const HostSignals&) = delete;
     HostSignals& operator=(const HostSignals&) = delete;
 
-    int pending() override { return firstSignal; }
+    int pending() override { return notes.firstEnding.load(); }
     int wakeDescriptor() override { return pipe_[0]; }
 
+    JobControlNotes takeJobControl() override {
+        // Emptied first: a signal that comes after this writes a new byte.
+        char bytes[64];
+        while (pipe_[0] >= 0 && ::read(pipe_[0], bytes, sizeof bytes) > 0) {
+        }
+        JobControlNotes taken;
+        taken.stopAsked = notes.stopAsked.exchange(false);
+        taken.continued = notes.continued.exchange(false);
+        return taken;
+    }
+
+    void stopProcess() override {
+        // The stop signal's own action, for this process alone; the handler
+        // is back once the process goes on.
+        struct sigaction ours {};
+        const struct sigaction byDefault = handlerAction(SIG_DFL, 0);
+        sigaction(SIGTSTP, &byDefault, &ours);
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTSTP);
+        sigset_t before;
+        pthread_sigmask(SIG_UNBLOCK, &stop, &before);
+        raise(SIGTSTP);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        sigaction(SIGTSTP, &ours, nullptr);
+    }
+
 private:
+    void install(std::size_t at, int signal, const struct sigaction& action) {
+        signals_[at] = signal;
+        sigaction(signal, &action, &previous_[at]);
+    }
+
+    static constexpr std::size_t handledCount =
+        std::size(endingSignals) + std::size(jobControlSignals) + std::size(ignoredSignals);
     int pipe_[2] = {-1, -1};
-    struct sigaction previous_[std::size(endingSignals)]{};
-    struct sigaction previousPipe_ {};
+    int signals_[handledCount]{};
+    struct sigaction previous_[handledCount] {};
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Reads and writes on host file descriptors, looping on EINTR and on short
-// transfers, for the disk, standard output and the terminal alike.
+// Reads and writes on host file descriptors, looping on short transfers (and
+// writes on EINTR), for the disk, standard output and the terminal alike.
 
 #include "platform/host_transfer.h"
 
@@ -15,8 +15,7 @@ HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeS
     while (result.count < into.size()) {
         ssize_t got = ::read(descriptor, into.data() + result.count, into.size() - result.count);
         if (got < 0) {
-            if (errno == EINTR) continue;
-            result.hostErrno = errno;
+            if (errno != EINTR || result.count == 0) result.hostErrno = errno;
             break;
         }
         if (got == 0) break;

@@ -16,14 +16,18 @@ struct HostTransfer {
 
 // Reads until the span is full or the end of the data. A character device
 // (wholeSpan false) gives what one read delivers, so that a line typed at the
-// terminal is not held back until more lines fill the span.
+// terminal is not held back until more lines fill the span. A read that a
+// signal interrupts before any byte came stops with EINTR, and one that has
+// bytes already stops with them: a read that blocks (a FIFO) must not keep a
+// run from ending, so the caller looks at its signals and asks again.
 HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan = true);
 
 // Reads from a byte offset of a file, without moving the descriptor's own
 // position, until the span is full or the end of the file.
 HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into);
 
-// Writes the whole span; a disk that takes nothing more gives ENOSPC. On a
+// Writes the whole span, going on after interruptions; a disk that takes
+// nothing more gives ENOSPC, a file at the host's size limit EFBIG. On a
 // descriptor that does not block, it waits for room instead of giving EAGAIN.
 HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes);
 

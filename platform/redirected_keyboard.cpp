@@ -1,5 +1,7 @@
 #include "platform/redirected_keyboard.h"
 
+#include "platform/job_control.h"
+
 #include <cerrno>
 
 #include <poll.h>
@@ -11,10 +13,15 @@ namespace {
 
 class RedirectedKeyboard : public Keyboard {
 public:
-    RedirectedKeyboard(int descriptor, Signals& signals) : descriptor_(descriptor), signals_(signals) {}
+    RedirectedKeyboard(int descriptor, Signals& signals, Screen& screen)
+        : descriptor_(descriptor), signals_(signals), screen_(screen) {}
 
     KeyEvent waitKey() override {
         while (!ended_) {
+            if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
+            if (serveJobControl(signals_, screen_)) continue;
+            // Again after the wake descriptor was emptied: a signal that came
+            // meanwhile is not slept through.
             if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
             pollfd ready[2] = {{descriptor_, POLLIN, 0}, {signals_.wakeDescriptor(), POLLIN, 0}};
             const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
@@ -23,7 +30,7 @@ public:
                 ended_ = true;
                 break;
             }
-            if (count == 2 && (ready[1].revents & POLLIN)) return {KeyEvent::Kind::signalled, 0};
+            if (count == 2 && (ready[1].revents & POLLIN)) continue;  // the notes are looked at above
             std::uint8_t byte = 0;
             const ssize_t got = read(descriptor_, &byte, 1);
             if (got == 1) {
@@ -34,6 +41,8 @@ public:
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             ended_ = true;
         }
+        // A signal that arrived before the end was read wins over it.
+        if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
         return {KeyEvent::Kind::endOfInput, 0};
     }
 
@@ -50,13 +59,14 @@ public:
 private:
     int descriptor_;
     Signals& signals_;
+    Screen& screen_;
     bool ended_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Keyboard> makeRedirectedKeyboard(int descriptor, Signals& signals) {
-    return std::make_unique<RedirectedKeyboard>(descriptor, signals);
+std::unique_ptr<Keyboard> makeRedirectedKeyboard(int descriptor, Signals& signals, Screen& screen) {
+    return std::make_unique<RedirectedKeyboard>(descriptor, signals, screen);
 }
 
 }  // namespace platform

@@ -36,6 +36,10 @@ public:
     virtual void putCells(int row, int column, std::span<const std::uint8_t> bytes) = 0;
     // Blanks rows first..last (attribute 7).
     virtual void clearRows(int firstRow, int lastRow) = 0;
+    // Blanks rows 1-24, the text window; on a terminal larger than the PC
+    // screen everything beside and below it is erased too, so that no earlier
+    // text stands beside the dialogue. Row 25 keeps its cells.
+    virtual void clearWindow() = 0;
     // Scrolls rows 1-24 up by one; row 24 becomes blank, row 25 stays.
     virtual void scrollWindowUp() = 0;
 
@@ -52,6 +56,18 @@ public:
     // After the child: the program's modes again; gives where the child left the
     // cursor (row 25 possible), clamped to 80x25.
     virtual CellPosition resume() = 0;
+
+    // Before the process stops for job control: the terminal as the user had
+    // it (modes, autowrap, scrolling region, the cursor shown in its default
+    // shape where the screen's cursor stood), sent at once. Nothing while the
+    // screen does not own the terminal (before its start, around a child,
+    // after the end).
+    virtual void stepAside() = 0;
+    // When the process goes on after a stop: the program's modes again and
+    // the whole terminal drawn afresh from the cells, the cursor shown or
+    // hidden where it was, in its shape. Nothing while the screen neither owns
+    // the terminal nor stepped aside.
+    virtual void comeBack() = 0;
 
     // At every ending: modes, cursor visibility, default shape and scrolling
     // region as found, the cursor at the given position, everything sent.

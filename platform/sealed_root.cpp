@@ -66,11 +66,12 @@ Beneath openWithKernel(const SealedRoot& root, std::string_view relative, int fl
     how.flags = static_cast<std::uint64_t>(flags | addedTo(flags));
     how.mode = (flags & O_CREAT) != 0 ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    for (;;) {
-        long descriptor = syscall(SYS_openat2, root.descriptor.get(), path.c_str(), &how, sizeof how);
-        if (descriptor >= 0) return opened(static_cast<int>(descriptor));
-        if (errno != EINTR) return failedWith(errno);
-    }
+    // An opening that blocks (a FIFO) and is interrupted by a signal fails
+    // with EINTR rather than being tried again: only the ending signals
+    // interrupt calls, and the run must be able to end there.
+    long descriptor = syscall(SYS_openat2, root.descriptor.get(), path.c_str(), &how, sizeof how);
+    if (descriptor >= 0) return opened(static_cast<int>(descriptor));
+    return failedWith(errno);
 }
 #endif
 

@@ -1,18 +1,33 @@
 #pragma once
-// The host signals that end a run: hang-up, termination, and the interrupt while
-// the terminal is not in raw mode. The handlers only note the signal; the run
-// looks at the note at its safe points (file operations, key waits, after a child).
+// The host signals a run answers. Ending signals (hang-up, termination, quit,
+// and the interrupt while the terminal is not in raw mode) end the run; job
+// control (a stop asked for, a continue) hands the terminal back and takes it
+// over again. The handlers only note the signal; the run looks at the notes at
+// its safe points (file operations, key waits, after a child).
 
 namespace platform {
+
+// What the job-control handlers noted since the last look.
+struct JobControlNotes {
+    bool stopAsked = false;  // a stop signal (SIGTSTP) that the run has not yet carried out
+    bool continued = false;  // the process went on after a stop (SIGCONT)
+};
 
 class Signals {
 public:
     virtual ~Signals() = default;
     // The number of the first ending signal that arrived, 0 when none did.
     virtual int pending() = 0;
-    // A descriptor that becomes readable when an ending signal arrives, so that
-    // a key wait can wake up for it; -1 when there is none.
+    // A descriptor that becomes readable when a signal arrives, so that a key
+    // wait can wake up for it; -1 when there is none.
     virtual int wakeDescriptor() = 0;
+    // Takes the job-control notes (they are cleared) and empties the wake
+    // descriptor; an ending signal stays noted.
+    virtual JobControlNotes takeJobControl() = 0;
+    // Stops the process as a stop signal does by default, and returns once it
+    // is continued (at once where the system discards the stop, as it does for
+    // a process group that no shell watches).
+    virtual void stopProcess() = 0;
 };
 
 }  // namespace platform

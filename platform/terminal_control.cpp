@@ -2,6 +2,7 @@
 
 #include "platform/host_transfer.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -77,7 +78,7 @@ std::optional<int> numberAt(const std::string& bytes, std::size_t& at) {
 
 }  // namespace
 
-std::optional<CellPosition> takeCursorReport(std::string& bytes) {
+std::optional<CellPosition> takeCursorReport(std::string& bytes, std::size_t* reportAt) {
     for (std::size_t start = bytes.find('\x1b'); start != std::string::npos; start = bytes.find('\x1b', start + 1)) {
         std::size_t at = start + 1;
         if (at >= bytes.size() || bytes[at] != '[') continue;
@@ -89,6 +90,7 @@ std::optional<CellPosition> takeCursorReport(std::string& bytes) {
         if (!column || at >= bytes.size() || bytes[at] != 'R') continue;
         if (*row < 1 || *column < 1) continue;
         bytes.erase(start, at + 1 - start);
+        if (reportAt != nullptr) *reportAt = start;
         return CellPosition{*row, *column};
     }
     return std::nullopt;
@@ -100,6 +102,7 @@ std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chr
     const auto end = Clock::now() + deadline;
     std::string received;
     std::optional<CellPosition> report;
+    std::size_t reportAt = std::string::npos;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) break;
@@ -112,9 +115,11 @@ std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chr
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         received.append(chunk, static_cast<std::size_t>(got));
-        report = takeCursorReport(received);
+        report = takeCursorReport(received, &reportAt);
         if (report) break;
     }
+    const std::size_t typedBefore = std::min(reportAt, received.size());
+    std::replace(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(typedBefore), '\n', '\r');
     if (control.keysFromTerminal) control.typeAhead += received;
     return report;
 }

@@ -60,12 +60,16 @@ void writeAll(int descriptor, std::string_view bytes);
 TerminalSize terminalSize(const TerminalControl& control);
 
 // Sends the cursor position query and waits for the report until the deadline.
-// Bytes that come with it belong to keys typed ahead. The position is as
-// reported (1-based), not clamped.
+// Bytes that come with it belong to keys typed ahead; those ahead of the
+// report were typed before the takeover, when the line discipline still
+// turned an Enter into a line feed: such a line feed is kept as the carriage
+// return the Enter key gives. The position is as reported (1-based), not
+// clamped.
 std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chrono::milliseconds deadline);
 
 // Finds the first complete report CSI row ; column R in the bytes and removes
-// it from them; none while no complete report is there.
-std::optional<CellPosition> takeCursorReport(std::string& bytes);
+// it from them; none while no complete report is there. reportAt, when given,
+// gets where the report began.
+std::optional<CellPosition> takeCursorReport(std::string& bytes, std::size_t* reportAt = nullptr);
 
 }  // namespace platform

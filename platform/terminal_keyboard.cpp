@@ -1,5 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
+#include "platform/job_control.h"
 #include "platform/key_decoder.h"
 
 #include <cerrno>
@@ -18,12 +19,17 @@ enum class Wakening : std::uint8_t { input, signal, timeout, interrupted };
 
 class TerminalKeyboard : public Keyboard {
 public:
-    TerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals)
-        : control_(std::move(control)), signals_(signals) {}
+    TerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals, Screen& screen)
+        : control_(std::move(control)), signals_(signals), screen_(screen) {}
 
     KeyEvent waitKey() override {
         for (;;) {
             if (!keys_.empty()) return nextKey();
+            if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
+            // A stop or a continue is carried out here, and the wait goes on.
+            if (serveJobControl(signals_, screen_)) continue;
+            // Looked at again after the wake descriptor was emptied, so that
+            // an ending signal that came meanwhile is not slept through.
             if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
             takeTypeAhead();
             if (!keys_.empty()) continue;
@@ -31,7 +37,7 @@ public:
             const bool pending = decoderPending(decoder_);
             switch (waitForInput(pending ? static_cast<int>(escapeTimeout.count()) : -1)) {
             case Wakening::input: readInput(); break;
-            case Wakening::signal: return {KeyEvent::Kind::signalled, 0};
+            case Wakening::signal: break;  // the notes are looked at above
             case Wakening::timeout:
                 decodeTimeout(decoder_, decoded_);
                 moveDecoded();
@@ -115,6 +121,7 @@ private:
 
     std::shared_ptr<TerminalControl> control_;
     Signals& signals_;
+    Screen& screen_;
     KeyDecoder decoder_;
     std::vector<KeyEvent> decoded_;
     std::deque<KeyEvent> keys_;
@@ -123,8 +130,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Keyboard> makeTerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals) {
-    return std::make_unique<TerminalKeyboard>(std::move(control), signals);
+std::unique_ptr<Keyboard> makeTerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals,
+                                               Screen& screen) {
+    return std::make_unique<TerminalKeyboard>(std::move(control), signals, screen);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 // The keyboard service on a terminal in raw mode: bytes read from the terminal
 // (first those typed ahead of a cursor position report) go through the key
-// decoder; a key wait also wakes for an ending signal.
+// decoder; a key wait also wakes for a signal: it ends for an ending signal
+// and carries out job control with the screen's help, then waits on.
 
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/terminal_control.h"
 
@@ -16,6 +18,7 @@ namespace platform {
 // as the Esc key.
 inline constexpr std::chrono::milliseconds escapeTimeout{50};
 
-std::unique_ptr<Keyboard> makeTerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals);
+std::unique_ptr<Keyboard> makeTerminalKeyboard(std::shared_ptr<TerminalControl> control, Signals& signals,
+                                               Screen& screen);
 
 }  // namespace platform

@@ -20,6 +20,7 @@ constexpr std::string_view autowrapOff = "\x1b[?7l";
 constexpr std::string_view autowrapOn = "\x1b[?7h";
 constexpr std::string_view plainAttributes = "\x1b[0m";  // attribute 7, light grey on black
 constexpr std::string_view wholeScreenRegion = "\x1b[r";
+constexpr std::string_view eraseDisplay = "\x1b[2J";  // every row and column; the cursor stays
 constexpr std::string_view hideCursor = "\x1b[?25l";
 constexpr std::string_view showCursor = "\x1b[?25h";
 constexpr std::string_view underlineCursor = "\x1b[3 q";
@@ -57,6 +58,14 @@ public:
         }
     }
 
+    void clearWindow() override {
+        blankGridRows(cells_, 1, windowRows);
+        output_ += sequence::eraseDisplay;
+        const CellPosition resting = lastDrawnEnd_;
+        if (size_.rows >= screenRows) drawCells(screenRows, 1, visibleColumns());
+        lastDrawnEnd_ = resting;
+    }
+
     void scrollWindowUp() override {
         scrollGridWindow(cells_);
         const int bottom = std::min(size_.rows, windowRows);
@@ -71,6 +80,7 @@ public:
     }
 
     void showCursor(CellPosition at, CursorShape shape) override {
+        programCursor_ = ProgramCursor{true, at, shape};
         if (shape_ != shape) {
             output_ += shape == CursorShape::underline ? sequence::underlineCursor : sequence::blockCursor;
             shape_ = shape;
@@ -84,7 +94,10 @@ public:
     // The hiding is sent only when the cursor would be seen to jump: before
     // the first move elsewhere, or at the flush. A glyph typed at the cursor
     // and the cursor shown behind it again is then the glyph alone.
-    void hideCursor() override { cursorWanted_ = false; }
+    void hideCursor() override {
+        programCursor_.shown = false;
+        cursorWanted_ = false;
+    }
 
     void beep() override { output_ += sequence::bell; }
 
@@ -110,9 +123,44 @@ public:
         return takeOver(suspendedCursor_);
     }
 
+    void stepAside() override {
+        if (!owning_) return;
+        giveBack();
+        cursorAt(restingCursor(), sequence::defaultCursor);
+        shape_.reset();
+        flush();
+        leaveProgramMode(*control_);
+        steppedAside_ = true;
+    }
+
+    void comeBack() override {
+        if (!owning_ && !steppedAside_) return;
+        // Stopped from outside, the program still owned the terminal: the
+        // user's meta setting is saved already.
+        const bool saveMeta = steppedAside_;
+        steppedAside_ = false;
+        enterProgramMode(*control_);
+        size_ = terminalSize(*control_);
+        appendProgramModes(saveMeta);
+        // Hidden while every row is drawn, then shown as the program had it.
+        output_ += sequence::hideCursor;
+        cursorShown_ = false;
+        cursorWanted_ = false;
+        output_ += sequence::eraseDisplay;
+        const CellPosition resting = lastDrawnEnd_;
+        for (int row = 1; row <= std::min(size_.rows, screenRows); ++row) drawCells(row, 1, visibleColumns());
+        lastDrawnEnd_ = resting;
+        shape_.reset();
+        const ProgramCursor wanted = programCursor_;
+        if (wanted.shown) showCursor(wanted.at, wanted.shape);
+        flush();
+        owning_ = true;
+    }
+
     void restore(CellPosition cursor) override {
         if (!started_ || restored_) return;
         restored_ = true;
+        steppedAside_ = false;
         if (owning_) giveBack();
         cursorAt(cursor, sequence::defaultCursor);
         flush();
@@ -127,14 +175,8 @@ private:
         size_ = terminalSize(*control_);
         const auto reported = askCursorPosition(*control_, cursorReportDeadline);
         const CellPosition at = reported ? clampToScreen(*reported) : fallback;
-        output_ += sequence::saveMetaMode;
-        output_ += sequence::metaSendsEscape;
-        output_ += sequence::autowrapOff;
-        output_ += sequence::plainAttributes;
-        // Setting the region moves the cursor home; with one row there is
-        // nothing to scroll by the terminal.
-        if (size_.rows >= 2) appendRegion(std::min(size_.rows, windowRows));
-        terminalCursor_.reset();
+        appendProgramModes(true);
+        lastDrawnEnd_ = at;
         output_ += sequence::hideCursor;
         cursorShown_ = false;
         cursorWanted_ = false;
@@ -143,6 +185,22 @@ private:
         owning_ = true;
         return at;
     }
+
+    // Meta sends Escape, autowrap off, plain attributes, the scrolling region.
+    void appendProgramModes(bool saveMeta) {
+        if (saveMeta) output_ += sequence::saveMetaMode;
+        output_ += sequence::metaSendsEscape;
+        output_ += sequence::autowrapOff;
+        output_ += sequence::plainAttributes;
+        // Setting the region moves the cursor home; with one row there is
+        // nothing to scroll by the terminal.
+        if (size_.rows >= 2) appendRegion(std::min(size_.rows, windowRows));
+        terminalCursor_.reset();
+    }
+
+    // Where the cursor stands for the user while the program is stopped: the
+    // answer's cursor while one is typed, else just behind the last text drawn.
+    CellPosition restingCursor() const { return programCursor_.shown ? programCursor_.at : lastDrawnEnd_; }
 
     // The terminal as the user had it, apart from the cursor.
     void giveBack() {
@@ -176,6 +234,7 @@ private:
         }
         // In the last column of the terminal the cursor stays or waits to
         // wrap, depending on the terminal: place it again before the next write.
+        lastDrawnEnd_ = CellPosition{row, std::min(last + 1, screenColumns)};
         if (last < size_.columns) {
             terminalCursor_ = CellPosition{row, last + 1};
         } else {
@@ -229,6 +288,15 @@ private:
     std::optional<CursorShape> shape_;
     std::optional<CellPosition> terminalCursor_;  // where the terminal's cursor stands, when known
     CellPosition suspendedCursor_{1, 1};
+    // The cursor as the program last asked for it, to show again after a stop.
+    struct ProgramCursor {
+        bool shown = false;
+        CellPosition at{1, 1};
+        CursorShape shape = CursorShape::underline;
+    };
+    ProgramCursor programCursor_;
+    CellPosition lastDrawnEnd_{1, 1};
+    bool steppedAside_ = false;  // gave the terminal back for a stop
 };
 
 }  // namespace

@@ -22,9 +22,9 @@ TerminalServices makeTerminalServices(bool inputIsTerminal, Signals& signals) {
         services.screen = makeVirtualScreen(inputIsTerminal ? keyTerminal : nullptr);
     }
     if (inputIsTerminal) {
-        services.keyboard = makeTerminalKeyboard(keyTerminal, signals);
+        services.keyboard = makeTerminalKeyboard(keyTerminal, signals, *services.screen);
     } else {
-        services.keyboard = makeRedirectedKeyboard(STDIN_FILENO, signals);
+        services.keyboard = makeRedirectedKeyboard(STDIN_FILENO, signals, *services.screen);
     }
     return services;
 }

@@ -11,6 +11,7 @@ public:
     const ScreenGrid& cells() const override { return cells_; }
 
     CellPosition start() override {
+        owning_ = true;
         if (keyTerminal_) enterProgramMode(*keyTerminal_);
         return cursor_;
     }
@@ -18,6 +19,7 @@ public:
         writeGridCells(cells_, row, column, bytes);
     }
     void clearRows(int firstRow, int lastRow) override { blankGridRows(cells_, firstRow, lastRow); }
+    void clearWindow() override { blankGridRows(cells_, 1, windowRows); }
     void scrollWindowUp() override { scrollGridWindow(cells_); }
     void showCursor(CellPosition at, CursorShape) override { cursor_ = at; }
     void hideCursor() override {}
@@ -25,14 +27,31 @@ public:
     void flush() override {}
     void suspend(CellPosition cursor) override {
         cursor_ = cursor;
+        owning_ = false;
         if (keyTerminal_) leaveProgramMode(*keyTerminal_);
     }
     CellPosition resume() override {
+        owning_ = true;
         if (keyTerminal_) enterProgramMode(*keyTerminal_);
         return cursor_;
     }
+    // Only the key terminal's modes go and come back; there is nothing to draw.
+    void stepAside() override {
+        if (!owning_) return;
+        owning_ = false;
+        steppedAside_ = true;
+        if (keyTerminal_) leaveProgramMode(*keyTerminal_);
+    }
+    void comeBack() override {
+        if (!owning_ && !steppedAside_) return;
+        owning_ = true;
+        steppedAside_ = false;
+        if (keyTerminal_) enterProgramMode(*keyTerminal_);
+    }
     void restore(CellPosition cursor) override {
         cursor_ = cursor;
+        owning_ = false;
+        steppedAside_ = false;
         if (keyTerminal_) leaveProgramMode(*keyTerminal_);
     }
 
@@ -40,6 +59,8 @@ private:
     std::shared_ptr<TerminalControl> keyTerminal_;
     ScreenGrid cells_ = blankGrid();
     CellPosition cursor_{1, 1};
+    bool owning_ = false;
+    bool steppedAside_ = false;
 };
 
 }  // namespace

@@ -51,6 +51,7 @@ void runCommand(RunContext& run, std::string_view commandLine, CallSite site) {
     std::string tail = commandTail(run, commandLine, site);
     std::string program = interpreterPath(run, site);
 
+    checkSignals(run);
     console::beforeCommand(run);
     platform::ChildResult result = run.host.processes.run(program, tail, run.host.environment);
     console::afterCommand(run);

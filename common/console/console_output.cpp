@@ -92,7 +92,7 @@ void tabToColumn(RunContext& run, std::int16_t column) {
 void clearScreen(RunContext& run) {
     // The screen is cleared even when standard output is redirected, and the
     // count of redirected bytes is left as it was.
-    blankRows(run, 1, windowRows);
+    blankWindow(run);
     drawKeyLabelRow(run);
     run.console.row = 1;
     run.console.column = 1;

@@ -56,7 +56,11 @@ platform::KeyEvent waitForKey(RunContext& run, const AnswerEditor& editor, bool 
     run.host.standardOutput.flush();
     platform::KeyEvent key = run.host.keyboard.waitKey();
     if (shown) run.host.screen.hideCursor();
-    if (key.kind == platform::KeyEvent::Kind::endOfInput) raiseRunError(run, ErrorCode::inputPastEnd, site);
+    if (key.kind == platform::KeyEvent::Kind::endOfInput) {
+        // An ending signal that came first wins over the end of the input.
+        checkSignals(run);
+        raiseRunError(run, ErrorCode::inputPastEnd, site);
+    }
     if (key.kind == platform::KeyEvent::Kind::signalled) signalEnding(run, run.host.signals.pending());
     return key;
 }

@@ -41,6 +41,11 @@ void blankRows(RunContext& run, int firstRow, int lastRow) {
     run.host.screen.clearRows(firstRow, lastRow);
 }
 
+void blankWindow(RunContext& run) {
+    settleStartScroll(run);
+    run.host.screen.clearWindow();
+}
+
 std::array<std::uint8_t, screenColumns> keyLabelRow() {
     std::array<std::uint8_t, screenColumns> labels{};
     labels.fill(' ');

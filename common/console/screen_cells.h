@@ -31,6 +31,10 @@ void scrollWindow(RunContext& run);
 // Blanks rows first..last.
 void blankRows(RunContext& run, int firstRow, int lastRow);
 
+// Blanks the text window, rows 1-24; on a larger terminal everything beside
+// and below the PC screen goes too.
+void blankWindow(RunContext& run);
+
 // Row 25 as keyRowShown says: the empty labels of the function keys 1-10, or blank.
 void drawKeyLabelRow(RunContext& run);
 

@@ -19,7 +19,7 @@ void putTab(RunContext& run) {
 }
 
 void clearWindow(RunContext& run) {
-    blankRows(run, 1, windowRows);
+    blankWindow(run);
     drawKeyLabelRow(run);
     run.console.row = 1;
     run.console.column = 1;

@@ -1,6 +1,9 @@
 // Opening a numbered file for reading or for writing. The name is resolved,
 // the number checked, and the file opened as it stands; a file for writing is
 // created when missing and keeps its old bytes until its first write-out.
+// An opening that blocks (a FIFO) fails when a signal interrupts it: the
+// signals are looked at before any refusal is reported, so that the signal
+// ends the run instead.
 
 #include "common/files/files.h"
 #include "common/files/open_files.h"
@@ -64,6 +67,7 @@ void openForInput(RunContext& run, int number, std::string_view name, CallSite s
     checkSignals(run);
     platform::HandleResult opened = run.host.disk.open(path, Access::read);
     if (opened.error != DosError::none) {
+        checkSignals(run);
         raiseRunError(run, openForReadingErrorCode(opened.error), site);
     }
     enterFile(run, number, FileMode::reading, opened.handle, std::move(path));
@@ -81,6 +85,7 @@ void openForOutput(RunContext& run, int number, std::string_view name, CallSite 
         // the file is opened for writing the same way whether it existed or not.
         platform::HandleResult created = disk.create(path);
         if (created.error != DosError::none) {
+            checkSignals(run);
             raiseRunError(run, createErrorCode(created.error, run.host.version), site);
         }
         if (DosError closed = disk.close(created.handle); closed != DosError::none) {
@@ -89,6 +94,7 @@ void openForOutput(RunContext& run, int number, std::string_view name, CallSite 
         opened = disk.open(path, Access::write);
     }
     if (opened.error != DosError::none) {
+        checkSignals(run);
         raiseRunError(run, openForWritingErrorCode(opened.error), site);
     }
     enterFile(run, number, FileMode::writing, opened.handle, std::move(path));

@@ -36,7 +36,11 @@ bool refill(RunContext& run, TextFile& file, CallSite site) {
     checkSignals(run);
     auto into = std::span<std::uint8_t>(file.buffer).first(static_cast<std::size_t>(file.bufferLimit));
     platform::TransferResult got = run.host.disk.read(file.handle, into);
-    if (got.error != platform::DosError::none) failTransfer(run, got.error, site);
+    if (got.error != platform::DosError::none) {
+        // A read that blocks fails when a signal interrupts it.
+        checkSignals(run);
+        failTransfer(run, got.error, site);
+    }
     file.position = 0;
     file.filled = static_cast<int>(got.count);
     if (file.filled == 0) file.ended = true;

@@ -1,6 +1,7 @@
 #include "common/run/run_ending.h"
 
 #include "common/run/run_context.h"
+#include "platform/job_control.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@ void checkSignals(RunContext& run) {
     // An ending under way closes the files anyway and ends soon; a signal
     // ending from inside its closing would close the same file twice.
     if (run.ending) return;
+    if (int signalNumber = run.host.signals.pending(); signalNumber != 0) signalEnding(run, signalNumber);
+    // A stop: the terminal given back, the process stopped; once it goes on,
+    // the screen is drawn again and the operation goes on.
+    platform::serveJobControl(run.host.signals, run.host.screen);
     if (int signalNumber = run.host.signals.pending(); signalNumber != 0) signalEnding(run, signalNumber);
 }
 

@@ -39,8 +39,11 @@ using EndRoutine = void (*)(RunContext& run, const Ending& ending);
 // terminal restored, exit 128 plus the signal number.
 [[noreturn]] void signalEnding(RunContext& run, int signalNumber);
 
-// Ends the run through signalEnding when a signal is pending; the safe points
-// of the file operations and the command call it.
+// Ends the run through signalEnding when an ending signal is pending, and
+// carries out a stop or a continue noted meanwhile (the run then goes on);
+// the safe points of the file operations and the command call it, and so does
+// an opening or a read that failed, since a blocked one fails when a signal
+// interrupts it.
 void checkSignals(RunContext& run);
 
 }  // namespace raken

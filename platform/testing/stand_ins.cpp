@@ -41,6 +41,11 @@ void RecordingScreen::putCells(int row, int column, std::span<const std::uint8_t
 
 void RecordingScreen::clearRows(int firstRow, int lastRow) { blankGridRows(grid, firstRow, lastRow); }
 
+void RecordingScreen::clearWindow() {
+    ++windowClears;
+    blankGridRows(grid, 1, windowRows);
+}
+
 void RecordingScreen::scrollWindowUp() { scrollGridWindow(grid); }
 
 void RecordingScreen::showCursor(CellPosition at, CursorShape cursorShape) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -55,6 +56,9 @@ public:
     int beeps = 0;
     int flushes = 0;
     int suspends = 0;
+    int windowClears = 0;
+    int stepsAside = 0;  // job-control stops, and the come-backs after them
+    int comebacks = 0;
     int cellsDrawn = 0;
     int runsDrawn = 0;
     bool restored = false;
@@ -66,6 +70,7 @@ public:
     CellPosition start() override;
     void putCells(int row, int column, std::span<const std::uint8_t> bytes) override;
     void clearRows(int firstRow, int lastRow) override;
+    void clearWindow() override;
     void scrollWindowUp() override;
     void showCursor(CellPosition at, CursorShape shape) override;
     void hideCursor() override;
@@ -73,6 +78,8 @@ public:
     void flush() override;
     void suspend(CellPosition cursor) override;
     CellPosition resume() override;
+    void stepAside() override { ++stepsAside; }
+    void comeBack() override { ++comebacks; }
     void restore(CellPosition cursor) override;
 };
 
@@ -84,11 +91,17 @@ public:
     void flush() override {}
 };
 
+// Signals noted by hand: an ending signal's number and job-control notes,
+// which the run takes as it would take the host's; a stop only counts.
 class QuietSignals : public Signals {
 public:
     int signal = 0;
+    JobControlNotes jobControl;
+    int stops = 0;
     int pending() override { return signal; }
     int wakeDescriptor() override { return -1; }
+    JobControlNotes takeJobControl() override { return std::exchange(jobControl, {}); }
+    void stopProcess() override { ++stops; }
 };
 
 // Records each child start and answers with a fixed result; the action, when

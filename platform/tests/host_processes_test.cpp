@@ -3,6 +3,7 @@
 // the environment in order and the signal dispositions exactly.
 
 #include "platform/host_services.h"
+#include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
         std::filesystem::copy_file(RECORD_CHILD_PATH, folder.at("bin/child.exe"));
         std::filesystem::copy_file(RECORD_CHILD_PATH, folder.at("bin/Record Child"));
         drives.roots['C' - 'A'] = folder.path();
-        processes = makeHostProcesses(drives);
+        processes = makeHostProcesses(drives, signals);
     }
 
     EnvironmentBlock blockWith(std::vector<std::string> more) {
@@ -74,6 +75,7 @@ protected:
 
     TempFolder folder;
     DriveMap drives;
+    testing::QuietSignals signals;
     std::unique_ptr<Processes> processes;
 };
 

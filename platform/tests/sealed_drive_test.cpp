@@ -6,6 +6,7 @@
 // fro while the disk works.
 
 #include "platform/host_services.h"
+#include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,8 @@ TEST_F(SealedDrive, AChildProgramBehindALinkToOutsideIsNotFound) {
     std::filesystem::copy_file(RECORD_CHILD_PATH, top.at("e/games/child.exe"));
     std::filesystem::create_symlink(RECORD_CHILD_PATH, top.at("e/outchild.exe"));
     std::filesystem::create_symlink("games/child.exe", top.at("e/inchild.exe"));
-    std::unique_ptr<Processes> processes = makeHostProcesses(drives);
+    testing::QuietSignals signals;
+    std::unique_ptr<Processes> processes = makeHostProcesses(drives, signals);
     EnvironmentBlock block{{"RECORD_TO=" + top.at("record")}};
     EXPECT_EQ(processes->run("E:\\OUTCHILD.EXE", "", block).error, DosError::fileNotFound);
     EXPECT_FALSE(top.exists("record"));

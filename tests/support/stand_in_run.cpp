@@ -30,7 +30,7 @@ StandInRun::StandInRun(StandInOptions options)
     : testHost(options.driveC.empty() ? folder.path() : options.driveC),
       keyboard(testHost.keyboard),
       screen(testHost.screen),
-      realProcesses(options.hostProcesses ? platform::makeHostProcesses(testHost.drives) : nullptr),
+      realProcesses(options.hostProcesses ? platform::makeHostProcesses(testHost.drives, testHost.signals) : nullptr),
       host(hostFor(testHost.host, realProcesses.get(), options)),
       run{.host = host, .moduleName = std::move(options.moduleName), .endRoutine = endings::reportEnding} {
     screen.startPosition = options.start;

@@ -3,6 +3,7 @@
 
 #include "platform/redirected_keyboard.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/testing/stand_ins.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_pair.h"
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -19,7 +21,9 @@
 namespace tests::terminal {
 namespace {
 
-// The signal note as the host keeps it: a number and a pipe that wakes waits.
+// The signal notes as the host keeps them: a number, job-control flags and a
+// pipe that wakes waits. A stop is only counted; the continue that ends it is
+// noted at once, as the host's handler would note it.
 class PipeSignals : public platform::Signals {
 public:
     PipeSignals() {
@@ -30,12 +34,30 @@ public:
         close(ends_[1]);
     }
     void arrive(int signal) {
-        number = signal;
+        if (signal == SIGTSTP) {
+            notes.stopAsked = true;
+        } else if (signal == SIGCONT) {
+            notes.continued = true;
+        } else {
+            number = signal;
+        }
         ASSERT_EQ(write(ends_[1], "s", 1), 1);
     }
     int pending() override { return number; }
     int wakeDescriptor() override { return ends_[0]; }
+    platform::JobControlNotes takeJobControl() override {
+        char bytes[16];
+        while (read(ends_[0], bytes, sizeof bytes) > 0) {
+        }
+        return std::exchange(notes, {});
+    }
+    void stopProcess() override {
+        ++stops;
+        notes.continued = true;
+    }
     int number = 0;
+    int stops = 0;
+    platform::JobControlNotes notes;
 
 private:
     int ends_[2] = {-1, -1};
@@ -45,12 +67,13 @@ class TerminalKeyboard : public ::testing::Test {
 protected:
     TerminalKeyboard() : pty(25, 80, true) {
         platform::enterProgramMode(*pty.control);
-        keyboard = platform::makeTerminalKeyboard(pty.control, signals);
+        keyboard = platform::makeTerminalKeyboard(pty.control, signals, screen);
     }
     std::string next() { return describe(keyboard->waitKey()); }
 
     PtyPair pty;
     PipeSignals signals;
+    platform::testing::RecordingScreen screen;
     std::unique_ptr<platform::Keyboard> keyboard;
 };
 
@@ -171,11 +194,12 @@ protected:
 
     std::string folder;
     PipeSignals signals;
+    platform::testing::RecordingScreen screen;
 };
 
 TEST_F(RedirectedKeyboard, EachByteIsTheKeyThatTypesItThenTheEnd) {
     const int input = inputFile(std::string("a\0\x1b[D\r\n\x7f\x08\xff", 10));
-    auto keyboard = platform::makeRedirectedKeyboard(input, signals);
+    auto keyboard = platform::makeRedirectedKeyboard(input, signals, screen);
     for (const char* expected : {"C 61", "E 00", "C 1B", "C 5B", "C 44", "C 0D", "C 0A", "C 7F", "C 08", "C FF"}) {
         EXPECT_EQ(describe(keyboard->waitKey()), expected);
     }
@@ -186,7 +210,7 @@ TEST_F(RedirectedKeyboard, EachByteIsTheKeyThatTypesItThenTheEnd) {
 
 TEST_F(RedirectedKeyboard, ReadsOneByteAtATimeSoNothingIsReadAhead) {
     const int input = inputFile("abc");
-    auto keyboard = platform::makeRedirectedKeyboard(input, signals);
+    auto keyboard = platform::makeRedirectedKeyboard(input, signals, screen);
     EXPECT_EQ(describe(keyboard->waitKey()), "C 61");
     EXPECT_EQ(lseek(input, 0, SEEK_CUR), 1);
     keyboard->discardTypeAhead();  // the bytes are the answers: none is lost
@@ -198,15 +222,17 @@ TEST_F(RedirectedKeyboard, ReadsOneByteAtATimeSoNothingIsReadAhead) {
 TEST_F(RedirectedKeyboard, KeyWaitingOnAPipeAndTheSignalWake) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    auto keyboard = platform::makeRedirectedKeyboard(ends[0], signals);
+    auto keyboard = platform::makeRedirectedKeyboard(ends[0], signals, screen);
     EXPECT_FALSE(keyboard->keyWaiting());
     ASSERT_EQ(write(ends[1], "k", 1), 1);
     EXPECT_TRUE(keyboard->keyWaiting());
     EXPECT_EQ(describe(keyboard->waitKey()), "C 6B");
     signals.arrive(SIGHUP);
     EXPECT_EQ(describe(keyboard->waitKey()), "SIGNALLED");
-    signals.number = 0;  // only the wake is left: it still ends the wait
-    EXPECT_EQ(describe(keyboard->waitKey()), "SIGNALLED");
+    // A wake without a note (the wake also serves job control) ends no wait.
+    signals.number = 0;
+    ASSERT_EQ(write(ends[1], "m", 1), 1);
+    EXPECT_EQ(describe(keyboard->waitKey()), "C 6D");
     close(ends[1]);
     close(ends[0]);
 }
@@ -214,7 +240,7 @@ TEST_F(RedirectedKeyboard, KeyWaitingOnAPipeAndTheSignalWake) {
 TEST_F(RedirectedKeyboard, TheEndOfAPipeIsTheEndOfInput) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    auto keyboard = platform::makeRedirectedKeyboard(ends[0], signals);
+    auto keyboard = platform::makeRedirectedKeyboard(ends[0], signals, screen);
     ASSERT_EQ(write(ends[1], "z", 1), 1);
     close(ends[1]);
     EXPECT_EQ(describe(keyboard->waitKey()), "C 7A");

@@ -9,9 +9,11 @@
 //   child  hands the terminal to a stand-in child that writes past column 80
 //          and reads a line, then takes it back and shows where the cursor was.
 // Every stage line and the ending are also written to standard output when
-// that is not a terminal. A hang-up, termination or interrupt signal ends it
-// with 128 plus the signal number, after the screen shows "SIGNALLED n".
+// that is not a terminal. The host's signals are in force: an ending signal
+// ends it with 128 plus the signal number, after the screen shows
+// "SIGNALLED n"; a stop gives the terminal back and a continue redraws.
 
+#include "platform/host_services.h"
 #include "platform/terminal_services.h"
 
 #include <cstdio>
@@ -27,40 +29,10 @@
 
 namespace {
 
-// What the handlers note: the first signal and the pipe that wakes a key wait.
-struct SignalNote {
-    volatile std::sig_atomic_t signal = 0;
-    int wakeWrite = -1;
-};
-SignalNote note;
-
-extern "C" void noteSignal(int signal) {
-    if (note.signal == 0) note.signal = signal;
-    const char byte = 1;
-    (void)!write(note.wakeWrite, &byte, 1);
-}
-
-class DemoSignals : public platform::Signals {
-public:
-    DemoSignals() {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) std::exit(3);
-        wakeRead_ = ends[0];
-        note.wakeWrite = ends[1];
-        struct sigaction action {};
-        action.sa_handler = noteSignal;
-        for (int signal : {SIGHUP, SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
-    }
-    int pending() override { return note.signal; }
-    int wakeDescriptor() override { return wakeRead_; }
-
-private:
-    int wakeRead_ = -1;
-};
-
 struct Demo {
     platform::Screen& screen;
     platform::Keyboard& keyboard;
+    platform::Signals& signals;
     bool report = !isatty(STDOUT_FILENO);
 };
 
@@ -87,7 +59,7 @@ platform::KeyEvent waitKey(Demo& demo) {
     demo.screen.flush();
     const platform::KeyEvent key = demo.keyboard.waitKey();
     if (key.kind == platform::KeyEvent::Kind::signalled) {
-        const int signal = note.signal;
+        const int signal = demo.signals.pending();
         demo.screen.hideCursor();
         demo.screen.clearRows(1, 1);
         put(demo, 1, 1, "SIGNALLED " + std::to_string(signal));
@@ -201,9 +173,9 @@ std::string settingsSeen() {
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    DemoSignals signals;
-    platform::TerminalServices services = platform::makeTerminalServices(isatty(STDIN_FILENO) == 1, signals);
-    Demo demo{*services.screen, *services.keyboard};
+    const std::unique_ptr<platform::Signals> signals = platform::makeHostSignals();
+    platform::TerminalServices services = platform::makeTerminalServices(isatty(STDIN_FILENO) == 1, *signals);
+    Demo demo{*services.screen, *services.keyboard, *signals};
     if (mode == "keys") showKeys(demo);
     if (mode == "draw") draw(demo);
     if (mode == "child") handOver(demo);

@@ -5,6 +5,7 @@
 #include "platform/terminal_screen.h"
 #include "platform/cp437.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/testing/stand_ins.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_pair.h"
 
@@ -16,12 +17,6 @@
 
 namespace tests::terminal {
 namespace {
-
-class NoSignals : public platform::Signals {
-public:
-    int pending() override { return 0; }
-    int wakeDescriptor() override { return -1; }
-};
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -70,8 +65,8 @@ TEST_F(TerminalScreen, StartTakesTheReportKeepsTheKeysTypedAheadAndOwnsTheTermin
     EXPECT_EQ(pty.emulator.cursor().row, 5);
     EXPECT_EQ(pty.emulator.cursor().column, 7);
     EXPECT_NE(pty.output.find("\x1b[?1036h"), std::string::npos) << "Alt must arrive as ESC and the key";
-    NoSignals signals;
-    auto keyboard = platform::makeTerminalKeyboard(pty.control, signals);
+    platform::testing::QuietSignals signals;
+    auto keyboard = platform::makeTerminalKeyboard(pty.control, signals, *screen);
     EXPECT_EQ(describe(keyboard->waitKey()), "C 61");
     EXPECT_EQ(describe(keyboard->waitKey()), "C 62");
     EXPECT_FALSE(keyboard->keyWaiting());
