@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +65,10 @@ void redirect(const std::string& path, int flags, int target) {
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
         childFails(options.workingDirectory.c_str());
     }
+    if (options.fileSizeLimit > 0) {
+        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) childFails("set the file-size limit");
+    }
     if (!options.standardInputFile.empty()) redirect(options.standardInputFile, O_RDONLY, STDIN_FILENO);
     if (!options.standardOutputFile.empty()) {
         redirect(options.standardOutputFile, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
@@ -69,6 +76,40 @@ void redirect(const std::string& path, int flags, int target) {
     execve(arguments.pointers[0], arguments.pointers.data(), environment.pointers.data());
     childFails(arguments.pointers[0]);
     _exit(127);
+}
+
+// In the child, as an interactive shell starts a job: the program in a
+// process group of its own made the terminal's foreground group, this process
+// holding the session until the program ends, then ending as it did.
+[[noreturn]] void startAsJob(const PtyOptions& options, ExecArguments& arguments, ExecArguments& environment,
+                             int pidReport) {
+    const pid_t program = fork();
+    if (program < 0) childFails("fork the job");
+    if (program == 0) {
+        close(pidReport);
+        setpgid(0, 0);
+        // From a background group, taking the terminal needs SIGTTOU out of the way.
+        signal(SIGTTOU, SIG_IGN);
+        if (tcsetpgrp(STDERR_FILENO, getpid()) != 0) childFails("make the job the foreground");
+        startProgram(options, arguments, environment);
+    }
+    setpgid(program, program);
+    (void)!write(pidReport, &program, sizeof program);
+    close(pidReport);
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(descriptor);
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        signal(WTERMSIG(status), SIG_DFL);
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_UNBLOCK, &all, nullptr);
+        raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
 void writeAllTo(int descriptor, std::string_view bytes, const std::function<void()>& whileFull) {
@@ -106,13 +147,45 @@ PtyRun::PtyRun(const PtyOptions& options)
         winsize size{};
         size.ws_row = static_cast<unsigned short>(options.rows);
         size.ws_col = static_cast<unsigned short>(options.columns);
-        pid_ = forkpty(&descriptor_, nullptr, nullptr, &size);
-        if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-        if (pid_ == 0) startProgram(options, arguments, environment);
+        // The child waits for a go, so that the settings the terminal was
+        // made with are read first and keys typed ahead arrive before it runs.
+        int go[2];
+        int pidReport[2];
+        if (pipe2(go, O_CLOEXEC) != 0 || pipe2(pidReport, O_CLOEXEC) != 0) {
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        }
+        childPid_ = forkpty(&descriptor_, nullptr, nullptr, &size);
+        if (childPid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+        if (childPid_ == 0) {
+            close(go[1]);
+            close(pidReport[0]);
+            char byte = 0;
+            if (read(go[0], &byte, 1) != 1) _exit(127);
+            close(go[0]);
+            if (options.asJob) startAsJob(options, arguments, environment, pidReport[1]);
+            startProgram(options, arguments, environment);
+        }
+        close(go[0]);
+        close(pidReport[1]);
+        tcgetattr(descriptor_, &initialSettings_);
+        fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+        if (!options.typedAhead.empty()) typeAhead(options.typedAhead);
+        (void)!write(go[1], "g", 1);
+        close(go[1]);
+        pid_ = childPid_;
+        if (options.asJob) {
+            pid_t program = -1;
+            const bool reported = read(pidReport[0], &program, sizeof program) == sizeof program;
+            close(pidReport[0]);
+            if (!reported) throw std::runtime_error("PtyRun: the job did not start");
+            pid_ = program;
+        } else {
+            close(pidReport[0]);
+        }
     } else {
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-        pid_ = fork();
+        pid_ = childPid_ = fork();
         if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
         if (pid_ == 0) {
             setsid();
@@ -135,10 +208,11 @@ PtyRun::PtyRun(const PtyOptions& options)
 }
 
 PtyRun::~PtyRun() {
-    if (pid_ > 0 && !status_) {
+    if (childPid_ > 0 && !status_) {
         kill(pid_, SIGKILL);
+        kill(childPid_, SIGKILL);
         int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(childPid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
     if (descriptor_ >= 0) close(descriptor_);
@@ -156,9 +230,9 @@ void PtyRun::deliver(std::string_view bytes) {
 }
 
 void PtyRun::reap() {
-    if (status_ || pid_ <= 0) return;
+    if (status_ || childPid_ <= 0) return;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return;
+    if (waitpid(childPid_, &status, WNOHANG) != childPid_) return;
     ExitStatus ended;
     if (WIFEXITED(status)) {
         ended.exited = true;
@@ -221,6 +295,40 @@ bool PtyRun::waitForText(std::string_view text, std::chrono::milliseconds deadli
 bool PtyRun::waitForExit(std::chrono::milliseconds deadline) {
     waitFor([](PtyRun& run) { return run.finished(); }, deadline);
     return finished();
+}
+
+void PtyRun::typeAhead(std::string_view bytes) {
+    send(bytes);
+    // The line discipline has taken the keys once their echo is back.
+    const char last = bytes.back();
+    waitFor([last](PtyRun& run) { return !run.output().empty() && run.output().back() == last; });
+}
+
+termios PtyRun::settings() const {
+    termios now{};
+    tcgetattr(descriptor_, &now);
+    return now;
+}
+
+void PtyRun::setSettings(const termios& settings) { tcsetattr(descriptor_, TCSANOW, &settings); }
+
+void PtyRun::writeFromOutside(std::string_view bytes) {
+    const int terminal = open(ptsname(descriptor_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return;
+    writeAllTo(terminal, bytes, [this] { pump(std::chrono::milliseconds(10)); });
+    close(terminal);
+}
+
+char PtyRun::processState() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos || end + 2 >= text.size()) return 0;
+    return text[end + 2];
+}
+
+bool PtyRun::waitForState(char state, std::chrono::milliseconds deadline) {
+    return waitFor([state](PtyRun& run) { return run.processState() == state; }, deadline);
 }
 
 std::optional<bool> PtyRun::decMode(int mode, std::chrono::milliseconds deadline) {

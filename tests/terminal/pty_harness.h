@@ -32,6 +32,7 @@
 #include <vector>
 
 #include <sys/types.h>
+#include <termios.h>
 
 namespace tests::terminal {
 
@@ -57,6 +58,18 @@ struct PtyOptions {
     // Off: a terminal that never answers a query (the emulator's replies are
     // dropped; the test may send a reply of its own with send()).
     bool answerQueries = true;
+    // The program runs as a job of an interactive shell: in a process group
+    // of its own, the terminal's foreground group, whose parent holds the
+    // session, so that stop signals stop it (a session leader's own group
+    // would be orphaned, and the system discards stops sent to those). pid()
+    // is the program's; its end is passed on as the harness's child's.
+    bool asJob = false;
+    // Typed on the terminal, in the user's settings (echoed, Enter turned
+    // into a line feed), before the program starts.
+    std::string typedAhead;
+    // The host's file-size limit for the program and its children, in bytes
+    // (ulimit -f); 0 for none.
+    long fileSizeLimit = 0;
     // The program runs in a session of its own with no terminal at all:
     // standard input from standardInputFile or /dev/null, standard output (unless
     // standardOutputFile) and standard error into a pipe whose bytes reach the
@@ -119,6 +132,19 @@ public:
     // Every byte the program wrote to its terminal, in order.
     const std::string& output() const { return output_; }
 
+    // The terminal's settings as the line discipline has them now, and as
+    // they were when the terminal was made, before the program started.
+    termios settings() const;
+    const termios& initialSettings() const { return initialSettings_; }
+    void setSettings(const termios& settings);
+    // Writes to the terminal as another program on it would (a shell while
+    // the program is stopped).
+    void writeFromOutside(std::string_view bytes);
+    // The program's state letter in /proc (R, S, T for stopped, ...); 0 once gone.
+    char processState() const;
+    // Reads the output until the program is in the state.
+    bool waitForState(char state, std::chrono::milliseconds deadline = defaultDeadline);
+
     // A DEC private mode as the emulator has it now (7 autowrap, 25 cursor
     // shown); reads on while the output stops inside a sequence.
     std::optional<bool> decMode(int mode, std::chrono::milliseconds deadline = defaultDeadline);
@@ -128,12 +154,16 @@ public:
 private:
     void reap();
     void deliver(std::string_view bytes);
+    // Types the keys in the user's settings and waits for their echo.
+    void typeAhead(std::string_view bytes);
 
     VirtualTerminal terminal_;
     bool answerQueries_;
     bool withTerminal_;
     int descriptor_ = -1;  // the pty master, or the pipe of a run without terminal
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;       // the program
+    pid_t childPid_ = -1;  // the harness's child: the program, or the session holder of a job
+    termios initialSettings_{};
     std::optional<ExitStatus> status_;
     bool outputEnded_ = false;
     std::string output_;
