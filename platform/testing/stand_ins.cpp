@@ -95,7 +95,9 @@ CapturedChild FakeProcesses::runCapturing(std::string_view dosProgramPath, std::
 const FaultyDisk::Rule* FaultyDisk::ruleFor(Operation operation) {
     int count = ++counts[static_cast<std::size_t>(operation)];
     for (const Rule& rule : rules) {
-        if (rule.operation == operation && (rule.callNumber == 0 || rule.callNumber == count)) return &rule;
+        if (rule.operation != operation || (rule.callNumber != 0 && rule.callNumber != count)) continue;
+        if (whileFailing) whileFailing();
+        return &rule;
     }
     return nullptr;
 }

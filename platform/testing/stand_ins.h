@@ -141,6 +141,9 @@ public:
 
     explicit FaultyDisk(Disk& inner) : inner_(inner) {}
     std::vector<Rule> rules;
+    // Called inside every call a rule fails, as a signal that interrupts a
+    // blocked call arrives while it waits.
+    std::function<void()> whileFailing;
     std::array<int, 6> counts{};
 
     HandleResult open(std::string_view dosPath, Access access) override;

@@ -326,6 +326,16 @@ TEST(AskAnswer, TheEndOfInputIsTheErrorInputPastEndOfFile) {
     EXPECT_TRUE(rig.screen.restored);
 }
 
+TEST(AskAnswer, AnEndingSignalNotedBeforeTheEndOfInputWinsOverIt) {
+    ConsoleRig rig;
+    rig.keyboard.typeText("partial");
+    rig.testHost.signals.signal = 15;
+    Asked asked = ask(rig, "Q");
+    EXPECT_EQ(asked.status, 128 + 15);
+    EXPECT_EQ(rig.rowTrimmed(2), "") << "no report of the end of input";
+    EXPECT_TRUE(rig.screen.restored);
+}
+
 TEST(AskAnswer, ASignalWhileWaitingEndsTheRunWithItsStatus) {
     ConsoleRig rig;
     rig.keyboard.typeText("x");

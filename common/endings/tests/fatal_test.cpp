@@ -327,6 +327,63 @@ TEST(SignalEnding, atTheNextDiskReadFilesWrittenOutNoReport) {
     EXPECT_TRUE(noFileOpen(t.run));
 }
 
+// An opening or a read that blocks (a FIFO) fails when a signal interrupts
+// it; the signal ends the run, and no refusal is reported for it.
+TEST(SignalEnding, aCallFailedByTheSignalEndsWithTheSignalNotItsRefusal) {
+    struct Case {
+        const char* name;
+        Operation operation;
+        std::function<void(StandInRun&)> call;
+    };
+    const Case cases[] = {
+        {"opening for input", Operation::open, [](StandInRun& t) { files::openForInput(t.run, 1, "GAMES.DIR"); }},
+        {"opening for output", Operation::open, [](StandInRun& t) { files::openForOutput(t.run, 2, "GAMES.DIR"); }},
+        {"creating", Operation::create, [](StandInRun& t) { files::openForOutput(t.run, 2, "NEW.LOG"); }},
+        {"reading", Operation::read, [](StandInRun& t) { files::readLine(t.run, 1, 0); }},
+    };
+    for (const Case& c : cases) {
+        StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
+        t.folder.write("GAMES.DIR", "A\r\n");
+        if (c.operation == Operation::read) files::openForInput(t.run, 1, "GAMES.DIR");
+        files::openForOutput(t.run, 3, "GAMES.LOG");
+        files::writeLine(t.run, 3, "kept");
+        t.disk().counts = {};
+        t.disk().rules = {fail(c.operation, 1, DosError::deviceFailure)};
+        t.disk().whileFailing = [&t] { t.testHost.signals.signal = 15; };
+        EXPECT_EQ(endStatusOf([&] { c.call(t); }), 128 + 15) << c.name;
+        EXPECT_EQ(t.output(), "") << c.name;
+        EXPECT_EQ(t.keyboard.waits, 0) << c.name;
+        EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n") << c.name;
+    }
+}
+
+// A stop noted while the run works is carried out at the next safe point:
+// the screen steps aside, the process stops, the screen comes back, and the
+// operation goes on; a stop with an ending signal behind it ends the run
+// without coming back.
+TEST(SignalEnding, aStopAtASafePointStepsAsideAndComesBackAndTheReadGoesOn) {
+    StandInRun t;
+    t.folder.write("GAMES.DIR", "A\r\nB\r\n");
+    files::openForInput(t.run, 1, "GAMES.DIR");
+    t.testHost.signals.jobControl.stopAsked = true;
+    EXPECT_EQ(files::readLine(t.run, 1, 0), "A");
+    EXPECT_EQ(t.testHost.signals.stops, 1);
+    EXPECT_EQ(t.testHost.screen.stepsAside, 1);
+    EXPECT_EQ(t.testHost.screen.comebacks, 1);
+    t.testHost.signals.jobControl.continued = true;  // stopped from outside
+    checkSignals(t.run);
+    EXPECT_EQ(t.testHost.signals.stops, 1);
+    EXPECT_EQ(t.testHost.screen.comebacks, 2);
+
+    StandInRun ended;
+    ended.folder.write("GAMES.DIR", "A\r\n");
+    files::openForInput(ended.run, 1, "GAMES.DIR");
+    ended.testHost.signals.jobControl.stopAsked = true;
+    ended.testHost.signals.signal = 1;
+    EXPECT_EQ(endStatusOf([&] { files::readLine(ended.run, 1, 0); }), 129);
+    EXPECT_EQ(ended.testHost.screen.comebacks, 0);
+}
+
 // A write-out can fall inside a login record: the signal waits for the next
 // read, between records, and every stored byte is kept.
 TEST(SignalEnding, aWriteOutGoesOnAndTheNextReadEndsTheRun) {
