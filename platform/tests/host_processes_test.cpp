@@ -52,7 +52,7 @@ Recorded readRecord(const std::string& path) {
     };
     readTexts(recorded.arguments);
     readTexts(recorded.environment);
-    for (int i = 0; i < 3 && in; ++i) recorded.dispositions.push_back(readText());
+    for (int i = 0; i < 5 && in; ++i) recorded.dispositions.push_back(readText());
     return recorded;
 }
 
@@ -120,16 +120,21 @@ TEST_F(HostProcesses, IgnoresInterruptAndQuitWhileTheChildRunsAndStartsItWithDef
     ASSERT_EQ(before.sa_handler, SIG_DFL);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
+    // Ignored here as the host signals ignore them: the child starts with
+    // the defaults all the same.
     struct sigaction previousPipe {};
     sigaction(SIGPIPE, &ignore, &previousPipe);
+    struct sigaction previousFileSize {};
+    sigaction(SIGXFSZ, &ignore, &previousFileSize);
     // The child sends both signals to this process; with their default
     // dispositions in force they would end the test.
     ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_SIGNAL_PARENT=1"}));
     sigaction(SIGPIPE, &previousPipe, nullptr);
+    sigaction(SIGXFSZ, &previousFileSize, nullptr);
     ASSERT_EQ(result.error, DosError::none);
     Recorded recorded = readRecord(folder.at("record"));
-    EXPECT_EQ(recorded.dispositions,
-              (std::vector<std::string>{"SIGINT default", "SIGQUIT default", "SIGPIPE default"}));
+    EXPECT_EQ(recorded.dispositions, (std::vector<std::string>{"SIGINT default", "SIGQUIT default", "SIGPIPE default",
+                                                               "SIGXFSZ default", "SIGTSTP default"}));
     struct sigaction after {};
     sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, SIG_DFL);
@@ -172,6 +177,16 @@ TEST_F(HostProcesses, CapturingRefusesAMissingProgramAsTheOrdinaryStartDoes) {
         EXPECT_NE(captured.result.error, DosError::none) << program;
         EXPECT_EQ(captured.output, "");
     }
+}
+
+TEST_F(HostProcesses, AnEndingSignalOfTheParentsIsPassedOnToTheChild) {
+    signals.signal = SIGTERM;  // noted as the child starts
+    ChildResult result = processes->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_PAUSE=1"}));
+    EXPECT_EQ(result.error, DosError::none);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM) << "the child that waits for ever is ended";
+    CapturedChild captured = processes->runCapturing("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_PAUSE=1"}));
+    EXPECT_EQ(captured.result.error, DosError::none);
+    EXPECT_EQ(captured.result.exitCode, 128 + SIGTERM) << "also while its output is read";
 }
 
 struct RefusalCase {

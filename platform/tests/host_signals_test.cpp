@@ -1,7 +1,8 @@
-// The ending signals and standard output on the real host: a signal is noted
-// and wakes the self-pipe, the first one counts, SIGPIPE is ignored, the
-// previous dispositions come back; standard output gathers until a flush or a
-// few KiB and survives a reader that went away.
+// The signals and standard output on the real host: an ending signal is noted
+// and wakes the self-pipe, the first one counts, job control is noted apart
+// and taken with the wake, SIGPIPE and SIGXFSZ are ignored, the previous
+// dispositions come back; standard output gathers until a flush or a few KiB
+// and survives a reader that went away.
 
 #include "platform/host_services.h"
 #include "tests/support/temp_folder.h"
@@ -31,7 +32,7 @@ void (*handlerOf(int signal))(int) {
 }
 
 TEST(HostSignals, NoteTheFirstEndingSignalAndWakeTheDescriptor) {
-    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
         std::unique_ptr<Signals> signals = makeHostSignals();
         EXPECT_EQ(signals->pending(), 0);
         ASSERT_GE(signals->wakeDescriptor(), 0);
@@ -45,18 +46,58 @@ TEST(HostSignals, NoteTheFirstEndingSignalAndWakeTheDescriptor) {
     }
 }
 
+// Ending signals interrupt a blocked call for good, so that the run can end
+// there; job control restarts it, so that a stop never fails an operation.
+TEST(HostSignals, EndingHandlersInterruptCallsAndJobControlHandlersRestartThem) {
+    struct Case {
+        int signal;
+        bool restarts;
+    };
+    const Case cases[] = {{SIGHUP, false},  {SIGTERM, false}, {SIGINT, false},
+                          {SIGQUIT, false}, {SIGTSTP, true},  {SIGCONT, true}};
+    std::unique_ptr<Signals> signals = makeHostSignals();
+    for (const Case& c : cases) {
+        struct sigaction current {};
+        sigaction(c.signal, nullptr, &current);
+        EXPECT_NE(current.sa_handler, SIG_DFL) << c.signal;
+        EXPECT_NE(current.sa_handler, SIG_IGN) << c.signal;
+        EXPECT_EQ((current.sa_flags & SA_RESTART) != 0, c.restarts) << c.signal;
+    }
+}
+
+TEST(HostSignals, JobControlIsNotedApartAndTakenWithTheWake) {
+    std::unique_ptr<Signals> signals = makeHostSignals();
+    // With the handler in place a stop signal only takes note: nothing stops.
+    raise(SIGTSTP);
+    EXPECT_TRUE(readable(signals->wakeDescriptor()));
+    EXPECT_EQ(signals->pending(), 0) << "a stop ends nothing";
+    JobControlNotes taken = signals->takeJobControl();
+    EXPECT_TRUE(taken.stopAsked);
+    EXPECT_FALSE(taken.continued);
+    EXPECT_FALSE(readable(signals->wakeDescriptor())) << "taking the notes empties the wake";
+    raise(SIGCONT);
+    raise(SIGTERM);
+    taken = signals->takeJobControl();
+    EXPECT_FALSE(taken.stopAsked);
+    EXPECT_TRUE(taken.continued);
+    EXPECT_EQ(signals->pending(), SIGTERM) << "an ending signal stays noted";
+    taken = signals->takeJobControl();
+    EXPECT_FALSE(taken.stopAsked || taken.continued);
+}
+
 TEST(HostSignals, IgnoreSigpipeAndGiveBackThePreviousDispositions) {
-    EXPECT_EQ(handlerOf(SIGPIPE), SIG_DFL);
-    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+    const int signalsHandled[] = {SIGPIPE, SIGXFSZ, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+    for (int signal : signalsHandled) EXPECT_EQ(handlerOf(signal), SIG_DFL) << signal;
     {
         std::unique_ptr<Signals> signals = makeHostSignals();
         EXPECT_EQ(handlerOf(SIGPIPE), SIG_IGN);
+        EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN) << "a write past the size limit is a full disk";
         EXPECT_NE(handlerOf(SIGTERM), SIG_DFL);
         EXPECT_NE(handlerOf(SIGHUP), SIG_DFL);
         EXPECT_NE(handlerOf(SIGINT), SIG_DFL);
+        EXPECT_NE(handlerOf(SIGQUIT), SIG_DFL);
     }
-    EXPECT_EQ(handlerOf(SIGPIPE), SIG_DFL);
-    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+    for (int signal : signalsHandled) EXPECT_EQ(handlerOf(signal), SIG_DFL) << signal;
 }
 
 TEST(HostSignals, WakeOnManySignalsWithoutBlockingTheHandler) {

@@ -1,10 +1,11 @@
 // A child program for the process tests. It writes what it was started with
 // to the file named by RECORD_TO: its arguments, its environment and the
-// dispositions of the interrupt and quit signals, each text as its length, a
-// colon and its bytes on a line. With RECORD_SIGNAL_PARENT set it sends the
-// interrupt and quit signals to its parent; with RECORD_OUTPUT_BYTES and
-// RECORD_ERROR_BYTES it writes that many bytes to standard output and standard
-// error, in turns of one kilobyte each; it exits with RECORD_EXIT.
+// dispositions of the signals the parent handles or ignores, each text as its
+// length, a colon and its bytes on a line. With RECORD_SIGNAL_PARENT set it
+// sends the interrupt and quit signals to its parent; with RECORD_OUTPUT_BYTES
+// and RECORD_ERROR_BYTES it writes that many bytes to standard output and
+// standard error, in turns of one kilobyte each; with RECORD_PAUSE set it
+// waits until a signal ends it; it exits with RECORD_EXIT.
 
 #include <csignal>
 #include <cstdio>
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
     record(out, "SIGINT " + dispositionOf(SIGINT));
     record(out, "SIGQUIT " + dispositionOf(SIGQUIT));
     record(out, "SIGPIPE " + dispositionOf(SIGPIPE));
+    record(out, "SIGXFSZ " + dispositionOf(SIGXFSZ));
+    record(out, "SIGTSTP " + dispositionOf(SIGTSTP));
     std::fclose(out);
+    if (std::getenv("RECORD_PAUSE") != nullptr) pause();
     if (std::getenv("RECORD_SIGNAL_PARENT") != nullptr) {
         kill(getppid(), SIGINT);
         kill(getppid(), SIGQUIT);

@@ -209,17 +209,17 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtEveryPlace, EndingSignal,
-    ::testing::Values(EndingCase{"hangUpAtAQuestion", SIGHUP, Place::question},
-                      EndingCase{"terminationAtAQuestion", SIGTERM, Place::question},
-                      EndingCase{"quitAtAQuestion", SIGQUIT, Place::question},
-                      EndingCase{"hangUpDuringTheListingCommand", SIGHUP, Place::listingCommand},
-                      EndingCase{"terminationDuringTheListingCommand", SIGTERM, Place::listingCommand},
-                      EndingCase{"hangUpDuringThePass", SIGHUP, Place::pass},
-                      EndingCase{"terminationDuringThePass", SIGTERM, Place::pass},
-                      EndingCase{"quitDuringThePass", SIGQUIT, Place::pass}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtEveryPlace, EndingSignal,
+                         ::testing::Values(EndingCase{"hangUpAtAQuestion", SIGHUP, Place::question},
+                                           EndingCase{"terminationAtAQuestion", SIGTERM, Place::question},
+                                           EndingCase{"quitAtAQuestion", SIGQUIT, Place::question},
+                                           EndingCase{"hangUpDuringTheListingCommand", SIGHUP, Place::listingCommand},
+                                           EndingCase{"terminationDuringTheListingCommand", SIGTERM,
+                                                      Place::listingCommand},
+                                           EndingCase{"hangUpDuringThePass", SIGHUP, Place::pass},
+                                           EndingCase{"terminationDuringThePass", SIGTERM, Place::pass},
+                                           EndingCase{"quitDuringThePass", SIGQUIT, Place::pass}),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SignalsOnTerminal, QuitDuringTheListingCommandIsIgnoredAsTheBreakKeyIs) {
     ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0);
@@ -349,12 +349,11 @@ TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
     if (holder >= 0) close(holder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWay, StopAndContinue,
-    ::testing::Values(StopCase{"killTstpAtAQuestion", Stop::killTstpAtAQuestion},
-                      StopCase{"ctrlZWithInputRedirected", Stop::ctrlZWithInputRedirected},
-                      StopCase{"killStopFromOutside", Stop::killStopFromOutside}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWay, StopAndContinue,
+                         ::testing::Values(StopCase{"killTstpAtAQuestion", Stop::killTstpAtAQuestion},
+                                           StopCase{"ctrlZWithInputRedirected", Stop::ctrlZWithInputRedirected},
+                                           StopCase{"killStopFromOutside", Stop::killStopFromOutside}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // Stopped during the pass and continued, the run ends as one never stopped:
 // every record written, the same screen, row 25 drawn again over the shell's text.

@@ -133,6 +133,22 @@ TEST_F(TerminalKeyboard, AnEndingSignalWakesTheWait) {
     EXPECT_EQ(next(), "SIGNALLED");
 }
 
+// A stop during the wait is carried out there (the screen steps aside, the
+// process stops, the screen comes back) and the wait goes on for the key.
+TEST_F(TerminalKeyboard, AStopDuringTheWaitIsCarriedOutAndTheWaitGoesOn) {
+    signals.arrive(SIGTSTP);
+    pty.type("k");
+    EXPECT_EQ(next(), "C 6B");
+    EXPECT_EQ(signals.stops, 1);
+    EXPECT_EQ(screen.stepsAside, 1);
+    EXPECT_EQ(screen.comebacks, 1);
+    signals.arrive(SIGCONT);  // stopped from outside: only come back
+    pty.type("l");
+    EXPECT_EQ(next(), "C 6C");
+    EXPECT_EQ(signals.stops, 1);
+    EXPECT_EQ(screen.comebacks, 2);
+}
+
 TEST_F(TerminalKeyboard, ATerminalThatIsGoneEndsTheInput) {
     // The hang-up throws away what was typed; the wait must not hang or spin.
     pty.type("k\x1b[");

@@ -293,6 +293,99 @@ TEST_F(TerminalScreen, RestorePutsEverythingBackWithTheCursorAtTheOutputPosition
     EXPECT_EQ(pty.output.size(), before);
 }
 
+// A stop: the terminal as the user had it, the cursor where it stood in the
+// default shape; a shell draws meanwhile; the continue draws every cell again
+// and puts the cursor back as the program had it, shown or hidden.
+TEST_F(TerminalScreen, AStopGivesTheTerminalBackAndTheContinueDrawsEveryCellAgain) {
+    startWithReport("\x1b[1;1R");
+    screen->putCells(1, 1, bytesOf("top"));
+    screen->putCells(12, 1, bytesOf("middle"));
+    screen->putCells(25, 1, bytesOf("ROW 25"));
+    screen->showCursor({12, 7}, platform::CursorShape::underline);
+    screen->stepAside();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.decMode(7), true);
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 25));
+    EXPECT_TRUE(pty.emulator.cursor().visible);
+    EXPECT_EQ(pty.emulator.cursor().shape, CursorShape::block) << "the default shape";
+    EXPECT_EQ(pty.emulator.cursor().row, 12);
+    EXPECT_EQ(pty.emulator.cursor().column, 7);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
+    EXPECT_EQ(settings.c_lflag, userLocalFlags);
+
+    for (bool cursorShown : {true, false}) {
+        const std::string shell = "\x1b[2J\x1b[1;1Hshell$ fg\r\n\x1b[25;1Hshell";
+        ASSERT_EQ(write(pty.slave(), shell.data(), shell.size()), static_cast<ssize_t>(shell.size()));
+        screen->comeBack();
+        pty.settle();
+        EXPECT_EQ(pty.emulator.rowText(1), "top") << cursorShown;
+        EXPECT_EQ(pty.emulator.rowText(2), "") << cursorShown;
+        EXPECT_EQ(pty.emulator.rowText(12), "middle") << cursorShown;
+        EXPECT_EQ(pty.emulator.rowText(25), "ROW 25") << cursorShown;
+        EXPECT_EQ(pty.emulator.decMode(7), false) << cursorShown;
+        EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 24)) << cursorShown;
+        ASSERT_EQ(tcgetattr(pty.slave(), &settings), 0);
+        EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u) << cursorShown;
+        EXPECT_EQ(pty.emulator.cursor().visible, cursorShown);
+        if (cursorShown) {
+            EXPECT_EQ(pty.emulator.cursor().shape, CursorShape::underline);
+            EXPECT_EQ(pty.emulator.cursor().row, 12);
+            EXPECT_EQ(pty.emulator.cursor().column, 7);
+        }
+        screen->hideCursor();
+        screen->stepAside();
+    }
+}
+
+// Around a child, before the start and after the end the terminal is the
+// user's already: a stop and a continue send nothing.
+TEST_F(TerminalScreen, AStopAroundAChildOrAfterTheEndSendsNothing) {
+    screen->stepAside();
+    screen->comeBack();
+    pty.settle();
+    EXPECT_EQ(pty.output, "");
+    startWithReport("\x1b[1;1R");
+    screen->suspend({5, 3});
+    pty.settle();
+    std::size_t before = pty.output.size();
+    screen->stepAside();
+    screen->comeBack();
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.output.size(), before);
+    screen->restore({6, 1});
+    pty.settle();
+    before = pty.output.size();
+    screen->stepAside();
+    screen->comeBack();
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.output.size(), before);
+}
+
+class LargeTerminalScreen : public TerminalScreen {
+protected:
+    LargeTerminalScreen() : TerminalScreen(30, 100) {}
+};
+
+TEST_F(LargeTerminalScreen, ClearingTheWindowErasesEverythingBesideAndBelowAndKeepsRowTwentyFive) {
+    std::string shell;
+    for (int row = 1; row <= 30; ++row) shell += "\x1b[" + std::to_string(row) + ";1H" + std::string(100, 's');
+    ASSERT_EQ(write(pty.slave(), shell.data(), shell.size()), static_cast<ssize_t>(shell.size()));
+    startWithReport("\x1b[30;1R");
+    screen->putCells(25, 1, bytesOf("ROW 25"));
+    screen->clearWindow();
+    screen->putCells(1, 1, bytesOf("first"));
+    screen->flush();
+    pty.settle();
+    for (int row = 1; row <= 30; ++row) {
+        const std::string expected = row == 1 ? "first" : row == 25 ? "ROW 25" : "";
+        EXPECT_EQ(pty.emulator.rowText(row), expected) << row;
+    }
+    EXPECT_EQ(platform::gridRowText(screen->cells(), 25).substr(0, 6), "ROW 25");
+}
+
 class SmallTerminalScreen : public TerminalScreen {
 protected:
     SmallTerminalScreen() : TerminalScreen(10, 20) {}
