@@ -96,13 +96,21 @@ std::optional<CellPosition> takeCursorReport(std::string& bytes, std::size_t* re
     return std::nullopt;
 }
 
+CursorReply splitCursorReply(std::string received) {
+    CursorReply reply;
+    std::size_t reportAt = std::string::npos;
+    reply.position = takeCursorReport(received, &reportAt);
+    const std::size_t typedBefore = std::min(reportAt, received.size());
+    std::replace(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(typedBefore), '\n', '\r');
+    reply.typedAhead = std::move(received);
+    return reply;
+}
+
 std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chrono::milliseconds deadline) {
     using Clock = std::chrono::steady_clock;
     writeAll(control.descriptor, "\x1b[6n");
     const auto end = Clock::now() + deadline;
     std::string received;
-    std::optional<CellPosition> report;
-    std::size_t reportAt = std::string::npos;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) break;
@@ -115,13 +123,12 @@ std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chr
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         received.append(chunk, static_cast<std::size_t>(got));
-        report = takeCursorReport(received, &reportAt);
-        if (report) break;
+        std::string probe = received;
+        if (takeCursorReport(probe)) break;
     }
-    const std::size_t typedBefore = std::min(reportAt, received.size());
-    std::replace(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(typedBefore), '\n', '\r');
-    if (control.keysFromTerminal) control.typeAhead += received;
-    return report;
+    CursorReply reply = splitCursorReply(std::move(received));
+    if (control.keysFromTerminal) control.typeAhead += reply.typedAhead;
+    return reply.position;
 }
 
 }  // namespace platform

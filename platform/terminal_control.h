@@ -60,16 +60,24 @@ void writeAll(int descriptor, std::string_view bytes);
 TerminalSize terminalSize(const TerminalControl& control);
 
 // Sends the cursor position query and waits for the report until the deadline.
-// Bytes that come with it belong to keys typed ahead; those ahead of the
-// report were typed before the takeover, when the line discipline still
-// turned an Enter into a line feed: such a line feed is kept as the carriage
-// return the Enter key gives. The position is as reported (1-based), not
-// clamped.
+// Bytes that come with it belong to keys typed ahead (splitCursorReply). The
+// position is as reported (1-based), not clamped.
 std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chrono::milliseconds deadline);
 
 // Finds the first complete report CSI row ; column R in the bytes and removes
 // it from them; none while no complete report is there. reportAt, when given,
 // gets where the report began.
 std::optional<CellPosition> takeCursorReport(std::string& bytes, std::size_t* reportAt = nullptr);
+
+// What came from the terminal with a cursor position query, taken apart: the
+// report (none when it never came) and the keys typed ahead, the report taken
+// out. Ahead of the report (all of them without one) the keys were typed
+// before the takeover, when the line discipline turned Enter into a line
+// feed: such a line feed is the carriage return of the Enter key.
+struct CursorReply {
+    std::optional<CellPosition> position;
+    std::string typedAhead;
+};
+CursorReply splitCursorReply(std::string received);
 
 }  // namespace platform

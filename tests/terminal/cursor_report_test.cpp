@@ -1,4 +1,5 @@
-// Finding the terminal's cursor position report among keys typed ahead.
+// Finding the terminal's cursor position report among keys typed ahead, and
+// the keys typed before the takeover.
 
 #include "platform/terminal_control.h"
 
@@ -55,6 +56,27 @@ TEST(CursorReport, ThingsThatAreNoReport) {
         const std::string before = bytes;
         EXPECT_FALSE(platform::takeCursorReport(bytes).has_value()) << before.substr(1);
         EXPECT_EQ(bytes, before);
+    }
+}
+
+// Enter typed before the takeover reached the terminal's queue as a line
+// feed; only the keys ahead of the report were typed then.
+TEST(CursorReport, ALineFeedTypedAheadOfTheReportIsTheEnterKey) {
+    struct Case {
+        std::string received;
+        bool reported;
+        std::string typedAhead;
+    };
+    const Case cases[] = {
+        {"e\nlib\x1b[3;1R", true, "e\rlib"},
+        {"a\n\x1b[3;1R\nb", true, "a\r\nb"},  // after the report: Ctrl-J as typed in raw mode
+        {"\n\n", false, "\r\r"},              // no report came: all of it was typed before
+        {"x\r\x1b[2;2R", true, "x\r"},
+    };
+    for (const Case& c : cases) {
+        const platform::CursorReply reply = platform::splitCursorReply(c.received);
+        EXPECT_EQ(reply.position.has_value(), c.reported) << c.typedAhead;
+        EXPECT_EQ(reply.typedAhead, c.typedAhead);
     }
 }
 
