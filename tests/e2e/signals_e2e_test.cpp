@@ -138,6 +138,11 @@ protected:
     // The terminal as the user had it: the settings it was made with,
     // autowrap on, no scrolling region, the cursor shown in its default shape.
     static void expectGivenBack(PtyRun& run, const std::string& when) {
+        // The bytes may still be on their way through the pseudo-terminal.
+        run.waitFor([](PtyRun& r) {
+            return !r.terminal().midSequence() && r.terminal().decMode(7) == std::optional<bool>(true) &&
+                   r.cursor().visible && r.cursor().shape == CursorShape::block;
+        });
         EXPECT_TRUE(sameSettings(run.settings(), run.initialSettings())) << when;
         EXPECT_EQ(run.decMode(7), std::optional<bool>(true)) << when << ": autowrap";
         EXPECT_EQ(run.scrollRegion(), std::make_pair(1, run.terminal().rows())) << when;
@@ -323,7 +328,6 @@ TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
         run.setSettings(run.initialSettings());
         run.writeFromOutside("\x1b[?7h");
     } else {
-        run.pump(std::chrono::milliseconds(50));
         expectGivenBack(run, "stopped");
     }
     run.writeFromOutside("\r\n[1]+  Stopped                 raken10\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25\x1b[3;1H");
@@ -373,7 +377,6 @@ TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStoppe
     ASSERT_TRUE(run.waitFor([this](PtyRun&) { return someRecordsWritten("BIG.LOG"); }));
     ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
     ASSERT_TRUE(run.waitForState('T'));
-    run.pump(std::chrono::milliseconds(50));
     expectGivenBack(run, "stopped during the pass");
     EXPECT_LT(work.read("BIG.LOG").size(), calm.read("BIG.LOG").size()) << "stopped before the pass ended";
     run.writeFromOutside("\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25");
