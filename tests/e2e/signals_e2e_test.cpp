@@ -245,20 +245,49 @@ TEST_F(SignalsOnTerminal, QuitDuringTheListingCommandIsIgnoredAsTheBreakKeyIs) {
     expectGivenBack(run, "after the termination");
 }
 
-TEST_F(SignalsOnTerminal, AQuitTypedWithInputFromAPipeEndsTheRun) {
-    const std::string fifo = work.at("input");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int holder = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    PtyOptions o = options("raken10");
-    o.standardInputFile = fifo;
-    PtyRun run(o);
-    ASSERT_TRUE(run.waitForText("(no colon): ?"));
-    run.send("\x1c");  // Ctrl-\, the terminal's quit key
+// With the input from a pipe the terminal keeps its interrupt and quit keys.
+TEST_F(SignalsOnTerminal, TheInterruptAndQuitKeysWithInputFromAPipeEndTheRun) {
+    const struct {
+        const char* key;
+        int signal;
+    } cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string fifo = folder.at("input");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const int holder = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        PtyOptions o = options("raken10");
+        o.standardInputFile = fifo;
+        PtyRun run(o);
+        ASSERT_TRUE(run.waitForText("(no colon): ?"));
+        run.send(c.key);
+        ASSERT_TRUE(run.waitForExit()) << c.signal << "\n" << run.screenText();
+        EXPECT_EQ(run.exitStatus().code, 128 + c.signal);
+        expectGivenBack(run, "after signal " + std::to_string(c.signal));
+        close(holder);
+    }
+}
+
+// While the interpreter runs, the terminal is the user's and a stop stops
+// the program as it stops any process; it goes on waiting once continued.
+TEST_F(SignalsOnTerminal, AStopDuringTheListingCommandStopsAsByDefault) {
+    ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0);
+    PtyRun run(options("raken10"));
+    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
+        const pid_t child = firstChildOf(r.pid());
+        return child > 0 && blockedInAnOpening(child);
+    }));
+    const std::size_t drawn = run.output().size();
+    ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(run.waitForState('T'));
+    ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.processState() == 'S'; }));
+    EXPECT_EQ(run.output().size(), drawn) << "nothing drawn over the interpreter's terminal";
+    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
-    EXPECT_EQ(run.exitStatus().code, 128 + SIGQUIT);
-    expectGivenBack(run, "after the quit");
-    close(holder);
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
 }
 
 // A FIFO as the catalog: the opening blocks until a writer comes, and none does.
