@@ -56,7 +56,12 @@ extern "C" void noteEndingSignal(int signal) {
 extern "C" void noteJobControl(int signal) {
     const int savedErrno = errno;
     if (signal == SIGTSTP) notes.stopAsked.store(true);
-    if (signal == SIGCONT) notes.continued.store(true);
+    if (signal == SIGCONT) {
+        // A continue before the stop was carried out undoes it, as it would
+        // undo a stop that had taken effect at once.
+        notes.stopAsked.store(false);
+        notes.continued.store(true);
+    }
     wake();
     errno = savedErrno;
 }

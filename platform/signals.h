@@ -9,7 +9,7 @@ namespace platform {
 
 // What the job-control handlers noted since the last look.
 struct JobControlNotes {
-    bool stopAsked = false;  // a stop signal (SIGTSTP) that the run has not yet carried out
+    bool stopAsked = false;  // a stop signal (SIGTSTP) not yet carried out, and no continue since
     bool continued = false;  // the process went on after a stop (SIGCONT)
 };
 

@@ -83,6 +83,16 @@ TEST(HostSignals, JobControlIsNotedApartAndTakenWithTheWake) {
     EXPECT_EQ(signals->pending(), SIGTERM) << "an ending signal stays noted";
     taken = signals->takeJobControl();
     EXPECT_FALSE(taken.stopAsked || taken.continued);
+    // A continue that comes before the stop was carried out undoes it; a
+    // stop after a continue stands.
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    taken = signals->takeJobControl();
+    EXPECT_FALSE(taken.stopAsked);
+    EXPECT_TRUE(taken.continued);
+    raise(SIGCONT);
+    raise(SIGTSTP);
+    EXPECT_TRUE(signals->takeJobControl().stopAsked);
 }
 
 TEST(HostSignals, IgnoreSigpipeAndGiveBackThePreviousDispositions) {
