@@ -114,7 +114,7 @@ void checkHostLookup(const std::string& dosPath) {
     if (!parts.empty() && platform::deviceOf(parts.back()) != platform::Device::none) parts.pop_back();
     const std::vector<std::string_view> lookedUp(parts.begin(), parts.end());
     platform::HostPath found = platform::findOnHost(lookedUp, [&folder](const std::string& relative) {
-        return platform::readDosNames(folder.root + "/" + relative);
+        return std::make_shared<const platform::DosDirectory>(platform::readDosNames(folder.root + "/" + relative));
     });
     if (!found.exists && found.path.empty()) {
         require(found.error != platform::DosError::none, "a lookup without a path is a refusal");

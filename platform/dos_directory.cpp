@@ -90,6 +90,23 @@ std::optional<std::string> dosFormOf(std::string_view hostName) {
 
 std::string dosNameOf(const DosDirectoryEntry& entry) { return joined(entry.base, entry.extension); }
 
+const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view dosName) {
+    std::size_t point = dosName.find('.');
+    DosDirectoryEntry wanted;
+    wanted.base = dos::upperCased(dosName.substr(0, point));
+    wanted.extension = point == std::string_view::npos ? std::string() : dos::upperCased(dosName.substr(point + 1));
+    // No longer name is any entry's, and the key would cut it.
+    if (wanted.base.size() > 8 || wanted.extension.size() > 3) return nullptr;
+    const std::string key = listingKey(wanted);
+    auto found =
+        std::lower_bound(folder.entries.begin(), folder.entries.end(), key,
+                         [](const DosDirectoryEntry& entry, const std::string& k) { return listingKey(entry) < k; });
+    if (found == folder.entries.end() || found->base != wanted.base || found->extension != wanted.extension) {
+        return nullptr;
+    }
+    return &*found;
+}
+
 void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
     std::sort(entries.begin(), entries.end(),
               [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.hostName < b.hostName; });

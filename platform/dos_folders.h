@@ -7,7 +7,7 @@
 #include "platform/dos_names.h"
 
 #include <functional>
-
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -24,9 +24,10 @@ using LinkTarget = std::function<bool(const std::string& hostName, struct stat& 
 // are sure.
 DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget);
 
-// Reads one folder as DOS sees it, named by its host path relative to the
-// root of the lookup ("" for the root, "games/sub").
-using FolderReader = std::function<DosDirectory(const std::string& relative)>;
+// One folder as DOS sees it, named by its host path relative to the root of
+// the lookup ("" for the root, "games/sub"): a fresh read, or a view kept
+// since (folder_views.h), shared rather than copied.
+using FolderReader = std::function<std::shared_ptr<const DosDirectory>(const std::string& relative)>;
 
 // readDosDirectory without sizes and times: the names, aliases and which
 // entries are folders, read without a stat per entry where the host allows.
@@ -36,6 +37,10 @@ DosDirectory readDosNames(const std::string& hostFolder);
 // Gives each entry (hostName set) its 8.3 name or alias and sorts the entries
 // as DIR lists them. readDosDirectory does this after reading the folder.
 void giveDosNames(std::vector<DosDirectoryEntry>& entries);
+
+// The entry of a folder in DIR order that a DOS name ("CHESS.ZIP", any letter
+// case) names, found by halving, or nullptr. DOS names in a folder are unique.
+const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view dosName);
 
 // An entry's DOS name as one text: "BASE.EXT", or "BASE" without extension.
 std::string dosNameOf(const DosDirectoryEntry& entry);

@@ -1,6 +1,6 @@
-// Finding the parts of a DOS path below a root folder, one part at a time, each folder read once and each part matched
-// against the DOS names of its entries (aliases included) without regard to letter case. The lookup only ever steps
-// into entries it has read.
+// Finding the parts of a DOS path below a root folder, one part at a time, each folder read once (or its kept view
+// taken) and each part matched against the DOS names of its entries (aliases included) without regard to letter case.
+// The lookup only ever steps into entries it has read.
 
 #include "platform/dos_characters.h"
 #include "platform/dos_folders.h"
@@ -23,20 +23,6 @@ std::string childOf(const std::string& folder, std::string_view name) {
     return path;
 }
 
-bool namesEntry(std::string_view part, const DosDirectoryEntry& entry) {
-    std::size_t point = part.find('.');
-    std::string_view base = part.substr(0, point);
-    std::string_view extension = point == std::string_view::npos ? std::string_view() : part.substr(point + 1);
-    return dos::equalIgnoringCase(base, entry.base) && dos::equalIgnoringCase(extension, entry.extension);
-}
-
-const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view part) {
-    for (const DosDirectoryEntry& entry : folder.entries) {
-        if (namesEntry(part, entry)) return &entry;
-    }
-    return nullptr;
-}
-
 // A name read from the host that would step out of its folder is never followed.
 bool isPlainHostName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
@@ -53,11 +39,11 @@ HostPath findOnHost(const std::vector<std::string_view>& parts, const FolderRead
 
     std::string folder;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        DosDirectory listing = readFolder(folder);
-        if (listing.error != DosError::none) {
+        std::shared_ptr<const DosDirectory> listing = readFolder(folder);
+        if (listing->error != DosError::none) {
             return failed(i == 0 ? DosError::driveNotReady : DosError::pathNotFound);
         }
-        const DosDirectoryEntry* entry = entryNamed(listing, parts[i]);
+        const DosDirectoryEntry* entry = entryNamed(*listing, parts[i]);
         bool last = i + 1 == parts.size();
         if (last) {
             HostPath result;

@@ -15,6 +15,7 @@
 #include "platform/dos_characters.h"
 #include "platform/dos_folders.h"
 #include "platform/drive.h"
+#include "platform/folder_views.h"
 #include "platform/host_errors.h"
 #include "platform/sealed_root.h"
 
@@ -38,14 +39,13 @@ std::uint32_t serialNumberOf(std::string_view hostRoot) {
     return hash;
 }
 
-bool namesEntry(std::string_view dosName, const DosDirectoryEntry& entry) {
-    std::size_t point = dosName.find('.');
-    std::string_view base = dosName.substr(0, point);
-    std::string_view extension = point == std::string_view::npos ? std::string_view() : dosName.substr(point + 1);
-    return dos::equalIgnoringCase(base, entry.base) && dos::equalIgnoringCase(extension, entry.extension);
-}
-
 FileOpening refused(DosError error) { return {nullptr, error}; }
+
+// The folder of a host path relative to the root ("" for the root's own files).
+std::string folderOf(const std::string& relative) {
+    std::size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
 
 // A path that leads out of the drive or loops names nothing on it. Such a
 // path is only met when a link changed after its folder was read.
@@ -71,7 +71,9 @@ public:
         if (found.error != DosError::none && !(found.error == DosError::fileNotFound && !found.path.empty())) {
             return refused(found.error);
         }
-        return openFile(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
+        FileOpening created = openFile(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
+        if (!found.exists) forgetFolderView(views_, folderOf(found.path));
+        return created;
     }
 
     DosDirectory list(const DosParts& folder) override {
@@ -79,7 +81,7 @@ public:
         if (found.error != DosError::none) return {{}, found.error};
         Beneath opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
         if (!opened.descriptor.valid()) return {{}, folderRefusal(opened.error)};
-        return readFolder(opened.descriptor.get(), found.path, true);
+        return readFolder(opened.descriptor.get(), found.path, true).view;
     }
 
     FileStatus status(const DosParts& path) override {
@@ -100,33 +102,35 @@ public:
         // A folder missing at the end of the path is a path not found too.
         DosError folderError = found.error == DosError::fileNotFound ? DosError::pathNotFound : found.error;
         Beneath opened;
-        DosDirectory listing;
+        std::shared_ptr<const DosDirectory> listing;
         if (folderError == DosError::none) {
             opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
             folderError = opened.descriptor.valid() ? DosError::none : folderRefusal(opened.error);
         }
         if (folderError == DosError::none) {
             // The names are read, and the files removed, in the one folder opened.
-            listing = readFolder(opened.descriptor.get(), found.path, false);
-            folderError = listing.error;
+            listing = viewOf(opened.descriptor.get(), found.path);
+            folderError = listing->error;
         }
         std::vector<DosError> results(dosNames.size(), folderError);
         if (folderError != DosError::none) return results;
+        bool removedAny = false;
         for (std::size_t i = 0; i < dosNames.size(); ++i) {
-            results[i] = DosError::fileNotFound;
-            for (const DosDirectoryEntry& entry : listing.entries) {
-                if (!namesEntry(dosNames[i], entry)) continue;
-                if (entry.isDirectory) {
-                    results[i] = DosError::accessDenied;
-                } else {
-                    // A link is removed itself, never what it points to.
-                    results[i] = unlinkat(opened.descriptor.get(), entry.hostName.c_str(), 0) == 0
-                                     ? DosError::none
-                                     : dosErrorFromErrno(errno);
-                }
-                break;
+            const DosDirectoryEntry* entry = entryNamed(*listing, dosNames[i]);
+            if (entry == nullptr) {
+                results[i] = DosError::fileNotFound;
+            } else if (entry->isDirectory) {
+                results[i] = DosError::accessDenied;
+            } else {
+                // A link is removed itself, never what it points to.
+                results[i] = unlinkat(opened.descriptor.get(), entry->hostName.c_str(), 0) == 0
+                                 ? DosError::none
+                                 : dosErrorFromErrno(errno);
+                removedAny = removedAny || results[i] == DosError::none;
             }
         }
+        // The folder's times tell of the change too; this drive need not wait for them.
+        if (removedAny) forgetFolderView(views_, found.path);
         return results;
     }
 
@@ -184,19 +188,31 @@ private:
         }
         return findOnHost(parts, [this](const std::string& relative) {
             Beneath opened = openBeneath(root_, relative, O_PATH | O_DIRECTORY);
-            if (!opened.descriptor.valid()) return DosDirectory{{}, folderRefusal(opened.error)};
-            return readFolder(opened.descriptor.get(), relative, false);
+            if (!opened.descriptor.valid()) {
+                return std::make_shared<const DosDirectory>(DosDirectory{{}, folderRefusal(opened.error)});
+            }
+            return viewOf(opened.descriptor.get(), relative);
         });
     }
 
-    // A folder's entries; a link in it is listed as its target when that lies
-    // beneath the root, and not at all when it leads out or loops.
-    DosDirectory readFolder(int folder, const std::string& relative, bool withDetails) {
-        LinkTarget beneathRoot = [this, &relative](const std::string& hostName, struct stat& status) {
+    // The names of the folder open on a descriptor beneath the root: its kept
+    // view while the folder is unchanged, else read again.
+    std::shared_ptr<const DosDirectory> viewOf(int folder, const std::string& relative) {
+        return folderView(views_, relative, folder, [&] { return readFolder(folder, relative, false); });
+    }
+
+    // A folder's entries, and whether it holds a link; a link is listed as
+    // its target when that lies beneath the root, and not at all when it
+    // leads out or loops.
+    FolderRead readFolder(int folder, const std::string& relative, bool withDetails) {
+        FolderRead read;
+        LinkTarget beneathRoot = [this, &relative, &read](const std::string& hostName, struct stat& status) {
+            read.sawLink = true;
             Beneath target = openBeneath(root_, beneathChild(relative, hostName), O_PATH);
             return target.descriptor.valid() && fstat(target.descriptor.get(), &status) == 0;
         };
-        return readDosFolderAt(folder, withDetails, beneathRoot);
+        read.view = readDosFolderAt(folder, withDetails, beneathRoot);
+        return read;
     }
 
     static DosError folderRefusal(int error) {
@@ -220,6 +236,7 @@ private:
 
     std::string hostRoot_;
     SealedRoot root_;
+    FolderViews views_;  // the DOS view of each folder looked into, for the run
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(FindOnHost, ReadsEachFolderOnThePathOnce) {
     std::map<std::string, int> reads;
     FolderReader counting = [&](const std::string& relative) {
         ++reads[relative];
-        return readDosDirectory(folder.at(relative));
+        return std::make_shared<const DosDirectory>(readDosDirectory(folder.at(relative)));
     };
     HostPath found = findOnHost({"A", "B", "C", "D", "FILE.TXT"}, counting);
     ASSERT_EQ(found.error, DosError::none);
@@ -43,7 +43,8 @@ TEST_F(FindOnHost, ReadsEachFolderOnThePathOnce) {
 }
 
 TEST_F(FindOnHost, FollowsOnlyNamesTheFolderReaderGaveThatStayInTheFolder) {
-    // A reader that hands out an entry whose host name would climb out.
+    // A reader that hands out an entry whose host name would climb out (in
+    // DIR order, as every folder reader gives them).
     FolderReader hostile = [](const std::string&) {
         DosDirectory listing;
         DosDirectoryEntry climbing;
@@ -53,8 +54,8 @@ TEST_F(FindOnHost, FollowsOnlyNamesTheFolderReaderGaveThatStayInTheFolder) {
         DosDirectoryEntry slashed = climbing;
         slashed.hostName = "../etc";
         slashed.base = "ETC";
-        listing.entries = {climbing, slashed};
-        return listing;
+        listing.entries = {slashed, climbing};
+        return std::make_shared<const DosDirectory>(listing);
     };
     EXPECT_EQ(findOnHost({"UP", "X"}, hostile).error, DosError::pathNotFound);
     EXPECT_EQ(findOnHost({"ETC", "X"}, hostile).error, DosError::pathNotFound);
