@@ -1,7 +1,8 @@
 // Whole runs of the built programs on large inputs, answers on standard input:
 // raken10 with a catalog of 800 lines and a listing of 20,000 entries, 800 of
 // them described in catalog order; raken25 with 2,000 ZIP entries against a
-// catalog of 5,000 lines. The listing comes from a stand-in interpreter that
+// catalog of 5,000 lines, and with 200 entries beside 10,000 other files in
+// the catalog's folder. The listing comes from a stand-in interpreter that
 // copies a prepared file, so the figures are the programs' own.
 
 #include "tests/support/run_program.h"
@@ -108,6 +109,9 @@ void zipLogger(benchmark::State& state) {
     for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
     prepare(work, listing);
     work.write("raken/BEN.cat", catalog);
+    // Argument 2: files beside the catalog, which each lookup of the catalog
+    // by its DOS name has to tell it from.
+    for (int i = 0; i < state.range(2); ++i) work.write("raken/" + name('B', i) + ".dat", "");
     const auto run = programRun(work, disc, "raken25", "E\r\nBENCH\r\nkw\r\nme\r\nLIB\r\n");
     for (auto _ : state) {
         auto result = raken::tests::runProgram(run);
@@ -176,9 +180,10 @@ BENCHMARK(catalogLogger)
     ->UseRealTime()
     ->Iterations(10);
 BENCHMARK(zipLogger)
-    ->Args({200, 500})
-    ->Args({2000, 5000})
-    ->Args({1000, 20000})
+    ->Args({200, 500, 0})
+    ->Args({200, 500, 10000})
+    ->Args({2000, 5000, 0})
+    ->Args({1000, 20000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

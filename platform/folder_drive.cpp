@@ -1,7 +1,10 @@
 // The drive of a host folder, sealed at its root: the root is opened once as
 // a descriptor, each DOS path is found below it one folder read at a time
 // (findOnHost), and every host path found is opened beneath the root
-// (sealed_root.h), never through a path string of its own. Listings look at
+// (sealed_root.h), never through a path string of its own. A lookup takes
+// each folder's kept DOS view while one fstat of the folder, opened beneath
+// the root, shows it unchanged (folder_views.h); listings always read afresh,
+// for their sizes and times change without the folder. Listings look at
 // each entry relative to their opened folder, removal unlinks relative to it.
 // A link that leads out of the root, or loops, is no entry of the drive: it
 // is not listed, and a name through it is not found; creating over it is

@@ -38,9 +38,10 @@ bool stepBefore(const timespec& time, const timespec& now) {
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The clock the file system stamps times from: its coarse form moves in the
-// same ticks. Where the host has no coarse clock, a second is taken off.
-timespec coarseNow() {
+}  // namespace
+
+// Where the host has no coarse clock, a second is taken off the fine one.
+timespec coarseClock() {
     timespec now{};
 #if defined(CLOCK_REALTIME_COARSE)
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -50,8 +51,6 @@ timespec coarseNow() {
 #endif
     return now;
 }
-
-}  // namespace
 
 FolderStamp stampOf(const struct stat& status) {
     return {.device = status.st_dev,
@@ -80,7 +79,7 @@ std::shared_ptr<const DosDirectory> folderView(FolderViews& views, const std::st
     if (stamped && kept != views.kept.end() && sameStamp(kept->second.stamp, stamp)) return kept->second.view;
     // The clock is read after the stamp and before the folder: a change after
     // it shows in the folder's times once they have settled.
-    timespec now = coarseNow();
+    timespec now = coarseClock();
     FolderRead fresh = read();
     auto view = std::make_shared<const DosDirectory>(std::move(fresh.view));
     if (stamped && !fresh.sawLink && view->error == DosError::none && stampSettled(stamp, now)) {

@@ -44,6 +44,9 @@ struct FolderStamp {
 FolderStamp stampOf(const struct stat& status);
 bool sameStamp(const FolderStamp& a, const FolderStamp& b);
 
+// The time of day in the ticks the file system stamps times from.
+timespec coarseClock();
+
 // Whether a change after the coarse clock read `now` is sure to give the
 // folder other times than those of its stamp.
 bool stampSettled(const FolderStamp& stamp, const timespec& now);
