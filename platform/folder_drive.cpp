@@ -190,6 +190,8 @@ private:
             return failed;
         }
         return findOnHost(parts, [this](const std::string& relative) {
+            // The root is open already: its own descriptor is the folder.
+            if (relative.empty()) return viewOf(root_.descriptor.get(), relative);
             Beneath opened = openBeneath(root_, relative, O_PATH | O_DIRECTORY);
             if (!opened.descriptor.valid()) {
                 return std::make_shared<const DosDirectory>(DosDirectory{{}, folderRefusal(opened.error)});
