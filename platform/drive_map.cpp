@@ -10,7 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -26,12 +30,35 @@ std::string absoluteRoot(std::string_view value, std::string_view startDirectory
 }
 
 // The folder with its links resolved where it exists, so that a root named
-// through a link still holds a start folder given by getcwd.
+// through a link still holds a start folder given by getcwd. The kernel names
+// the opened folder in one step; realpath, which reads each part of the path
+// as a link, is the way where /proc is missing.
 std::string realFolder(const std::string& folder) {
+    int descriptor = open(folder.c_str(), O_PATH | O_CLOEXEC);
+    if (descriptor >= 0) {
+        std::string procPath = "/proc/self/fd/" + std::to_string(descriptor);
+        char named[PATH_MAX + 1];
+        ssize_t length = readlink(procPath.c_str(), named, sizeof named);
+        close(descriptor);
+        if (length > 0 && static_cast<std::size_t>(length) < sizeof named && named[0] == '/') {
+            return std::string(named, static_cast<std::size_t>(length));
+        }
+    }
     char resolved[PATH_MAX];
     if (realpath(folder.c_str(), resolved) != nullptr) return resolved;
     return folder;
 }
+
+// Each folder resolved once in a start, the start folder and drive C's
+// default root being one.
+struct RealFolders {
+    std::map<std::string, std::string> known;
+    const std::string& of(const std::string& folder) {
+        auto found = known.find(folder);
+        if (found == known.end()) found = known.emplace(folder, realFolder(folder)).first;
+        return found->second;
+    }
+};
 
 std::vector<std::string> componentsOf(std::string_view path) {
     std::vector<std::string> components;
@@ -78,14 +105,15 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
         root = absoluteRoot(value, startDirectory);
     }
 
-    std::string start = realFolder(absoluteRoot(startDirectory, "/"));
+    RealFolders real;
+    std::string start = real.of(absoluteRoot(startDirectory, "/"));
     std::vector<std::string> startComponents = componentsOf(start);
     int bestDrive = -1;
     std::size_t bestLength = 0;
     std::string bestRoot;
     for (std::size_t i = 0; i < drives.roots.size(); ++i) {
         if (drives.roots[i].empty()) continue;
-        std::string root = realFolder(drives.roots[i]);
+        std::string root = real.of(drives.roots[i]);
         // A disc image holds no host folder: it is never the current drive.
         std::error_code error;
         if (std::filesystem::is_regular_file(root, error)) continue;
