@@ -1,6 +1,9 @@
 // What the programs send to a real terminal: the time from start to the first
 // question, the bytes sent per typed key at the end of an answer, and per
-// printed line. Run on a pseudo-terminal read by a terminal emulator.
+// printed line. Run on a pseudo-terminal read by a terminal emulator. The
+// start is measured beside its floor (/bin/echo of the question) and beside
+// programs that stand for its parts: the C++ runtime loaded at start, the
+// cursor query, raken10 with its runtime linked in.
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
@@ -10,6 +13,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,9 +21,9 @@ using raken::tests::TempFolder;
 using tests::terminal::PtyOptions;
 using tests::terminal::PtyRun;
 
-PtyOptions optionsFor(const TempFolder& disc, const TempFolder& work) {
+PtyOptions optionsFor(const TempFolder& disc, const TempFolder& work, const std::string& program = "raken10") {
     PtyOptions options;
-    options.arguments = {raken::tests::binFolder() + "/raken10"};
+    options.arguments = {raken::tests::binFolder() + "/" + program};
     options.environment = {"RAKEN_DRIVE_E=" + disc.path(), "TERM=xterm"};
     options.workingDirectory = work.path();
     return options;
@@ -33,15 +37,37 @@ void startToFirstQuestion(benchmark::State& state) {
     }
 }
 
-// The floor: a program that prints one line on the same kind of terminal.
-void startOfAPlainProgram(benchmark::State& state) {
+// raken10 with the C++ runtime linked into it rather than loaded at start.
+void startToFirstQuestionRuntimeLinked(benchmark::State& state) {
+    TempFolder disc, work;
+    for (auto _ : state) {
+        PtyRun run(optionsFor(disc, work, "raken10_linked_runtime"));
+        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
+    }
+}
+
+void startOf(benchmark::State& state, const std::vector<std::string>& arguments) {
     PtyOptions options;
-    options.arguments = {"/bin/echo", "(no colon): ?"};
+    options.arguments = arguments;
     options.environment = {"TERM=xterm"};
     for (auto _ : state) {
         PtyRun run(options);
         if (!run.waitForText("(no colon): ?")) state.SkipWithError("no output");
     }
+}
+
+// The floor: a program that prints one line on the same kind of terminal.
+void startOfAPlainProgram(benchmark::State& state) { startOf(state, {"/bin/echo", "(no colon): ?"}); }
+
+// The parts of a start: the C++ runtime loaded, or linked in; the cursor query.
+void startOfACxxProgram(benchmark::State& state) { startOf(state, {raken::tests::binFolder() + "/print_question"}); }
+
+void startOfACxxProgramRuntimeLinked(benchmark::State& state) {
+    startOf(state, {raken::tests::binFolder() + "/print_question_linked_runtime"});
+}
+
+void startOfACxxProgramAskingTheCursor(benchmark::State& state) {
+    startOf(state, {raken::tests::binFolder() + "/print_question_linked_runtime", "--ask-cursor"});
 }
 
 void bytesPerTypedKey(benchmark::State& state) {
@@ -99,6 +125,10 @@ void bytesPerPrintedLine(benchmark::State& state) {
 
 BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startToFirstQuestionRuntimeLinked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
 BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_MAIN();
