@@ -6,18 +6,20 @@
 //
 // A change to a folder (a create, removal or rename in it, by this process or
 // any other) moves its modification and change times; the view is read again
-// on the next use. The file system stamps those times from a clock that moves
-// in ticks, or in whole seconds, so a change in the very tick of the read can
-// leave the stamp as it was: a view is therefore kept only when its folder's
-// times lie a whole step of their granularity before the coarse clock read
-// before the folder was read, and read afresh at every use until then. What
-// is left: a host clock set back past the stamp, a folder's times set back by
-// hand to their old values within the same change time (which the host does
-// not allow), and file systems that do not move a folder's times when its
-// entries change or report them from a stale cache (some network and user
-// space file systems), whose readings of the folder itself are just as stale.
-// A folder that holds links is never kept: where a link leads can change
-// without a change to its folder.
+// on the next use. The stamp holds the change time too, which no program can
+// set back, so a folder whose modification time is restored after a change
+// (as tar and rsync do) is read again as well. The file system stamps those
+// times from a clock that moves in ticks, or in whole seconds, so a change in
+// the very tick of the read could leave the stamp as it was: a view is kept
+// only when its folder's times lie a whole step of their granularity before
+// the coarse clock read before the folder was read, and is read afresh at
+// every use until then. What is left: a host clock set back past the stamp,
+// and file systems that do not move a folder's times when its entries change
+// or report them from a stale cache (some network and user space file
+// systems), whose readings of the folder itself are as stale. A folder that
+// holds links is never kept: where a link leads can change without a change
+// to its folder. The views of a drive are kept until the drive ends, one per
+// folder looked into.
 
 #include "platform/disk.h"
 
