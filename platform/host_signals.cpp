@@ -29,8 +29,12 @@ struct SignalNotes {
     std::atomic<bool> stopAsked{false};
     std::atomic<bool> continued{false};
     std::atomic<int> wakeWriteEnd{-1};
+    // Counts the handlers run, so that a look at the notes with nothing new
+    // costs no system call: every file read passes there.
+    std::atomic<unsigned> wakes{0};
 };
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
 SignalNotes notes;
 
 constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
@@ -43,6 +47,7 @@ void wake() {
     const char byte = 1;
     // A full pipe already wakes the reader; nothing more to do then.
     [[maybe_unused]] ssize_t written = ::write(descriptor, &byte, 1);
+    notes.wakes.fetch_add(1);
 }
 
 extern "C" void noteEndingSignal(int signal) {
@@ -88,6 +93,7 @@ public:
         notes.firstEnding = 0;
         notes.stopAsked = false;
         notes.continued = false;
+        wakesTaken_ = notes.wakes.load();
         notes.wakeWriteEnd = pipe_[1];
         std::size_t at = 0;
         const struct sigaction ending = handlerAction(noteEndingSignal, 0);
@@ -114,6 +120,12 @@ public:
     int wakeDescriptor() override { return pipe_[0]; }
 
     JobControlNotes takeJobControl() override {
+        // A handler runs whole between two steps of this thread, and notes
+        // nothing without waking: when no handler ran since the last taking,
+        // there is nothing to take and no byte to empty.
+        const unsigned wakes = notes.wakes.load();
+        if (wakes == wakesTaken_) return {};
+        wakesTaken_ = wakes;
         // Emptied first: a signal that comes after this writes a new byte.
         char bytes[64];
         while (pipe_[0] >= 0 && ::read(pipe_[0], bytes, sizeof bytes) > 0) {
@@ -149,6 +161,7 @@ private:
     static constexpr std::size_t handledCount =
         std::size(endingSignals) + std::size(jobControlSignals) + std::size(ignoredSignals);
     int pipe_[2] = {-1, -1};
+    unsigned wakesTaken_ = 0;
     int signals_[handledCount]{};
     struct sigaction previous_[handledCount] {};
 };
