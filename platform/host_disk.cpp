@@ -54,7 +54,7 @@ class DrivesDisk : public HostDisk {
 public:
     // Each mapped drive is made at once, so that a folder drive resolves its
     // root at the start of the run.
-    explicit DrivesDisk(const DriveMap& map) : map_(map) {
+    DrivesDisk(const DriveMap& map, GivenDrive givenDrive) : map_(map), givenDrive_(std::move(givenDrive)) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) driveOf(letter);
     }
 
@@ -173,8 +173,14 @@ private:
         const std::string& root = map_.roots[index];
         MadeDrive& made = drives_[index];
         if (root.empty()) return nullptr;
-        if (made.drive == nullptr || made.root != root) made = {root, driveFor(root)};
+        if (made.drive == nullptr || made.root != root) made = {root, chosenDrive(letter, root)};
         return made.drive.get();
+    }
+
+    // The drive the caller gives the letter, else the one of the kind its root is.
+    std::unique_ptr<Drive> chosenDrive(char letter, const std::string& root) {
+        std::unique_ptr<Drive> given = givenDrive_ ? givenDrive_(letter, root) : nullptr;
+        return given ? std::move(given) : driveFor(root);
     }
 
     Located locate(std::string_view dosPath) {
@@ -237,13 +243,16 @@ private:
     }
 
     const DriveMap& map_;
+    GivenDrive givenDrive_;
     std::array<MadeDrive, 26> drives_;
     std::map<int, Handle> handles_;
 };
 
 }  // namespace
 
-std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives) { return std::make_unique<DrivesDisk>(drives); }
+std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives, GivenDrive givenDrive) {
+    return std::make_unique<DrivesDisk>(drives, std::move(givenDrive));
+}
 
 std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives) { return makeHostDrives(drives); }
 

@@ -7,7 +7,9 @@
 #include "platform/dos_names.h"
 #include "platform/drive.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,10 +21,15 @@ public:
     virtual ProgramFile openProgram(std::string_view dosPath) = 0;
 };
 
+// A drive that the maker of a host disk gives a mapped letter in place of
+// the one its root would make (a test's in-memory drive), or nullptr for the
+// kind the root is.
+using GivenDrive = std::function<std::unique_ptr<Drive>(char letter, const std::string& hostRoot)>;
+
 // The host disk on the drives of the map (kept by reference): each mapped
-// letter a drive of the kind its root is, made here and again when the map
-// gives the letter another root; the current drive and
-// directories are read from the map when asked.
-std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives);
+// letter a drive of the kind its root is, or the one givenDrive gives it,
+// made here and again when the map gives the letter another root; the
+// current drive and directories are read from the map when asked.
+std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives, GivenDrive givenDrive = nullptr);
 
 }  // namespace platform
