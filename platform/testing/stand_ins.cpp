@@ -148,11 +148,22 @@ DriveMap driveMapFor(const std::string& driveC) {
     drives.currentDirectory = "\\";
     return drives;
 }
+
+// The root the map gives a drive C in memory: a name that no host folder has,
+// since nothing looks for it on the host.
+const char* const memoryRoot = "(memory)";
 }  // namespace
 
-TestHost::TestHost(const std::string& driveC)
-    : drives(driveMapFor(driveC)),
-      hostDisk(makeHostDisk(drives)),
+TestHost::TestHost(const std::string& driveC) : TestHost(driveC, nullptr) {}
+
+TestHost::TestHost(MemoryFiles& driveC)
+    : TestHost(memoryRoot, [&driveC](char letter, const std::string&) {
+          return letter == 'C' ? makeMemoryDrive(driveC) : nullptr;
+      }) {}
+
+TestHost::TestHost(const std::string& rootC, GivenDrive givenDrive)
+    : drives(driveMapFor(rootC)),
+      hostDisk(makeHostDrives(drives, std::move(givenDrive))),
       disk(*hostDisk),
       host{disk,
            processes,

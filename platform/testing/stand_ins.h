@@ -1,10 +1,14 @@
 #pragma once
 // Test stand-ins for the services the host cannot be made to fail on purpose,
 // and a Host bundle over them whose endProcess throws RunEnded, so that a test
-// can run a whole program, or many, in one process.
+// can run a whole program, or many, in one process. Its drive C is a host
+// folder, or for the fuzz targets, which run a program per input, a drive in
+// memory (memory_drive.h).
 
 #include "platform/dos_names.h"
 #include "platform/host.h"
+#include "platform/host_disk.h"
+#include "platform/testing/memory_drive.h"
 
 #include <array>
 #include <cstdint>
@@ -168,11 +172,14 @@ private:
     Disk& inner_;
 };
 
-// A Host over the real host disk of a drive map (drive C: a test folder) and
-// the stand-ins above.
+// A Host over the real host disk of a drive map (drive C: a test folder, or
+// files in memory) and the stand-ins above.
 class TestHost {
 public:
     explicit TestHost(const std::string& driveC);
+    // Drive C a memory drive on the files (kept by reference), below the
+    // same host disk.
+    explicit TestHost(MemoryFiles& driveC);
 
     DriveMap drives;
     std::unique_ptr<Disk> hostDisk;
@@ -183,6 +190,9 @@ public:
     CapturedOutput output;
     QuietSignals signals;
     Host host;
+
+private:
+    TestHost(const std::string& rootC, GivenDrive givenDrive);
 };
 
 }  // namespace platform::testing

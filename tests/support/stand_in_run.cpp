@@ -24,10 +24,18 @@ platform::Host hostFor(const platform::Host& base, platform::Processes* realProc
     return host;
 }
 
+bool ownsDriveC(const StandInOptions& options) { return options.driveC.empty() && options.memoryDriveC == nullptr; }
+
+platform::testing::TestHost testHostFor(const StandInOptions& options, const TempFolder& ownFolder) {
+    if (options.memoryDriveC != nullptr) return platform::testing::TestHost(*options.memoryDriveC);
+    return platform::testing::TestHost(options.driveC.empty() ? ownFolder.path() : options.driveC);
+}
+
 }  // namespace
 
 StandInRun::StandInRun(StandInOptions options)
-    : testHost(options.driveC.empty() ? folder.path() : options.driveC),
+    : folder(ownsDriveC(options) ? TempFolder::Made::yes : TempFolder::Made::no),
+      testHost(testHostFor(options, folder)),
       keyboard(testHost.keyboard),
       screen(testHost.screen),
       realProcesses(options.hostProcesses ? platform::makeHostProcesses(testHost.drives, testHost.signals) : nullptr),

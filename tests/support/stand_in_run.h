@@ -1,7 +1,7 @@
 #pragma once
 // The one way a test sets up a program run over the test stand-ins: drive C
 // is a folder on the real host file system (a fresh temporary one unless
-// given), the screen, keyboard, standard output, processes and signals are
+// given), or for the fuzz targets files in memory; the screen, keyboard, standard output, processes and signals are
 // the stand-ins of platform/testing, and the fatal report is the run's ending
 // routine. An ending comes back to the test as the status it would have
 // exited with.
@@ -25,7 +25,9 @@ struct StandInOptions {
     std::string moduleName{"RAKEN10 "};
     platform::CellPosition start{1, 1};  // where the screen's cursor stands at the start
     std::string driveC{};                // drive C's host folder; empty: the run's own temporary folder
-    bool startConsole = true;            // the console started as the programs start it
+    // Drive C in memory on these files (kept by reference), in place of a host folder.
+    platform::testing::MemoryFiles* memoryDriveC = nullptr;
+    bool startConsole = true;  // the console started as the programs start it
     // The real host's processes over the run's drive map, in place of the
     // stand-in that only records the calls.
     bool hostProcesses = false;
@@ -45,7 +47,7 @@ public:
         return testHost.disk.counts[static_cast<std::size_t>(operation)];
     }
 
-    tests::TempFolder folder;  // drive C unless another folder was given
+    tests::TempFolder folder;  // drive C unless another drive was given; none is made then
     platform::testing::TestHost testHost;
     platform::testing::ScriptedKeyboard& keyboard;
     platform::testing::RecordingScreen& screen;

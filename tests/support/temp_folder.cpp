@@ -9,7 +9,8 @@
 
 namespace raken::tests {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(Made made) {
+    if (made == Made::no) return;
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/raken-test-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -19,11 +20,15 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+    if (path_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::at(const std::string& relative) const { return path_ + "/" + relative; }
+std::string TempFolder::at(const std::string& relative) const {
+    if (path_.empty()) throw std::logic_error("no temporary folder was made");
+    return path_ + "/" + relative;
+}
 
 void TempFolder::write(const std::string& relative, const std::string& bytes) const {
     std::filesystem::path file = at(relative);

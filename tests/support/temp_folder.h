@@ -8,7 +8,10 @@ namespace raken::tests {
 
 class TempFolder {
 public:
-    TempFolder();
+    enum class Made : bool { no, yes };
+    // Made::no holds no folder: path() is empty and a path below it throws;
+    // for an owner that needs a folder only on some runs.
+    explicit TempFolder(Made made = Made::yes);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
