@@ -1,5 +1,5 @@
 // The record writers of both programs with fuzzed answers, listing lines and
-// catalog lines, on a real login script opened as file 3: after closeAll the
+// catalog lines, on a login script opened as file 3 on drive C: after closeAll the
 // script is exactly six lines per record (seven for the ZIP logger), each
 // ending in CR LF and holding no other line-end byte, with the fixed texts and
 // the values in their places.
@@ -22,8 +22,7 @@
 #include "zip_logger/zip_lookup.h"
 #include "zip_logger/zip_record.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +65,10 @@ std::vector<std::string> scriptLines(const std::string& script) {
     return lines;
 }
 
-std::string readScript() {
-    std::ifstream in(scratchFolder().at("LOGIN.LOG"), std::ios::binary);
-    require(static_cast<bool>(in), "the login script exists");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string readScript(const platform::testing::MemoryFiles& driveC) {
+    std::optional<std::string> script = platform::testing::memoryFileBytes(driveC, "LOGIN.LOG");
+    require(script.has_value(), "the login script exists");
+    return *script;
 }
 
 }  // namespace
@@ -88,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     answers.uploader = asTypedAnswer(takePiece(input));
 
     std::vector<std::string> expected;
-    FuzzRun fuzzRun;
+    platform::testing::MemoryFiles driveC;
+    FuzzRun fuzzRun(driveC);
     try {
         raken::files::openForOutput(fuzzRun.run, raken::records::loginScriptFile, "LOGIN.LOG");
         for (int i = 0; i < recordCount; ++i) {
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         propertyBroken("writing records never ends the run");
     }
 
-    const std::vector<std::string> lines = scriptLines(readScript());
+    const std::vector<std::string> lines = scriptLines(readScript(driveC));
     const std::size_t perRecord = zipForm ? 7 : 6;
     require(lines.size() == perRecord * static_cast<std::size_t>(recordCount), "six or seven lines per record");
     for (const std::string& line : lines) {

@@ -1,4 +1,5 @@
-// Reading the lines of a text file through the numbered files, on any bytes.
+// Reading the lines of a text file through the numbered files, on any bytes
+// put as a file on drive C.
 // The lines delivered at width 0 must be exactly those of the line-end rules
 // (the soak test's model of them: a carriage return ends a line unless it
 // follows a line feed, CR LF is one line end, byte 0 is dropped, byte 26 ends
@@ -12,7 +13,6 @@
 #include "soak/text_model.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +24,14 @@ constexpr std::size_t lineLimit = 32767;
 constexpr int catalogWidth = 79;
 
 // Every line of file number 1 at the width, or nullopt when the run ended.
-std::optional<std::vector<std::string>> readAllLines(const std::string& name, int width) {
-    FuzzRun fuzzRun;
+// Each reading opens the file anew and closes every file after it, so that
+// the readings of one input can share a run.
+std::optional<std::vector<std::string>> readAllLines(RunContext& run, const std::string& name, int width) {
     std::vector<std::string> lines;
     try {
-        files::openForInput(fuzzRun.run, 1, name);
-        while (!files::atEnd(fuzzRun.run, 1)) lines.push_back(files::readLine(fuzzRun.run, 1, width));
-        files::closeAll(fuzzRun.run);
+        files::openForInput(run, 1, name);
+        while (!files::atEnd(run, 1)) lines.push_back(files::readLine(run, 1, width));
+        files::closeAll(run);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
     }
@@ -39,17 +40,17 @@ std::optional<std::vector<std::string>> readAllLines(const std::string& name, in
 
 // Every line of file number 1 that begins with start, an empty string for
 // each line passed over, or nullopt when the run ended.
-std::optional<std::vector<std::string>> takeLinesBeginning(const std::string& name, const std::string& start) {
-    FuzzRun fuzzRun;
+std::optional<std::vector<std::string>> takeLinesBeginning(RunContext& run, const std::string& name,
+                                                           const std::string& start) {
     std::vector<std::string> lines;
     try {
-        files::openForInput(fuzzRun.run, 1, name);
+        files::openForInput(run, 1, name);
         std::string line;
-        while (!files::atEnd(fuzzRun.run, 1)) {
-            const bool taken = files::readLineIfItBegins(fuzzRun.run, 1, start, line);
+        while (!files::atEnd(run, 1)) {
+            const bool taken = files::readLineIfItBegins(run, 1, start, line);
             lines.push_back(taken ? line : std::string());
         }
-        files::closeAll(fuzzRun.run);
+        files::closeAll(run);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
     }
@@ -71,17 +72,15 @@ void checkDeliveredLine(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace raken::fuzz;
     const std::string_view bytes = asText(data, size);
-    {
-        std::ofstream file(scratchFolder().at("LINES.TXT"), std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        require(static_cast<bool>(file), "the scratch file is written");
-    }
+    platform::testing::MemoryFiles driveC;
+    platform::testing::putMemoryFile(driveC, "LINES.TXT", std::string(bytes));
+    FuzzRun fuzzRun(driveC);
     const std::vector<std::string> modelLines = raken::soak::linesOf(bytes);
     // A line that would pass the limit ends the run as it is read.
     const bool tooLong = std::any_of(modelLines.begin(), modelLines.end(),
                                      [](const std::string& line) { return line.size() > lineLimit; });
 
-    std::optional<std::vector<std::string>> asRead = readAllLines("lines.txt", 0);
+    std::optional<std::vector<std::string>> asRead = readAllLines(fuzzRun.run, "lines.txt", 0);
     if (!asRead) {
         require(tooLong, "the run ends only at a line past the limit");
         return 0;
@@ -97,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(delivered <= endOfData, "no more bytes delivered than stand before the first byte 26");
     require(*asRead == modelLines, "the lines are those of the line-end rules");
 
-    std::optional<std::vector<std::string>> rows = readAllLines("C:\\LINES.TXT", catalogWidth);
+    std::optional<std::vector<std::string>> rows = readAllLines(fuzzRun.run, "C:\\LINES.TXT", catalogWidth);
     require(rows.has_value(), "reading at width 79 ends like reading at width 0");
     require(rows->size() == asRead->size(), "the same number of lines at width 79");
     for (std::size_t i = 0; i < rows->size(); ++i) {
@@ -110,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The lines taken when they begin with the input's first bytes: exactly
     // those of the rules that begin so, the others passed over.
     const std::string start(bytes.substr(0, std::min<std::size_t>(size % 13, bytes.size())));
-    std::optional<std::vector<std::string>> taken = takeLinesBeginning("LINES.TXT", start);
+    std::optional<std::vector<std::string>> taken = takeLinesBeginning(fuzzRun.run, "LINES.TXT", start);
     require(taken.has_value(), "taking lines ends like reading them");
     std::vector<std::string> expected;
     for (const std::string& line : *asRead) expected.push_back(line.starts_with(start) ? line : std::string());
