@@ -11,11 +11,8 @@
 #include "platform/image/data_track.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace raken::fuzz {
 namespace {
@@ -81,15 +78,6 @@ bool isPlainName(const std::string& name) {
     return name != "." && name != "..";
 }
 
-std::optional<std::string> regularFileBytes(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 }  // namespace
 }  // namespace raken::fuzz
 
@@ -102,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<CueSheet> sheet = parseCueSheet(cue);
     if (sheet) checkSheet(*sheet);
     const raken::tests::TempFolder& folder = scratchFolder();
-    folder.write("disc.cue", cue);
-    folder.write("disc.bin", bin);
+    putScratchFile("disc.cue", cue);
+    putScratchFile("disc.bin", bin);
     // The BIN also goes where the sheet names it, when that is a plain name.
     std::string named;
     if (sheet) {
@@ -111,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(binPath.rfind(folder.path() + "/", 0) == 0, "the BIN lies in the cue sheet's folder");
         if (isPlainName(sheet->binName) && sheet->binName != "disc.cue" && sheet->binName != "disc.bin") {
             named = sheet->binName;
-            folder.write(named, bin);
+            putScratchFile(named, bin);
         }
         FuzzInput probeInput{probes};
         std::optional<std::string> binBytes = regularFileBytes(binPath);

@@ -69,7 +69,7 @@ void checkTree(const DiscTree& tree) {
 // Reads the first bytes of each file in pieces and checks them against the
 // image bytes at the extents (the image is cooked when the file holds the
 // descriptor at byte 32769).
-void checkReads(const OpenedDisc& disc, const std::string& image, FuzzInput& input) {
+void checkReads(const OpenedDisc& disc, std::string_view image, FuzzInput& input) {
     bool cooked = disc.reader.layout.sectorSize == 2048 && disc.reader.layout.trackStart == 0;
     for (std::uint32_t index = 0; index < disc.tree.files.size() && index < 64; ++index) {
         const DiscFile& file = disc.tree.files[index];
@@ -128,10 +128,9 @@ void checkDosView(const DosDisc& named, std::vector<std::string>& path, std::uin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace raken::fuzz;
-    std::string image(asText(data, size));
-    const raken::tests::TempFolder& folder = scratchFolder();
-    folder.write("disc.iso", image);
-    OpenedDisc disc = openDisc(folder.at("disc.iso"), limits);
+    const std::string_view image = asText(data, size);
+    putScratchFile("disc.iso", image);
+    OpenedDisc disc = openDisc(scratchFolder().at("disc.iso"), limits);
     if (disc.tree.error != DosError::none) {
         require(disc.tree.error == DosError::unknownMedium, "a file that is no image is an unreadable medium");
         require(disc.tree.folders.empty(), "no tree without a volume");

@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first) checkVolume(*first, sectorAt(0));
 
     // The same bytes as the descriptor set of an image: 16 empty sectors first.
-    const raken::tests::TempFolder& folder = scratchFolder();
-    folder.write("disc.iso", std::string(16 * 2048, '\0') + set);
-    OpenedTrack track = openDataTrack(folder.at("disc.iso"));
+    putScratchFile("disc.iso", std::string(16 * 2048, '\0') + set);
+    OpenedTrack track = openDataTrack(scratchFolder().at("disc.iso"));
     require(track.error == platform::DosError::none || std::memcmp(set.data() + 1, "CD001", 5) != 0,
             "a set that begins with CD001 has a track");
     if (track.error != platform::DosError::none) return 0;

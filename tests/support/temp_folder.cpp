@@ -9,15 +9,25 @@
 
 namespace raken::tests {
 
-TempFolder::TempFolder(Made made) {
-    if (made == Made::no) return;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/raken-test-XXXXXX";
+namespace {
+
+std::string madeBelow(const std::string& parent) {
+    std::string pattern = parent + "/raken-test-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = buffer.data();
+    return buffer.data();
 }
+
+}  // namespace
+
+TempFolder::TempFolder(Made made) {
+    if (made == Made::no) return;
+    const char* base = std::getenv("TMPDIR");
+    path_ = madeBelow(base && *base ? base : "/tmp");
+}
+
+TempFolder::TempFolder(const std::string& parent) : path_(madeBelow(parent)) {}
 
 TempFolder::~TempFolder() {
     if (path_.empty()) return;

@@ -12,6 +12,8 @@ public:
     // Made::no holds no folder: path() is empty and a path below it throws;
     // for an owner that needs a folder only on some runs.
     explicit TempFolder(Made made = Made::yes);
+    // A folder made below parent rather than below $TMPDIR or /tmp.
+    explicit TempFolder(const std::string& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
