@@ -24,14 +24,14 @@ constexpr std::size_t lineLimit = 32767;
 constexpr int catalogWidth = 79;
 
 // Every line of file number 1 at the width, or nullopt when the run ended.
-// Each reading opens the file anew and closes every file after it, so that
-// the readings of one input can share a run.
+// Each reading opens the file anew and closes it after, so that the readings
+// of one input share a run.
 std::optional<std::vector<std::string>> readAllLines(RunContext& run, const std::string& name, int width) {
     std::vector<std::string> lines;
     try {
         files::openForInput(run, 1, name);
         while (!files::atEnd(run, 1)) lines.push_back(files::readLine(run, 1, width));
-        files::closeAll(run);
+        files::closeFile(run, 1);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
     }
@@ -50,7 +50,7 @@ std::optional<std::vector<std::string>> takeLinesBeginning(RunContext& run, cons
             const bool taken = files::readLineIfItBegins(run, 1, start, line);
             lines.push_back(taken ? line : std::string());
         }
-        files::closeAll(run);
+        files::closeFile(run, 1);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
     }
@@ -100,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(rows.has_value(), "reading at width 79 ends like reading at width 0");
     require(rows->size() == asRead->size(), "the same number of lines at width 79");
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        std::string expected = (*asRead)[i];
-        expected.resize(catalogWidth, ' ');
-        require((*rows)[i].size() == catalogWidth, "a line at width 79 is 79 long");
-        require((*rows)[i] == expected, "a line at width 79 is the line cut or filled with blanks");
+        const std::string& row = (*rows)[i];
+        const std::string_view line = std::string_view((*asRead)[i]).substr(0, catalogWidth);
+        require(row.size() == catalogWidth, "a line at width 79 is 79 long");
+        require(row.starts_with(line) && row.find_first_not_of(' ', line.size()) == std::string::npos,
+                "a line at width 79 is the line cut or filled with blanks");
     }
 
     // The lines taken when they begin with the input's first bytes: exactly
@@ -111,8 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string start(bytes.substr(0, std::min<std::size_t>(size % 13, bytes.size())));
     std::optional<std::vector<std::string>> taken = takeLinesBeginning(fuzzRun.run, "LINES.TXT", start);
     require(taken.has_value(), "taking lines ends like reading them");
-    std::vector<std::string> expected;
-    for (const std::string& line : *asRead) expected.push_back(line.starts_with(start) ? line : std::string());
-    require(*taken == expected, "the lines taken are those that begin with the start");
+    require(taken->size() == asRead->size(), "the lines taken are those that begin with the start");
+    for (std::size_t i = 0; i < taken->size(); ++i) {
+        const std::string& line = (*asRead)[i];
+        require((*taken)[i] == (line.starts_with(start) ? std::string_view(line) : std::string_view()),
+                "the lines taken are those that begin with the start");
+    }
     return 0;
 }
