@@ -22,8 +22,8 @@
 #include "zip_logger/zip_lookup.h"
 #include "zip_logger/zip_record.h"
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace raken::fuzz {
@@ -53,21 +53,22 @@ std::string lineSafe(std::string_view text) {
     return safe;
 }
 
-std::vector<std::string> scriptLines(const std::string& script) {
-    std::vector<std::string> lines;
+// The lines of the script, in place.
+std::vector<std::string_view> scriptLines(std::string_view script) {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < script.size()) {
         std::size_t end = script.find("\r\n", at);
-        require(end != std::string::npos, "every line of the script ends in CR LF");
+        require(end != std::string_view::npos, "every line of the script ends in CR LF");
         lines.push_back(script.substr(at, end - at));
         at = end + 2;
     }
     return lines;
 }
 
-std::string readScript(const platform::testing::MemoryFiles& driveC) {
-    std::optional<std::string> script = platform::testing::memoryFileBytes(driveC, "LOGIN.LOG");
-    require(script.has_value(), "the login script exists");
+const std::string& readScript(const platform::testing::MemoryFiles& driveC) {
+    const std::string* script = platform::testing::memoryFileBytes(driveC, "LOGIN.LOG");
+    require(script != nullptr, "the login script exists");
     return *script;
 }
 
@@ -87,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     answers.uploader = asTypedAnswer(takePiece(input));
 
     std::vector<std::string> expected;
+    expected.reserve(7 * static_cast<std::size_t>(recordCount));
     platform::testing::MemoryFiles driveC;
     FuzzRun fuzzRun(driveC);
     try {
@@ -121,11 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         propertyBroken("writing records never ends the run");
     }
 
-    const std::vector<std::string> lines = scriptLines(readScript(driveC));
+    const std::vector<std::string_view> lines = scriptLines(readScript(driveC));
     const std::size_t perRecord = zipForm ? 7 : 6;
     require(lines.size() == perRecord * static_cast<std::size_t>(recordCount), "six or seven lines per record");
-    for (const std::string& line : lines) {
-        require(line.find_first_of("\r\n") == std::string::npos, "no line-end byte inside a line");
+    for (std::string_view line : lines) {
+        require(line.find_first_of("\r\n") == std::string_view::npos, "no line-end byte inside a line");
     }
     for (std::size_t i = 0; i < lines.size(); i += perRecord) {
         require(lines[i].starts_with("LOGIN "), "line 1 begins LOGIN");
@@ -137,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (zipForm) require(lines[i + 6] == "KEYWORD=CDROM", "line 7 is KEYWORD=CDROM");
         if (!zipForm) require(lines[i + 1].size() == 6 + 46 && lines[i + 2].size() == 5 + 56, "full-width texts");
     }
-    require(lines == expected, "each record holds its values");
+    for (std::size_t i = 0; i < lines.size(); ++i) require(lines[i] == expected[i], "each record holds its values");
     return 0;
 }

@@ -205,10 +205,10 @@ void putMemoryFile(MemoryFiles& files, std::string_view dosPath, std::string byt
     files.entries[dos::upperCased(dosPath)] = {.bytes = std::make_shared<std::string>(std::move(bytes))};
 }
 
-std::optional<std::string> memoryFileBytes(const MemoryFiles& files, std::string_view dosPath) {
+const std::string* memoryFileBytes(const MemoryFiles& files, std::string_view dosPath) {
     auto found = files.entries.find(dos::upperCased(dosPath));
-    if (found == files.entries.end() || found->second.isDirectory) return std::nullopt;
-    return *found->second.bytes;
+    if (found == files.entries.end() || found->second.isDirectory) return nullptr;
+    return found->second.bytes.get();
 }
 
 std::unique_ptr<Drive> makeMemoryDrive(MemoryFiles& files) { return std::make_unique<MemoryDrive>(files); }

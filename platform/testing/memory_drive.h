@@ -10,7 +10,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +32,9 @@ struct MemoryFiles {
 // Puts a file of these bytes at the DOS path, making the folders on the way.
 void putMemoryFile(MemoryFiles& files, std::string_view dosPath, std::string bytes);
 void putMemoryFolder(MemoryFiles& files, std::string_view dosPath);
-// The bytes of the file at the DOS path; nullopt when there is none.
-std::optional<std::string> memoryFileBytes(const MemoryFiles& files, std::string_view dosPath);
+// The bytes of the file at the DOS path, as the files hold them; nullptr when
+// there is none.
+const std::string* memoryFileBytes(const MemoryFiles& files, std::string_view dosPath);
 
 // The drive on the files (kept by reference): any number of drives may stand
 // on the same files, one after another.
