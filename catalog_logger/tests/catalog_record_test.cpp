@@ -2,36 +2,12 @@
 // byte, and the screen line shown for it.
 
 #include "catalog_logger/catalog_record.h"
-#include "common/files/files.h"
-#include "common/records/login_record.h"
-#include "common/run/run_context.h"
-#include "tests/support/stand_in_run.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/login_script_test.h"
 
 namespace raken::catalog_logger {
 namespace {
 
-class CatalogRecord : public ::testing::Test {
-protected:
-    // At the console, so that the screen line lands on the screen.
-    tests::StandInRun t{{.inputIsConsole = true, .outputIsConsole = true}};
-    RunContext& run = t.run;
-    platform::testing::TestHost& testHost = t.testHost;
-    DialogueAnswers answers{"E", "GAMES LIB", "GAMES", "Strategy", "Sysop Sam"};
-
-    void SetUp() override { files::openForOutput(run, records::loginScriptFile, "GAMES.LOG"); }
-
-    std::string script() {
-        files::closeAll(run);
-        return t.folder.read("GAMES.LOG");
-    }
-
-    static std::string row(std::string text) {
-        text.resize(79, ' ');
-        return text;
-    }
-};
+class CatalogRecord : public tests::LoginScriptTest {};
 
 TEST_F(CatalogRecord, CatalogFormTakesColumns24And34To79InCapitals) {
     std::string name = "CHESS12.ZIP";
