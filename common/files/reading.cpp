@@ -121,11 +121,27 @@ std::size_t ordinaryRunLength(const TextFile& file, std::size_t limit) {
     return at - from;
 }
 
-// Reads past the rest of a line as readLineInto does, byte by byte where a
-// rule applies and in runs elsewhere, counting the kept bytes instead of
-// copying them; byte is the line's first, already fetched.
-void skipLine(RunContext& run, TextFile& file, int byte, CallSite site) {
-    std::size_t kept = 0;
+// Where the kept bytes of a line go: into the line itself, or only counted
+// for a line that is passed over.
+struct LineCopy {
+    std::string& line;
+    std::size_t size() const { return line.size(); }
+    bool keep(const std::uint8_t* bytes, std::size_t count) { return appendBytes(line, bytes, count); }
+};
+
+struct LineCount {
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    bool keep(const std::uint8_t*, std::size_t more) {
+        count += more;
+        return true;
+    }
+};
+
+// The line-end rules over one line from its first byte, already fetched:
+// byte by byte where a rule applies, in runs elsewhere.
+template <class Kept>
+void takeLine(RunContext& run, TextFile& file, int byte, Kept& kept, CallSite site) {
     bool afterLineFeed = false;
     for (; byte != endOfData; byte = fetchByte(run, file, site)) {
         if (byte == carriageReturn && !afterLineFeed) {
@@ -134,14 +150,17 @@ void skipLine(RunContext& run, TextFile& file, int byte, CallSite site) {
             return;
         }
         if (byte != 0) {
-            if (kept == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
-            ++kept;
+            if (kept.size() == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+            const auto keptByte = static_cast<std::uint8_t>(byte);
+            if (!kept.keep(&keptByte, 1)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
             afterLineFeed = byte == lineFeed;
         }
         if (file.ended) continue;
-        std::size_t ordinary = ordinaryRunLength(file, lineLimit - kept);
+        std::size_t ordinary = ordinaryRunLength(file, lineLimit - kept.size());
         if (ordinary == 0) continue;
-        kept += ordinary;
+        if (!kept.keep(&file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
+            raiseRunError(run, ErrorCode::outOfStringSpace, site);
+        }
         file.position += static_cast<int>(ordinary);
         afterLineFeed = false;
     }
@@ -179,28 +198,8 @@ void readLineInto(RunContext& run, int number, int width, std::string& line, Cal
     if (byte == endOfData) raiseRunError(run, ErrorCode::inputPastEnd, site);
 
     line.clear();
-    bool afterLineFeed = false;
-    for (; byte != endOfData; byte = fetchByte(run, file, site)) {
-        if (byte == carriageReturn && !afterLineFeed) {
-            int next = fetchByte(run, file, site);
-            if (next != lineFeed && next != endOfData) putBack(file);
-            break;
-        }
-        if (byte != 0) {
-            if (line.size() == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
-            const std::uint8_t kept = static_cast<std::uint8_t>(byte);
-            if (!appendBytes(line, &kept, 1)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
-            afterLineFeed = byte == lineFeed;
-        }
-        if (file.ended) continue;
-        std::size_t ordinary = ordinaryRunLength(file, lineLimit - line.size());
-        if (ordinary == 0) continue;
-        if (!appendBytes(line, &file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
-            raiseRunError(run, ErrorCode::outOfStringSpace, site);
-        }
-        file.position += static_cast<int>(ordinary);
-        afterLineFeed = false;
-    }
+    LineCopy copy{line};
+    takeLine(run, file, byte, copy, site);
     if (!fitToWidth(line, width)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
 }
 
@@ -219,7 +218,8 @@ bool readLineIfItBegins(RunContext& run, int number, std::string_view start, std
         ++same;
     }
     if (same < comparable && !isRuledByte(bytes[same])) {
-        skipLine(run, file, fetchByte(run, file, site), site);
+        LineCount passedOver;
+        takeLine(run, file, fetchByte(run, file, site), passedOver, site);
         return false;
     }
     readLineInto(run, number, 0, line, site);
