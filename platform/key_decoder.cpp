@@ -103,16 +103,29 @@ Step cutShort(std::string_view bytes, bool atTimeout, KeyEvent keyAtTimeout) {
 bool within(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
+// How far the rest of a sequence reaches from at: its parameter and
+// intermediate bytes, and its final byte when one comes; ended is false when
+// the bytes run out before a byte that ends it.
+struct SequenceSkip {
+    std::size_t at = 0;
+    bool ended = false;
+};
+
+SequenceSkip skipToSequenceEnd(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size() && within(byteAt(bytes, at), 0x20, 0x3F)) ++at;
+    if (at == bytes.size()) return {at, false};
+    if (within(byteAt(bytes, at), 0x40, 0x7E)) ++at;
+    return {at, true};
+}
+
 // A sequence whose body runs on past longestKept, seen whole: what reading it
 // in pieces does (one key without meaning, the rest skipped up to and with its
 // final byte) done at once, so that the keys never depend on how the reads cut
 // the bytes. at is the first byte behind the part already taken.
 Step skippedWhole(std::string_view bytes, std::size_t at, bool atTimeout) {
-    while (at < bytes.size() && within(byteAt(bytes, at), 0x20, 0x3F)) ++at;
-    if (at == bytes.size())
-        return atTimeout ? keyOf(at, meaningless()) : Step{Step::Outcome::tooLong, at, meaningless()};
-    if (within(byteAt(bytes, at), 0x40, 0x7E)) ++at;
-    return keyOf(at, meaningless());
+    const SequenceSkip skip = skipToSequenceEnd(bytes, at);
+    if (skip.ended || atTimeout) return keyOf(skip.at, meaningless());
+    return {Step::Outcome::tooLong, skip.at, meaningless()};
 }
 
 // The numeric parameters of a control sequence; none when they are not plain
@@ -319,17 +332,10 @@ Step decodeKey(std::string_view bytes, bool atTimeout) {
 // Drops the rest of an over-long sequence: its parameter and intermediate
 // bytes and its final byte.
 void skipSequence(KeyDecoder& decoder) {
-    std::size_t at = 0;
-    while (decoder.skippingSequence && at < decoder.pending.size()) {
-        const std::uint8_t byte = byteAt(decoder.pending, at);
-        if (within(byte, 0x20, 0x3F)) {
-            ++at;
-        } else {
-            if (within(byte, 0x40, 0x7E)) ++at;
-            decoder.skippingSequence = false;
-        }
-    }
-    decoder.pending.erase(0, at);
+    if (!decoder.skippingSequence) return;
+    const SequenceSkip skip = skipToSequenceEnd(decoder.pending, 0);
+    decoder.skippingSequence = !skip.ended;
+    decoder.pending.erase(0, skip.at);
 }
 
 void decodePending(KeyDecoder& decoder, bool atTimeout, std::vector<KeyEvent>& keys) {

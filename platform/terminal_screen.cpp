@@ -246,7 +246,7 @@ private:
 
     void moveTo(int row, int column) {
         if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column == column) return;
-        if (!cursorWanted_) sendPendingHide();
+        sendPendingHide();
         char text[32];
         std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
         output_ += text;
