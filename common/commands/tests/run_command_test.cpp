@@ -153,18 +153,24 @@ TEST(RunCommand, aSignalDuringTheCommandEndsTheRunAfterIt) {
     EXPECT_EQ(t.output(), "");
 }
 
-// The real interpreter, started through the host's process service, writes
-// the listing into the file it creates; a failing command does not stop the
-// run. Drive D is the host's root, so that the interpreter finds a drive for
-// whatever folder the test runs in; everything it writes goes to drive C.
-TEST(RealInterpreter, writesTheListingAndAFailingCommandPassesUnnoticed) {
+// Drive Z holds the built interpreter and COMSPEC names it; drive D is the
+// host's root, so that the interpreter finds a drive for whatever folder the
+// test runs in. Everything it writes goes to drive C.
+void mapRealInterpreter(StandInRun& t) {
     const std::string interpreter = RAKEN_COMMAND_COM;
     const std::string systemFolder = interpreter.substr(0, interpreter.rfind('/'));
-    StandInRun t({.hostProcesses = true});
     t.host.environment.entries = {"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=" + t.folder.path(), "RAKEN_DRIVE_D=/",
                                   "RAKEN_DRIVE_Z=" + systemFolder};
     t.testHost.drives.roots['D' - 'A'] = "/";
     t.testHost.drives.roots['Z' - 'A'] = systemFolder;
+}
+
+// The real interpreter, started through the host's process service, writes
+// the listing into the file it creates; a failing command does not stop the
+// run.
+TEST(RealInterpreter, writesTheListingAndAFailingCommandPassesUnnoticed) {
+    StandInRun t({.hostProcesses = true});
+    mapRealInterpreter(t);
     t.folder.write("GAMES/CHESS12.ZIP", "zip");
     t.folder.write("GAMES/README.TXT", "text");
     RunContext& run = t.run;
@@ -189,13 +195,8 @@ TEST(RealInterpreter, writesTheListingAndAFailingCommandPassesUnnoticed) {
 // what the interpreter says comes back instead of reaching the screen or a
 // file, and its exit code with it.
 TEST(RealInterpreter, aCapturingRunGivesTheListingTheComplaintAndTheExitCode) {
-    const std::string interpreter = RAKEN_COMMAND_COM;
-    const std::string systemFolder = interpreter.substr(0, interpreter.rfind('/'));
     StandInRun t({.hostProcesses = true});
-    t.host.environment.entries = {"COMSPEC=Z:\\COMMAND.COM", "RAKEN_DRIVE_C=" + t.folder.path(), "RAKEN_DRIVE_D=/",
-                                  "RAKEN_DRIVE_Z=" + systemFolder};
-    t.testHost.drives.roots['D' - 'A'] = "/";
-    t.testHost.drives.roots['Z' - 'A'] = systemFolder;
+    mapRealInterpreter(t);
     t.folder.write("GAMES/CHESS12.ZIP", "zip");
 
     commands::CommandOutput listed = commands::runCommandCapturing(t.run, "DIR C:\\GAMES");
