@@ -114,6 +114,20 @@ protected:
     }
     static constexpr int bigFiles = 400;
 
+    // raken25 on the big disc from a folder of its own, never disturbed: the
+    // run a disturbed one is compared with. Gives its screen rows; its login
+    // script is left in calm.
+    std::vector<std::string> runUndisturbed(const TempFolder& calm) {
+        PtyOptions reference = options("raken25");
+        reference.workingDirectory = calm.path();
+        calm.write("raken/BIG.cat", work.read("raken/BIG.cat"));
+        PtyRun run(reference);
+        answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
+        EXPECT_TRUE(run.waitForExit());
+        EXPECT_EQ(run.exitStatus().code, 0);
+        return screenRows(run);
+    }
+
     static void answer(PtyRun& run, const std::string& question, const std::string& typed) {
         ASSERT_TRUE(run.waitForText(question)) << run.screenText();
         run.send(typed + "\r");
@@ -393,13 +407,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, StopAndContinue,
 TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStopped) {
     makeBigDisc();
     TempFolder calm;
-    PtyOptions reference = options("raken25");
-    reference.workingDirectory = calm.path();
-    calm.write("raken/BIG.cat", work.read("raken/BIG.cat"));
-    PtyRun unstopped(reference);
-    answerQuestions(unstopped, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
-    ASSERT_TRUE(unstopped.waitForExit());
-    ASSERT_EQ(unstopped.exitStatus().code, 0);
+    const std::vector<std::string> unstoppedRows = runUndisturbed(calm);
 
     PtyRun run(options("raken25"));
     answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
@@ -414,7 +422,7 @@ TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStoppe
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 0);
     EXPECT_EQ(work.read("BIG.LOG"), calm.read("BIG.LOG"));
-    EXPECT_EQ(screenRows(run), screenRows(unstopped)) << run.screenText();
+    EXPECT_EQ(screenRows(run), unstoppedRows) << run.screenText();
     expectGivenBack(run, "at the end");
 }
 
@@ -423,12 +431,7 @@ TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStoppe
 TEST_F(SignalsOnTerminal, AFileSizeLimitIsAFullDiskWithTheWrittenBytesKept) {
     makeBigDisc();
     TempFolder calm;
-    PtyOptions reference = options("raken25");
-    reference.workingDirectory = calm.path();
-    calm.write("raken/BIG.cat", work.read("raken/BIG.cat"));
-    PtyRun unlimited(reference);
-    answerQuestions(unlimited, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
-    ASSERT_TRUE(unlimited.waitForExit());
+    runUndisturbed(calm);
     const std::string whole = calm.read("BIG.LOG");
 
     constexpr long limit = 40000;  // above the listing, below the login script
