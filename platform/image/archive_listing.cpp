@@ -5,9 +5,6 @@
 
 #include "platform/image/archive_listing.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -19,6 +16,7 @@ namespace {
 constexpr std::size_t callbackBlock = 64 * 1024;
 
 struct Stream {
+    const ArchiveLibrary& library;
     const SectorReader& reader;
     std::uint64_t end = 0;
     std::uint64_t position = 0;
@@ -31,12 +29,12 @@ la_ssize_t readBlock(struct archive* archive, void* data, const void** buffer) {
     std::uint64_t left = stream.end - std::min(stream.position, stream.end);
     std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, callbackBlock));
     if (count > stream.budget) {
-        archive_set_error(archive, EFBIG, "the tree is larger than the reading allows");
+        stream.library.setError(archive, EFBIG, "the tree is larger than the reading allows");
         return -1;
     }
     stream.block.resize(count);
     if (readLogicalBytes(stream.reader, stream.position, stream.block) != DosError::none) {
-        archive_set_error(archive, EIO, "a sector cannot be read");
+        stream.library.setError(archive, EIO, "a sector cannot be read");
         return -1;
     }
     stream.budget -= count;
@@ -56,42 +54,50 @@ la_int64_t skipBytes(struct archive*, void* data, la_int64_t request) {
 
 using ArchivePointer = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
+std::string failureOf(const ArchiveLibrary& library, struct archive* archive, const char* otherwise) {
+    const char* why = library.errorString(archive);
+    return why ? why : otherwise;
+}
+
 }  // namespace
 
-ArchiveListing listWithArchive(const SectorReader& reader, std::uint64_t readBudget, std::size_t maxEntries) {
+ArchiveListing listWithArchive(const ArchiveLibrary& library, const SectorReader& reader, std::uint64_t readBudget,
+                               std::size_t maxEntries) {
     ArchiveListing listing;
-    Stream stream{reader, logicalSize(reader) / logicalSectorSize * logicalSectorSize, 0, readBudget, {}};
-    ArchivePointer archive(archive_read_new(), archive_read_free);
+    if (!library.loaded()) {
+        listing.failure = library.failure();
+        return listing;
+    }
+    Stream stream{library, reader, logicalSize(reader) / logicalSectorSize * logicalSectorSize, 0, readBudget, {}};
+    ArchivePointer archive(library.readNew(), library.readFree);
     if (!archive) {
         listing.failure = "libarchive could not start";
         return listing;
     }
-    archive_read_support_format_iso9660(archive.get());
-    if (archive_read_set_options(archive.get(), "iso9660:!joliet,iso9660:!rockridge") != ARCHIVE_OK ||
-        archive_read_open2(archive.get(), &stream, nullptr, readBlock, skipBytes, nullptr) != ARCHIVE_OK) {
-        const char* why = archive_error_string(archive.get());
-        listing.failure = why ? why : "libarchive refused the image";
+    library.supportIso9660(archive.get());
+    if (library.setOptions(archive.get(), "iso9660:!joliet,iso9660:!rockridge") != ARCHIVE_OK ||
+        library.open2(archive.get(), &stream, nullptr, readBlock, skipBytes, nullptr) != ARCHIVE_OK) {
+        listing.failure = failureOf(library, archive.get(), "libarchive refused the image");
         return listing;
     }
     struct archive_entry* entry = nullptr;
     std::set<std::string> ambiguous;  // paths listed twice (an associated file and its file)
     for (;;) {
-        int status = archive_read_next_header(archive.get(), &entry);
+        int status = library.nextHeader(archive.get(), &entry);
         if (status == ARCHIVE_EOF) {
             listing.complete = true;
             break;
         }
         if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || listing.entries.size() == maxEntries) {
-            const char* why = archive_error_string(archive.get());
-            listing.failure = why ? why : "too many entries";
+            listing.failure = failureOf(library, archive.get(), "too many entries");
             break;
         }
-        const char* path = archive_entry_pathname(entry);
+        const char* path = library.entryPathname(entry);
         if (path == nullptr) continue;
         ArchiveEntry listed;
-        listed.isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
-        listed.size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
-        listed.recorded = archive_entry_mtime(entry);
+        listed.isDirectory = library.entryFiletype(entry) == AE_IFDIR;
+        listed.size = static_cast<std::uint64_t>(std::max<la_int64_t>(library.entrySize(entry), 0));
+        listed.recorded = library.entryMtime(entry);
         if (!listing.entries.emplace(path, listed).second) ambiguous.insert(path);
     }
     for (const std::string& path : ambiguous) listing.entries.erase(path);

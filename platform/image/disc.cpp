@@ -2,7 +2,7 @@
 // records, then libarchive's listing of the same tree where the records found
 // it sound: libarchive's ISO 9660 reader refuses a whole image for any damage
 // in it, so a damaged image keeps the records' tree, its sound folders
-// usable.
+// usable. Where libarchive cannot be loaded the records' tree stands alone.
 
 #include "platform/image/disc.h"
 
@@ -36,8 +36,10 @@ OpenedDisc openDisc(const std::string& hostPath, const ReadLimits& limits) {
     }
     RecordTree records = readRecordTree(track.reader, found.volume, limits);
     if (!records.damaged) {
+        // Loaded here, at the first disc a process opens, not at its start.
+        ArchiveLibrary library;
         ArchiveListing listing =
-            listWithArchive(track.reader, records.directoryBytes + archiveReadSlack, limits.maxRecords);
+            listWithArchive(library, track.reader, records.directoryBytes + archiveReadSlack, limits.maxRecords);
         applyArchiveListing(records, listing);
     }
     disc.reader = std::move(track.reader);

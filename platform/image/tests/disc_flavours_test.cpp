@@ -215,13 +215,23 @@ TEST_P(DiscFlavours, RecordsAndLibarchiveAgreeOnEveryEntry) {
     RecordTree records = readRecordTree(track.reader, volume.volume, {});
     ASSERT_FALSE(records.damaged);
     EXPECT_EQ(flatten(records.tree), expected);
-    ArchiveListing listing = listWithArchive(track.reader, records.directoryBytes + 1024 * 1024, 1000);
+    ArchiveListing listing =
+        listWithArchive(ArchiveLibrary(), track.reader, records.directoryBytes + 1024 * 1024, 1000);
     ASSERT_TRUE(listing.complete) << listing.failure;
     FlatTree listed;
     for (const auto& [path, entry] : listing.entries) {
         if (path != ".") listed[path] = {entry.isDirectory, entry.isDirectory ? 0 : entry.size, entry.recorded};
     }
     EXPECT_EQ(listed, expected);
+
+    // Without libarchive the listing is incomplete, says why, and leaves the
+    // records' tree as it is.
+    ArchiveListing unlisted =
+        listWithArchive(ArchiveLibrary("libraken-absent.so.0"), track.reader, records.directoryBytes, 1000);
+    EXPECT_FALSE(unlisted.complete);
+    EXPECT_NE(unlisted.failure.find("libraken-absent.so.0"), std::string::npos) << unlisted.failure;
+    applyArchiveListing(records, unlisted);
+    EXPECT_EQ(flatten(records.tree), expected);
 }
 
 std::vector<FlavourCase> flavourCases() {
