@@ -151,10 +151,13 @@ TEST_F(UnpackedPackage, ControlFieldsNameThePackageItsVersionAndItsLibraries) {
     EXPECT_EQ(field("Architecture"), withoutLineEnd(runTool("dpkg", {"--print-architecture"})));
     EXPECT_EQ(field("Section"), "utils");
     EXPECT_EQ(field("Priority"), "optional");
+    // libarchive is loaded when first needed, so the package names it itself;
+    // the C++ runtime is a dependency only where it is not linked in.
     const std::string depends = field("Depends");
-    for (const char* library : {"libc6 (>=", "libstdc++6 (>="}) {
+    for (const char* library : {"libc6 (>=", "libarchive13"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
     }
+    EXPECT_EQ(depends.find("libstdc++6") == std::string::npos, RAKEN_RUNTIME_LINKED) << depends;
     const std::string description = field("Description");
     EXPECT_NE(description.find('\n'), std::string::npos) << "a summary and a longer description: " << description;
     EXPECT_EQ(fs::path(package()).filename().string(), "raken_" + version + "_" + field("Architecture") + ".deb");
