@@ -8,10 +8,12 @@
 #include "platform/disk.h"
 #include "platform/dos_error.h"
 #include "platform/environment.h"
+#include "platform/sealed_root.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ namespace platform {
 
 struct DriveMap {
     std::array<std::string, 26> roots;  // host folder of A..Z; empty: not mapped
+    // Each root as it was opened to make the map, for the disk to make its
+    // drive from, so that a root is resolved once in a run; none in a map
+    // made by hand, whose drives open their roots themselves.
+    std::array<std::shared_ptr<const OpenedRoot>, 26> opened;
     char currentDrive = 'C';
     std::string currentDirectory = "\\";  // of the current drive, DOS form
 };

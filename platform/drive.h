@@ -64,8 +64,12 @@ public:
     virtual ProgramFile openProgram(const DosParts& path) = 0;
 };
 
-// The drive of a host folder; hostRoot is the folder as mapped.
+struct SealedRoot;
+
+// The drive of a host folder; hostRoot is the folder as mapped, opened by the
+// drive itself, or already opened (and shared with the drive map).
 std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot);
+std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot, std::shared_ptr<const SealedRoot> opened);
 
 // An open file on a host descriptor. A DOS device (NUL, CON) delivers what one
 // read gives, and seeking and cutting pass it over.

@@ -7,14 +7,10 @@
 #include "platform/dos_folders.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -29,36 +25,23 @@ std::string absoluteRoot(std::string_view value, std::string_view startDirectory
     return text;
 }
 
-// The folder with its links resolved where it exists, so that a root named
-// through a link still holds a start folder given by getcwd. The kernel names
-// the opened folder in one step; realpath, which reads each part of the path
-// as a link, is the way where /proc is missing.
-std::string realFolder(const std::string& folder) {
-    int descriptor = open(folder.c_str(), O_PATH | O_CLOEXEC);
-    if (descriptor >= 0) {
-        std::string procPath = "/proc/self/fd/" + std::to_string(descriptor);
-        char named[PATH_MAX + 1];
-        ssize_t length = readlink(procPath.c_str(), named, sizeof named);
-        close(descriptor);
-        if (length > 0 && static_cast<std::size_t>(length) < sizeof named && named[0] == '/') {
-            return std::string(named, static_cast<std::size_t>(length));
-        }
-    }
-    char resolved[PATH_MAX];
-    if (realpath(folder.c_str(), resolved) != nullptr) return resolved;
-    return folder;
-}
-
-// Each folder resolved once in a start, the start folder and drive C's
-// default root being one.
-struct RealFolders {
-    std::map<std::string, std::string> known;
-    const std::string& of(const std::string& folder) {
+// Each folder opened once in a start, the start folder and drive C's default
+// root being one; its links resolved (by the kernel naming the opened folder,
+// or realpath where /proc is missing), so that a root named through a link
+// still holds a start folder given by getcwd.
+struct OpenedFolders {
+    std::map<std::string, std::shared_ptr<const OpenedRoot>> known;
+    const std::shared_ptr<const OpenedRoot>& of(const std::string& folder) {
         auto found = known.find(folder);
-        if (found == known.end()) found = known.emplace(folder, realFolder(folder)).first;
+        if (found == known.end()) found = known.emplace(folder, std::make_shared<OpenedRoot>(openRoot(folder))).first;
         return found->second;
     }
 };
+
+// The real path of an opened root, the path as given where it did not open.
+const std::string& realPathOf(const OpenedRoot& root) {
+    return root.sealed.descriptor.valid() ? root.sealed.realPath : root.hostRoot;
+}
 
 std::vector<std::string> componentsOf(std::string_view path) {
     std::vector<std::string> components;
@@ -105,18 +88,18 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
         root = absoluteRoot(value, startDirectory);
     }
 
-    RealFolders real;
-    std::string start = real.of(absoluteRoot(startDirectory, "/"));
+    OpenedFolders opened;
+    std::string start = realPathOf(*opened.of(absoluteRoot(startDirectory, "/")));
     std::vector<std::string> startComponents = componentsOf(start);
     int bestDrive = -1;
     std::size_t bestLength = 0;
     std::string bestRoot;
     for (std::size_t i = 0; i < drives.roots.size(); ++i) {
         if (drives.roots[i].empty()) continue;
-        std::string root = real.of(drives.roots[i]);
+        drives.opened[i] = opened.of(drives.roots[i]);
+        std::string root = realPathOf(*drives.opened[i]);
         // A disc image holds no host folder: it is never the current drive.
-        std::error_code error;
-        if (std::filesystem::is_regular_file(root, error)) continue;
+        if (drives.opened[i]->isFile) continue;
         std::vector<std::string> rootComponents = componentsOf(root);
         if (!startsWith(startComponents, rootComponents)) continue;
         if (bestDrive < 0 || rootComponents.size() > bestLength) {

@@ -44,6 +44,13 @@ std::uint32_t serialNumberOf(std::string_view hostRoot) {
 
 FileOpening refused(DosError error) { return {nullptr, error}; }
 
+// The root folder opened, or a root without a descriptor when it is not there.
+std::shared_ptr<const SealedRoot> openedRoot(const std::string& hostRoot) {
+    auto root = std::make_shared<SealedRoot>();
+    openSealedRoot(hostRoot, *root);
+    return root;
+}
+
 // The folder of a host path relative to the root ("" for the root's own files).
 std::string folderOf(const std::string& relative) {
     std::size_t slash = relative.rfind('/');
@@ -58,9 +65,13 @@ DosError lookupRefusal(int error) { return leavesTheDrive(error) ? DosError::fil
 
 class FolderDrive : public Drive {
 public:
-    // The root is resolved here, once (it may itself be a link); a root that
-    // is not there yet is tried again at each operation until it opens.
-    explicit FolderDrive(std::string hostRoot) : hostRoot_(std::move(hostRoot)) { openSealedRoot(hostRoot_, root_); }
+    // The root is resolved once, here or where the drive map opened it (it
+    // may itself be a link); a root that is not there yet is tried again at
+    // each operation until it opens.
+    FolderDrive(std::string hostRoot, std::shared_ptr<const SealedRoot> opened)
+        : hostRoot_(std::move(hostRoot)), root_(std::move(opened)) {
+        if (root_ == nullptr) root_ = openedRoot(hostRoot_);
+    }
 
     FileOpening open(const DosParts& path, Access access) override {
         HostPath found = find(path);
@@ -82,7 +93,7 @@ public:
     DosDirectory list(const DosParts& folder) override {
         HostPath found = find(folder);
         if (found.error != DosError::none) return {{}, found.error};
-        Beneath opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
+        Beneath opened = openBeneath(*root_, found.path, O_PATH | O_DIRECTORY);
         if (!opened.descriptor.valid()) return {{}, folderRefusal(opened.error)};
         return readFolder(opened.descriptor.get(), found.path, true).view;
     }
@@ -90,7 +101,7 @@ public:
     FileStatus status(const DosParts& path) override {
         HostPath found = find(path);
         if (found.error != DosError::none) return {.error = found.error};
-        Beneath opened = openBeneath(root_, found.path, O_PATH);
+        Beneath opened = openBeneath(*root_, found.path, O_PATH);
         struct stat status {};
         if (!opened.descriptor.valid()) return {.error = lookupRefusal(opened.error)};
         if (fstat(opened.descriptor.get(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
@@ -107,7 +118,7 @@ public:
         Beneath opened;
         std::shared_ptr<const DosDirectory> listing;
         if (folderError == DosError::none) {
-            opened = openBeneath(root_, found.path, O_PATH | O_DIRECTORY);
+            opened = openBeneath(*root_, found.path, O_PATH | O_DIRECTORY);
             folderError = opened.descriptor.valid() ? DosError::none : folderRefusal(opened.error);
         }
         if (folderError == DosError::none) {
@@ -141,7 +152,7 @@ public:
         if (DosError error = ready(); error != DosError::none) return {.error = error};
         struct statvfs space {};
         std::uint64_t freeBytes = 0;
-        if (fstatvfs(root_.descriptor.get(), &space) == 0) {
+        if (fstatvfs(root_->descriptor.get(), &space) == 0) {
             freeBytes = static_cast<std::uint64_t>(space.f_bavail) * static_cast<std::uint64_t>(space.f_frsize);
         }
         return {.serialNumber = serialNumberOf(hostRoot_), .freeBytes = freeBytes};
@@ -155,7 +166,7 @@ public:
             return program;
         }
         // A path descriptor: starting a program needs leave to run it, not to read it.
-        Beneath opened = openBeneath(root_, found.path, O_PATH);
+        Beneath opened = openBeneath(*root_, found.path, O_PATH);
         struct stat status {};
         if (!opened.descriptor.valid()) {
             program.error = lookupRefusal(opened.error);
@@ -178,8 +189,9 @@ private:
     // Opens the root the first time it is there, and tells whether it is a
     // folder the drive can read.
     DosError ready() {
-        if (!root_.descriptor.valid() && openSealedRoot(hostRoot_, root_) != 0) return DosError::driveNotReady;
-        if (faccessat(root_.descriptor.get(), ".", R_OK | X_OK, 0) != 0) return DosError::driveNotReady;
+        if (!root_->descriptor.valid()) root_ = openedRoot(hostRoot_);
+        if (!root_->descriptor.valid()) return DosError::driveNotReady;
+        if (faccessat(root_->descriptor.get(), ".", R_OK | X_OK, 0) != 0) return DosError::driveNotReady;
         return DosError::none;
     }
 
@@ -191,8 +203,8 @@ private:
         }
         return findOnHost(parts, [this](const std::string& relative) {
             // The root is open already: its own descriptor is the folder.
-            if (relative.empty()) return viewOf(root_.descriptor.get(), relative);
-            Beneath opened = openBeneath(root_, relative, O_PATH | O_DIRECTORY);
+            if (relative.empty()) return viewOf(root_->descriptor.get(), relative);
+            Beneath opened = openBeneath(*root_, relative, O_PATH | O_DIRECTORY);
             if (!opened.descriptor.valid()) {
                 return std::make_shared<const DosDirectory>(DosDirectory{{}, folderRefusal(opened.error)});
             }
@@ -213,7 +225,7 @@ private:
         FolderRead read;
         LinkTarget beneathRoot = [this, &relative, &read](const std::string& hostName, struct stat& status) {
             read.sawLink = true;
-            Beneath target = openBeneath(root_, beneathChild(relative, hostName), O_PATH);
+            Beneath target = openBeneath(*root_, beneathChild(relative, hostName), O_PATH);
             return target.descriptor.valid() && fstat(target.descriptor.get(), &status) == 0;
         };
         read.view = readDosFolderAt(folder, withDetails, beneathRoot);
@@ -225,7 +237,7 @@ private:
     }
 
     FileOpening openFile(const std::string& relative, int flags, bool creating) {
-        Beneath opened = openBeneath(root_, relative, flags, 0666);
+        Beneath opened = openBeneath(*root_, relative, flags, 0666);
         if (!opened.descriptor.valid()) {
             // A link to outside the drive is no file to create over.
             if (creating && leavesTheDrive(opened.error)) return refused(DosError::accessDenied);
@@ -240,12 +252,18 @@ private:
     }
 
     std::string hostRoot_;
-    SealedRoot root_;
-    FolderViews views_;  // the DOS view of each folder looked into, for the run
+    std::shared_ptr<const SealedRoot> root_;  // never null; without a descriptor until the root opens
+    FolderViews views_;                       // the DOS view of each folder looked into, for the run
 };
 
 }  // namespace
 
-std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot) { return std::make_unique<FolderDrive>(hostRoot); }
+std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot) {
+    return std::make_unique<FolderDrive>(hostRoot, nullptr);
+}
+
+std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot, std::shared_ptr<const SealedRoot> opened) {
+    return std::make_unique<FolderDrive>(hostRoot, std::move(opened));
+}
 
 }  // namespace platform

@@ -23,8 +23,15 @@ constexpr int firstHandle = 5;
 
 // The drive of the kind the mapped root is: a regular file (or a link to one)
 // is a disc image, whatever its name; anything else is taken as a folder,
-// and a root that is missing is then a drive that is not ready.
-std::unique_ptr<Drive> driveFor(const std::string& hostRoot) {
+// and a root that is missing is then a drive that is not ready. A root the
+// drive map opened is taken as it was found there.
+std::unique_ptr<Drive> driveFor(const std::string& hostRoot, const std::shared_ptr<const OpenedRoot>& opened) {
+    if (opened != nullptr && opened->hostRoot == hostRoot) {
+        if (opened->isFile) return makeImageDrive(hostRoot);
+        if (opened->sealed.descriptor.valid()) {
+            return makeFolderDrive(hostRoot, std::shared_ptr<const SealedRoot>(opened, &opened->sealed));
+        }
+    }
     struct stat status {};
     if (::stat(hostRoot.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return makeImageDrive(hostRoot);
     return makeFolderDrive(hostRoot);
@@ -173,14 +180,15 @@ private:
         const std::string& root = map_.roots[index];
         MadeDrive& made = drives_[index];
         if (root.empty()) return nullptr;
-        if (made.drive == nullptr || made.root != root) made = {root, chosenDrive(letter, root)};
+        if (made.drive == nullptr || made.root != root) made = {root, chosenDrive(letter, root, map_.opened[index])};
         return made.drive.get();
     }
 
     // The drive the caller gives the letter, else the one of the kind its root is.
-    std::unique_ptr<Drive> chosenDrive(char letter, const std::string& root) {
+    std::unique_ptr<Drive> chosenDrive(char letter, const std::string& root,
+                                       const std::shared_ptr<const OpenedRoot>& opened) {
         std::unique_ptr<Drive> given = givenDrive_ ? givenDrive_(letter, root) : nullptr;
-        return given ? std::move(given) : driveFor(root);
+        return given ? std::move(given) : driveFor(root, opened);
     }
 
     Located locate(std::string_view dosPath) {

@@ -82,14 +82,7 @@ struct sigaction handlerAction(void (*handler)(int), int flags) {
 class HostSignals : public Signals {
 public:
     HostSignals() {
-        if (::pipe(pipe_) == 0) {
-            for (int descriptor : pipe_) {
-                fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-                fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-            }
-        } else {
-            pipe_[0] = pipe_[1] = -1;
-        }
+        if (::pipe2(pipe_, O_NONBLOCK | O_CLOEXEC) != 0) pipe_[0] = pipe_[1] = -1;
         notes.firstEnding = 0;
         notes.stopAsked = false;
         notes.continued = false;

@@ -177,23 +177,46 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
 
 }  // namespace
 
-int openSealedRoot(const std::string& hostRoot, SealedRoot& root) {
-    HostDescriptor descriptor(open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!descriptor.valid()) return errno;
+namespace {
+
+// The path the kernel names an opened descriptor by; realpath of the mapped
+// path where /proc is missing; empty when neither works.
+std::string realPathOf(const HostDescriptor& descriptor, const std::string& hostRoot) {
     std::string procPath = "/proc/self/fd/" + std::to_string(descriptor.get());
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t length = readlink(procPath.c_str(), buffer.data(), buffer.size());
-    std::string realPath;
-    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
-        realPath.assign(buffer.data(), static_cast<std::size_t>(length));
-    } else if (realpath(hostRoot.c_str(), buffer.data()) != nullptr) {
-        realPath = buffer.data();
-    } else {
-        return errno;
+    if (length > 0 && static_cast<std::size_t>(length) < buffer.size() && buffer[0] == '/') {
+        return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
+    if (realpath(hostRoot.c_str(), buffer.data()) != nullptr) return buffer.data();
+    return {};
+}
+
+}  // namespace
+
+int openSealedRoot(const std::string& hostRoot, SealedRoot& root) {
+    HostDescriptor descriptor(open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor.valid()) return errno;
+    std::string realPath = realPathOf(descriptor, hostRoot);
+    if (realPath.empty()) return errno;
     root.descriptor = std::move(descriptor);
     root.realPath = std::move(realPath);
     return 0;
+}
+
+OpenedRoot openRoot(const std::string& hostRoot) {
+    OpenedRoot opened;
+    opened.hostRoot = hostRoot;
+    HostDescriptor descriptor(open(hostRoot.c_str(), O_PATH | O_CLOEXEC));
+    struct stat status {};
+    if (!descriptor.valid() || fstat(descriptor.get(), &status) != 0) return opened;
+    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode)) return opened;
+    std::string realPath = realPathOf(descriptor, hostRoot);
+    if (realPath.empty()) return opened;
+    opened.isFile = S_ISREG(status.st_mode);
+    opened.sealed.descriptor = std::move(descriptor);
+    opened.sealed.realPath = std::move(realPath);
+    return opened;
 }
 
 Beneath openBeneath(const SealedRoot& root, std::string_view relative, int flags, mode_t mode, BeneathWay way) {

@@ -27,6 +27,18 @@ struct SealedRoot {
 // Opens the mapped root folder; errno of the failure, 0 on success.
 int openSealedRoot(const std::string& hostRoot, SealedRoot& root);
 
+// A mapped root as the start of a run finds it, opened once: a folder for a
+// folder drive, a file for a disc image; the drive map names the start folder
+// by its real path and the disk makes the drive of its kind from it.
+struct OpenedRoot {
+    std::string hostRoot;  // as mapped
+    SealedRoot sealed;     // no descriptor when the root could not be opened
+    bool isFile = false;   // a regular file (through any links): a disc image
+};
+
+// Opens a root of either kind (one open, one fstat, one readlink).
+OpenedRoot openRoot(const std::string& hostRoot);
+
 // How a path beneath the root is resolved: the kernel first (falling back to
 // the walk where it cannot), or the walk alone (for tests of the fallback).
 enum class BeneathWay : unsigned char { kernelFirst, walkOnly };
