@@ -3,7 +3,7 @@
 // printed line. Run on a pseudo-terminal read by a terminal emulator. The
 // start is measured beside its floor (/bin/echo of the question) and beside
 // programs that stand for its parts: the C++ runtime loaded at start, the
-// cursor query, raken10 with its runtime linked in.
+// cursor query, raken10 with the shared runtime loaded at start.
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,31 +30,33 @@ PtyOptions optionsFor(const TempFolder& disc, const TempFolder& work, const std:
     return options;
 }
 
-void startToFirstQuestion(benchmark::State& state) {
-    TempFolder disc, work;
+// The time from starting the program to its question on the screen; the
+// program is then killed, which is not part of its start.
+void timeToQuestion(benchmark::State& state, const PtyOptions& options) {
     for (auto _ : state) {
-        PtyRun run(optionsFor(disc, work));
+        const auto started = std::chrono::steady_clock::now();
+        PtyRun run(options);
         if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 }
 
-// raken10 with the C++ runtime linked into it rather than loaded at start.
-void startToFirstQuestionRuntimeLinked(benchmark::State& state) {
+void startToFirstQuestion(benchmark::State& state) {
     TempFolder disc, work;
-    for (auto _ : state) {
-        PtyRun run(optionsFor(disc, work, "raken10_linked_runtime"));
-        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
-    }
+    timeToQuestion(state, optionsFor(disc, work));
+}
+
+// raken10 with the shared C++ runtime loaded at start.
+void startToFirstQuestionSharedRuntime(benchmark::State& state) {
+    TempFolder disc, work;
+    timeToQuestion(state, optionsFor(disc, work, "raken10_shared_runtime"));
 }
 
 void startOf(benchmark::State& state, const std::vector<std::string>& arguments) {
     PtyOptions options;
     options.arguments = arguments;
     options.environment = {"TERM=xterm"};
-    for (auto _ : state) {
-        PtyRun run(options);
-        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no output");
-    }
+    timeToQuestion(state, options);
 }
 
 // The floor: a program that prints one line on the same kind of terminal.
@@ -123,12 +126,12 @@ void bytesPerPrintedLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(startToFirstQuestionRuntimeLinked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startToFirstQuestionSharedRuntime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
 BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_MAIN();
