@@ -126,12 +126,12 @@ void bytesPerPrintedLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(startToFirstQuestionSharedRuntime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(startToFirstQuestionSharedRuntime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
 BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_MAIN();
