@@ -14,6 +14,12 @@ namespace {
 constexpr int lastRow = catalogRows - 1;
 constexpr std::size_t rowNameWidth = 13;
 
+CatalogRow blankRow() {
+    CatalogRow row;
+    row.fill(' ');
+    return row;
+}
+
 std::size_t slotOfHash(std::string_view name) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (char c : name) {
@@ -52,10 +58,12 @@ std::string_view rowText(const CatalogRow& row) { return {row.data(), row.size()
 
 CatalogTable makeCatalogTable() {
     CatalogTable table;
-    CatalogRow blank;
-    blank.fill(' ');
-    table.lines.assign(catalogRows, blank);
-    table.names.assign(catalogRows, std::string());
+    // The room for every row is taken here, at the start of the run; a row's
+    // memory is first written when the row is loaded.
+    table.lines.reserve(catalogRows);
+    table.names.reserve(catalogRows);
+    table.lines.push_back(blankRow());
+    table.names.emplace_back();
     table.firstRowOfSlot.assign(nameSlots, 0);
     table.nextSameName.assign(catalogRows, 0);
     table.lastSameName.assign(catalogRows, 0);
@@ -71,10 +79,10 @@ void loadCatalog(RunContext& run, CatalogTable& table, CallSite site) {
     while (!files::atEnd(run, catalogFile, site)) {
         if (table.count == lastRow) raiseRunError(run, ErrorCode::subscriptOutOfRange, site);
         ++table.count;
+        CatalogRow& row = table.lines.emplace_back(blankRow());
+        std::string& name = table.names.emplace_back();
         std::string line = files::readLine(run, catalogFile, rowWidth, site);
-        CatalogRow& row = table.lines[static_cast<std::size_t>(table.count)];
         std::copy_n(line.begin(), rowWidth, row.begin());
-        std::string& name = table.names[static_cast<std::size_t>(table.count)];
         name = upperCased(catalogRowName(rowText(row)));
         indexRow(table, table.count);
     }

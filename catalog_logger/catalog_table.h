@@ -31,6 +31,8 @@ using CatalogRow = std::array<char, rowWidth>;
 inline constexpr std::size_t nameSlots = 2048;
 
 struct CatalogTable {
+    // Rows 0..count: row 0 blank, then the loaded lines; room for every row
+    // is taken when the table is made, so loading never moves them.
     std::vector<CatalogRow> lines;
     std::vector<std::string> names;  // upper-cased, 0 to 13 characters
     // The name index: each used slot holds the first row of one name (0: an
@@ -42,7 +44,8 @@ struct CatalogTable {
     int count = 0;
 };
 
-// The table at its full size, every row blank; made once, before the dialogue.
+// The table with room for every row, none loaded; made once, before the
+// dialogue, so that a run without the memory for it ends there.
 CatalogTable makeCatalogTable();
 
 // Fills rows 1..count from file 2, each line cut or filled to 79 characters. A

@@ -78,8 +78,9 @@ TEST(CatalogTable, RowNameIsTheFirstWordWithinThirteenCharacters) {
 
 TEST(CatalogTable, IsMadeAtFullSizeOnce) {
     CatalogTable table = makeCatalogTable();
-    EXPECT_EQ(table.lines.size(), 801u);
-    EXPECT_EQ(table.names.size(), 801u);
+    EXPECT_GE(table.lines.capacity(), 801u);
+    EXPECT_GE(table.names.capacity(), 801u);
+    EXPECT_EQ(table.lines.size(), 1u) << "row 0 only";
     EXPECT_EQ(table.count, 0);
 }
 
@@ -151,8 +152,12 @@ TEST_F(ResumeSearch, NamesWithTrailingBlanksNeverMatch) {
 TEST_F(ResumeSearch, ExactlyEightHundredLinesLoadWhole) {
     std::string catalog;
     for (int i = 1; i <= 800; ++i) catalog += "F" + std::to_string(i) + ".ZIP d\r\n";
+    const CatalogRow* rowsBefore = table.lines.data();
     load(catalog);
     EXPECT_EQ(table.count, 800);
+    EXPECT_EQ(table.lines.size(), 801u);
+    EXPECT_EQ(table.lines.data(), rowsBefore) << "the rows were moved while loading";
+    EXPECT_EQ(rowText(table.lines[800]).substr(0, 11), "F800.ZIP d ");
     EXPECT_EQ(table.names[800], "F800.ZIP");
     EXPECT_EQ(logged({"F1.ZIP", "F800.ZIP"}), (std::vector<std::string>{"F1.ZIP", "F800.ZIP"}));
 }
