@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -282,9 +285,15 @@ bool PtyRun::waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono:
 }
 
 bool PtyRun::waitForText(std::string_view text, std::chrono::milliseconds deadline) {
+    // Each row is read again only once its cells have changed since.
+    std::vector<std::optional<std::uint64_t>> read(static_cast<std::size_t>(terminal().rows()));
     return waitFor(
-        [text](PtyRun& run) {
+        [text, read](PtyRun& run) mutable {
             for (int row = 1; row <= run.terminal().rows(); ++row) {
+                const std::uint64_t changes = run.terminal().rowChanges(row);
+                std::optional<std::uint64_t>& readAt = read[static_cast<std::size_t>(row - 1)];
+                if (readAt == changes) continue;
+                readAt = changes;
                 if (run.rowCells(row).find(text) != std::string::npos) return true;
             }
             return false;

@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -31,6 +32,14 @@ void appendUtf8(std::string& text, char32_t codePoint) {
 
 struct VirtualTerminalCallbacks {
     static VirtualTerminal& self(void* user) { return *static_cast<VirtualTerminal*>(user); }
+
+    static int damage(VTermRect rect, void* user) {
+        VirtualTerminal& terminal = self(user);
+        for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, terminal.rows_); ++row) {
+            ++terminal.rowChanges_[static_cast<std::size_t>(row)];
+        }
+        return 1;
+    }
 
     static int bell(void* user) {
         ++self(user).bells_;
@@ -65,7 +74,8 @@ struct VirtualTerminalCallbacks {
     }
 };
 
-VirtualTerminal::VirtualTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
+VirtualTerminal::VirtualTerminal(int rows, int columns)
+    : rows_(rows), columns_(columns), rowChanges_(static_cast<std::size_t>(rows), 0) {
     vterm_ = vterm_new(rows, columns);
     if (!vterm_) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(vterm_, 1);
@@ -75,9 +85,11 @@ VirtualTerminal::VirtualTerminal(int rows, int columns) : rows_(rows), columns_(
         VTermScreenCallbacks set{};
         set.settermprop = &VirtualTerminalCallbacks::setTermProp;
         set.bell = &VirtualTerminalCallbacks::bell;
+        set.damage = &VirtualTerminalCallbacks::damage;
         return set;
     }();
     vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_ROW);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 }

@@ -5,11 +5,13 @@
 // The replies a terminal sends back (cursor position reports and the like) go
 // to onReply. Rows and columns count from 1.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -52,6 +54,9 @@ public:
     std::string cellText(int row, int column) const;
     // Every row's text, one line each: for failure messages.
     std::string screenText() const;
+    // How many times a row's cells have changed so far: a row whose count
+    // stands still need not be read again.
+    std::uint64_t rowChanges(int row) const { return rowChanges_.at(static_cast<std::size_t>(row - 1)); }
 
     CursorState cursor() const;
     int bellCount() const { return bells_; }
@@ -83,6 +88,7 @@ private:
     VTermScreen* screen_ = nullptr;
     int rows_;
     int columns_;
+    std::vector<std::uint64_t> rowChanges_;
     int bells_ = 0;
     int cursorQueries_ = 0;
     bool alternateScreenUsed_ = false;
