@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -30,15 +31,49 @@ PtyOptions optionsFor(const TempFolder& disc, const TempFolder& work, const std:
     return options;
 }
 
-// The time from starting the program to its question on the screen; the
-// program is then killed, which is not part of its start.
+// The time in seconds from starting the program to its question on the
+// screen, or a negative time when it never came; the program is then killed,
+// which is not part of its start.
+double secondsToQuestion(const PtyOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    PtyRun run(options);
+    if (!run.waitForText("(no colon): ?")) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
 void timeToQuestion(benchmark::State& state, const PtyOptions& options) {
     for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        PtyRun run(options);
-        if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const double seconds = secondsToQuestion(options);
+        if (seconds < 0) state.SkipWithError("no question");
+        state.SetIterationTime(std::max(seconds, 0.0));
     }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// raken10 and its floor started by turns, so that both meet the same load,
+// with the medians of their times and the ratio of the medians.
+void startBesideItsFloor(benchmark::State& state) {
+    TempFolder disc, work;
+    const PtyOptions program = optionsFor(disc, work);
+    PtyOptions floor;
+    floor.arguments = {"/bin/echo", "(no colon): ?"};
+    floor.environment = {"TERM=xterm"};
+    std::vector<double> programTimes, floorTimes;
+    for (auto _ : state) {
+        const double programSeconds = secondsToQuestion(program);
+        const double floorSeconds = secondsToQuestion(floor);
+        if (programSeconds < 0 || floorSeconds < 0) state.SkipWithError("no question");
+        programTimes.push_back(programSeconds);
+        floorTimes.push_back(floorSeconds);
+    }
+    const double programMedian = median(programTimes), floorMedian = median(floorTimes);
+    state.counters["raken10_ms"] = programMedian * 1e3;
+    state.counters["echo_ms"] = floorMedian * 1e3;
+    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
 }
 
 void startToFirstQuestion(benchmark::State& state) {
@@ -126,6 +161,7 @@ void bytesPerPrintedLine(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(startBesideItsFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(startToFirstQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK(startOfAPlainProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK(startToFirstQuestionSharedRuntime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
