@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace raken::fuzz {
@@ -38,18 +39,20 @@ std::optional<std::vector<std::string>> readAllLines(RunContext& run, const std:
     return lines;
 }
 
-// Every line of file number 1 that begins with start, an empty string for
-// each line passed over, or nullopt when the run ended.
-std::optional<std::vector<std::string>> takeLinesBeginning(RunContext& run, const std::string& name,
-                                                           const std::string& start) {
-    std::vector<std::string> lines;
+// The lines of file number 1 that readUntilLineBegins takes for start, each
+// with its number from 1, or nullopt when the run ended.
+std::optional<std::vector<std::pair<int, std::string>>> takeLinesBeginning(RunContext& run, const std::string& name,
+                                                                           const std::string& start) {
+    std::vector<std::pair<int, std::string>> lines;
     try {
         files::openForInput(run, 1, name);
         std::string line;
-        while (!files::atEnd(run, 1)) {
-            const bool taken = files::readLineIfItBegins(run, 1, start, line);
-            lines.push_back(taken ? line : std::string());
+        int number = 0;
+        while (int linesRead = files::readUntilLineBegins(run, 1, start, line)) {
+            number += linesRead;
+            lines.emplace_back(number, line);
         }
+        require(files::atEnd(run, 1), "no line is left when none begins with the start");
         files::closeFile(run, 1);
     } catch (const platform::testing::RunEnded&) {
         return std::nullopt;
@@ -110,13 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The lines taken when they begin with the input's first bytes: exactly
     // those of the rules that begin so, the others passed over.
     const std::string start(bytes.substr(0, std::min<std::size_t>(size % 13, bytes.size())));
-    std::optional<std::vector<std::string>> taken = takeLinesBeginning(fuzzRun.run, "LINES.TXT", start);
+    const auto taken = takeLinesBeginning(fuzzRun.run, "LINES.TXT", start);
     require(taken.has_value(), "taking lines ends like reading them");
-    require(taken->size() == asRead->size(), "the lines taken are those that begin with the start");
-    for (std::size_t i = 0; i < taken->size(); ++i) {
-        const std::string& line = (*asRead)[i];
-        require((*taken)[i] == (line.starts_with(start) ? std::string_view(line) : std::string_view()),
-                "the lines taken are those that begin with the start");
+    std::vector<std::pair<int, std::string>> beginning;
+    for (std::size_t i = 0; i < asRead->size(); ++i) {
+        if ((*asRead)[i].starts_with(start)) beginning.emplace_back(static_cast<int>(i + 1), (*asRead)[i]);
     }
+    require(*taken == beginning, "the lines taken are those that begin with the start, at their numbers");
     return 0;
 }

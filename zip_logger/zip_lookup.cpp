@@ -3,6 +3,8 @@
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 
+#include <utility>
+
 namespace raken::zip_logger {
 
 namespace {
@@ -26,13 +28,13 @@ ZipLookupResult lookupZipEntry(RunContext& run, std::string_view listingLine, st
     files::openForInput(run, catalogFile, catalogPath);
     std::string line;
     int lineNumber = 0;
-    while (!files::atEnd(run, catalogFile)) {
-        ++lineNumber;
-        // A line whose name is the entry's begins with it; only those are copied.
-        if (!files::readLineIfItBegins(run, catalogFile, result.entryName, line)) continue;
+    // Only the lines that begin with the entry name are copied out of the
+    // buffer; the others are counted and passed over.
+    while (int linesRead = files::readUntilLineBegins(run, catalogFile, result.entryName, line)) {
+        lineNumber += linesRead;
         if (wordWithin(line, 12) == result.entryName) {
             result.found = true;
-            result.catalogLine = line;
+            result.catalogLine = std::move(line);
             result.lineNumber = lineNumber;
             break;
         }

@@ -22,10 +22,12 @@ std::string readLine(RunContext& run, int number, int width, CallSite site = Cal
 // readLine into a string whose memory is kept from one line to the next, so a
 // pass over a file allocates nothing per line once it has held its longest.
 void readLineInto(RunContext& run, int number, int width, std::string& line, CallSite site = CallSite::here());
-// Reads the next line as readLineInto at width 0 does, but copies it into
-// line only when it begins with start: true then. A line that plainly does
-// not is passed over in the buffer, its bytes never copied.
-bool readLineIfItBegins(RunContext& run, int number, std::string_view start, std::string& line,
+// Reads lines as atEnd and readLineInto at width 0 do, until one begins with
+// start, and copies that one into line: the lines before it are passed over
+// in the buffer, their bytes never copied. Gives how many lines it read, that
+// one included; 0 when the file ended first. The disk reads are those of
+// atEnd and readLine over the same lines.
+int readUntilLineBegins(RunContext& run, int number, std::string_view start, std::string& line,
                         CallSite site = CallSite::here());
 void writeText(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void writeLine(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());

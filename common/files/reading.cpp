@@ -9,6 +9,7 @@
 #include "common/run/run_ending.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -77,14 +78,23 @@ bool appendBytes(std::string& line, const std::uint8_t* bytes, std::size_t count
     }
 }
 
-// Whether one of the eight bytes of a word is below 27, as every byte with a
-// rule (carriage return, line feed, 0 and 26) is: the test for a zero byte
-// in a word, shifted. Text has few such bytes, so a word that passes is eight
-// ordinary bytes at once.
-bool holdsByteBelow27(std::uint64_t word) {
+// The eight bytes from bytes on as one word, the first of them lowest.
+std::uint64_t wordAt(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The high bit of each byte of a word that is below 27, as every byte with a
+// rule (carriage return, line feed, 0 and 26) is: the test for a zero byte in
+// a word, shifted. A borrow may mark a byte above a marked one too, but never
+// one below it, so the lowest mark is always a byte below 27. Text has few
+// such bytes, so a word without a mark is eight ordinary bytes at once.
+std::uint64_t bytesBelow27(std::uint64_t word) {
     constexpr std::uint64_t ones = 0x0101010101010101u;
     constexpr std::uint64_t highs = 0x8080808080808080u;
-    return ((word - ones * 27) & ~word & highs) != 0;
+    return (word - ones * 27) & ~word & highs;
 }
 
 bool isRuledByte(std::uint8_t byte) {
@@ -92,32 +102,27 @@ bool isRuledByte(std::uint8_t byte) {
 }
 
 // How many of the buffered bytes from the position on need no rule of their
-// own (no line end, byte 0 or byte 26), at most limit: they go into the line
-// in one piece instead of one fetch each. Eight bytes are tested at a time.
+// own (no line end, byte 0 or byte 26), at most limit: they go into the line,
+// or are passed over, in one piece instead of one fetch each. Sixteen bytes
+// are tested at a time, and a word with a byte below 27 goes on from that
+// byte, so the search stops byte by byte only at bytes below 27.
 std::size_t ordinaryRunLength(const TextFile& file, std::size_t limit) {
-    std::size_t from = static_cast<std::size_t>(file.position);
-    std::size_t end = std::min(static_cast<std::size_t>(file.filled), from + limit);
+    const std::uint8_t* const buffer = file.buffer.data();
+    const std::size_t from = static_cast<std::size_t>(file.position);
+    const std::size_t end = std::min(static_cast<std::size_t>(file.filled), from + limit);
     std::size_t at = from;
-    // Two words at a time while neither holds a byte below 27.
     while (at + 2 * sizeof(std::uint64_t) <= end) {
-        std::uint64_t words[2];
-        std::memcpy(words, &file.buffer[at], sizeof words);
-        if (holdsByteBelow27(words[0]) || holdsByteBelow27(words[1])) break;
-        at += sizeof words;
-    }
-    while (at + sizeof(std::uint64_t) <= end) {
-        std::uint64_t word;
-        std::memcpy(&word, &file.buffer[at], sizeof word);
-        if (holdsByteBelow27(word)) {
-            // The first ruled byte may stand in this word, or none may.
-            const std::size_t wordEnd = at + sizeof word;
-            while (at < wordEnd && !isRuledByte(file.buffer[at])) ++at;
-            if (at < wordEnd) return at - from;
+        const std::uint64_t low = bytesBelow27(wordAt(buffer + at));
+        const std::uint64_t high = bytesBelow27(wordAt(buffer + at + sizeof(std::uint64_t)));
+        if ((low | high) == 0) {
+            at += 2 * sizeof(std::uint64_t);
             continue;
         }
-        at += sizeof word;
+        at += low != 0 ? std::countr_zero(low) / 8 : sizeof(std::uint64_t) + std::countr_zero(high) / 8;
+        if (isRuledByte(buffer[at])) return at - from;
+        ++at;
     }
-    while (at < end && !isRuledByte(file.buffer[at])) ++at;
+    while (at < end && !isRuledByte(buffer[at])) ++at;
     return at - from;
 }
 
@@ -138,32 +143,47 @@ struct LineCount {
     }
 };
 
-// The line-end rules over one line from its first byte, already fetched:
-// byte by byte where a rule applies, in runs elsewhere.
+// The line-end rules over one line from the position on: the ordinary bytes
+// in runs, each byte with a rule by itself.
 template <class Kept>
-void takeLine(RunContext& run, TextFile& file, int byte, Kept& kept, CallSite site) {
+void takeLine(RunContext& run, TextFile& file, Kept& kept, CallSite site) {
     bool afterLineFeed = false;
-    for (; byte != endOfData; byte = fetchByte(run, file, site)) {
+    for (;;) {
+        if (std::size_t ordinary = ordinaryRunLength(file, lineLimit - kept.size()); ordinary != 0) {
+            if (!kept.keep(&file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
+                raiseRunError(run, ErrorCode::outOfStringSpace, site);
+            }
+            file.position += static_cast<int>(ordinary);
+            afterLineFeed = false;
+        }
+        const int byte = fetchByte(run, file, site);
+        if (byte == endOfData) return;
         if (byte == carriageReturn && !afterLineFeed) {
             int next = fetchByte(run, file, site);
             if (next != lineFeed && next != endOfData) putBack(file);
             return;
         }
-        if (byte != 0) {
-            if (kept.size() == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
-            const auto keptByte = static_cast<std::uint8_t>(byte);
-            if (!kept.keep(&keptByte, 1)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
-            afterLineFeed = byte == lineFeed;
-        }
-        if (file.ended) continue;
-        std::size_t ordinary = ordinaryRunLength(file, lineLimit - kept.size());
-        if (ordinary == 0) continue;
-        if (!kept.keep(&file.buffer[static_cast<std::size_t>(file.position)], ordinary)) {
-            raiseRunError(run, ErrorCode::outOfStringSpace, site);
-        }
-        file.position += static_cast<int>(ordinary);
-        afterLineFeed = false;
+        if (byte == 0) continue;
+        if (kept.size() == lineLimit) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
+        const auto keptByte = static_cast<std::uint8_t>(byte);
+        if (!kept.keep(&keptByte, 1)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
+        afterLineFeed = byte == lineFeed;
     }
+}
+
+// Whether the line that begins at the position may begin with start. Its
+// characters stand in the buffer as they are up to the first byte with a
+// rule, so a difference before that byte settles the question; a line that
+// reaches the buffer's end or a ruled byte first may still begin so.
+bool mayBeginWith(const TextFile& file, std::string_view start) {
+    const auto available = static_cast<std::size_t>(file.filled - file.position);
+    const std::uint8_t* bytes = &file.buffer[static_cast<std::size_t>(file.position)];
+    const std::size_t comparable = std::min(available, start.size());
+    std::size_t same = 0;
+    while (same < comparable && !isRuledByte(bytes[same]) && bytes[same] == static_cast<std::uint8_t>(start[same])) {
+        ++same;
+    }
+    return same == comparable || isRuledByte(bytes[same]);
 }
 
 bool fitToWidth(std::string& line, int width) {
@@ -197,33 +217,31 @@ void readLineInto(RunContext& run, int number, int width, std::string& line, Cal
     int byte = fetchByte(run, file, site);
     if (byte == endOfData) raiseRunError(run, ErrorCode::inputPastEnd, site);
 
+    putBack(file);
     line.clear();
     LineCopy copy{line};
-    takeLine(run, file, byte, copy, site);
+    takeLine(run, file, copy, site);
     if (!fitToWidth(line, width)) raiseRunError(run, ErrorCode::outOfStringSpace, site);
 }
 
-bool readLineIfItBegins(RunContext& run, int number, std::string_view start, std::string& line, CallSite site) {
-    TextFile& file = fileForReading(run, number, ErrorCode::inputPastEnd, site);
-    int byte = fetchByte(run, file, site);
-    if (byte == endOfData) raiseRunError(run, ErrorCode::inputPastEnd, site);
-    putBack(file);
-    // The line's characters stand in the buffer as they are up to the first
-    // byte with a rule; a difference before it settles the question.
-    const auto available = static_cast<std::size_t>(file.filled - file.position);
-    const std::uint8_t* bytes = &file.buffer[static_cast<std::size_t>(file.position)];
-    const std::size_t comparable = std::min(available, start.size());
-    std::size_t same = 0;
-    while (same < comparable && !isRuledByte(bytes[same]) && bytes[same] == static_cast<std::uint8_t>(start[same])) {
-        ++same;
+int readUntilLineBegins(RunContext& run, int number, std::string_view start, std::string& line, CallSite site) {
+    // The end test comes first, as atEnd's before each readLine.
+    TextFile& file = fileForReading(run, number, ErrorCode::badFileMode, site);
+    int linesRead = 0;
+    while (fetchByte(run, file, site) != endOfData) {
+        putBack(file);
+        ++linesRead;
+        if (!mayBeginWith(file, start)) {
+            LineCount passedOver;
+            takeLine(run, file, passedOver, site);
+            continue;
+        }
+        line.clear();
+        LineCopy copy{line};
+        takeLine(run, file, copy, site);
+        if (line.starts_with(start)) return linesRead;
     }
-    if (same < comparable && !isRuledByte(bytes[same])) {
-        LineCount passedOver;
-        takeLine(run, file, fetchByte(run, file, site), passedOver, site);
-        return false;
-    }
-    readLineInto(run, number, 0, line, site);
-    return line.starts_with(start);
+    return 0;
 }
 
 }  // namespace raken::files

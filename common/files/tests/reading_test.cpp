@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace raken::tests {
@@ -100,6 +102,56 @@ TEST(ReadLine, nothingBehindCtrlZIsEverDelivered) {
     EXPECT_NE(t.output().find("Input past end of file"), std::string::npos);
 }
 
+// The ordinary bytes of a line are passed in blocks; each byte with a rule
+// must stop the block wherever it stands in it, also just behind another
+// control byte (a tab, which is ordinary), and in a line that crosses the
+// buffer's edge.
+TEST(ReadLine, aRuledByteAnywhereInALongLineKeepsItsRule) {
+    struct Rule {
+        int byte;
+        std::vector<std::string> (*lines)(const std::string& before, const std::string& after);
+    };
+    const std::vector<Rule> rules = {
+        {0,
+         [](const std::string& b, const std::string& a) {
+             return std::vector<std::string>{b + a, "END"};
+         }},
+        // A line feed keeps the carriage return right behind it.
+        {10,
+         [](const std::string& b, const std::string& a) {
+             if (a.empty()) return std::vector<std::string>{b + "\n\r\nEND"};
+             return std::vector<std::string>{b + "\n" + a, "END"};
+         }},
+        {13,
+         [](const std::string& b, const std::string& a) {
+             return std::vector<std::string>{b, a, "END"};
+         }},
+        {26, [](const std::string& b,
+                const std::string&) { return b.empty() ? std::vector<std::string>{} : std::vector<std::string>{b}; }},
+    };
+    constexpr std::size_t lineLength = 40;
+    for (const std::size_t lead : {0, 490}) {
+        for (const Rule& rule : rules) {
+            for (std::size_t at = 0; at < lineLength; ++at) {
+                for (const bool tabBefore : {false, true}) {
+                    std::string before(at, 'x');
+                    if (tabBefore && at > 0) before.back() = '\t';
+                    const std::string after(lineLength - at - 1, 'y');
+                    const std::string leading = lead == 0 ? "" : std::string(lead, 'L') + "\r\n";
+                    StandInRun t;
+                    t.folder.write("IN.TXT", leading + before + bytes({rule.byte}) + after + "\r\nEND\r\n");
+                    files::openForInput(t.run, 1, "IN.TXT");
+                    std::vector<std::string> lines;
+                    while (!files::atEnd(t.run, 1)) lines.push_back(files::readLine(t.run, 1, 0));
+                    std::vector<std::string> expected = rule.lines(before, after);
+                    if (lead != 0) expected.insert(expected.begin(), std::string(lead, 'L'));
+                    EXPECT_EQ(lines, expected) << "byte " << rule.byte << " at " << at << " after " << lead;
+                }
+            }
+        }
+    }
+}
+
 struct LimitCase {
     const char* name;
     std::size_t length;
@@ -163,33 +215,28 @@ TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
     EXPECT_TRUE(files::atEnd(t.run, 1));
 }
 
-// What readLineIfItBegins must give: for every line, what readLine gives and
-// whether it begins with start, the file ending at the same line, with the
-// same disk reads. Files of the table above and generated ones thick with the
-// bytes that have rules, and lines across every buffer edge.
+// What readUntilLineBegins must give: the lines readLine gives that begin
+// with start, each with its number, the file ending after the same line with
+// the same disk reads, and when the reading stops at the first line taken,
+// the disk reads of atEnd and readLine up to that line. Files of the table
+// above and generated ones thick with the bytes that have rules, and lines
+// across every buffer edge.
 struct LineTaking {
-    std::vector<std::string> lines;
-    std::vector<bool> taken;
+    std::vector<std::pair<int, std::string>> lines;  // number from 1, line
     int diskReads = 0;
     std::string output;
 };
 
-LineTaking takeLines(const std::string& content, const std::string* start) {
+// Every line with its number up to line lastLine (0: to the end), read by
+// atEnd and readLine.
+LineTaking readLines(const std::string& content, int lastLine) {
     StandInRun t;
     t.folder.write("IN.TXT", content);
     LineTaking result;
     try {
         files::openForInput(t.run, 1, "IN.TXT");
-        std::string line;
-        while (!files::atEnd(t.run, 1)) {
-            if (start == nullptr) {
-                result.lines.push_back(files::readLine(t.run, 1, 0));
-                continue;
-            }
-            line = "left over";
-            const bool taken = files::readLineIfItBegins(t.run, 1, *start, line);
-            result.taken.push_back(taken);
-            result.lines.push_back(taken ? line : std::string());
+        for (int number = 1; (lastLine == 0 || number <= lastLine) && !files::atEnd(t.run, 1); ++number) {
+            result.lines.emplace_back(number, files::readLine(t.run, 1, 0));
         }
     } catch (const platform::testing::RunEnded&) {
         result.output = t.output();
@@ -198,7 +245,32 @@ LineTaking takeLines(const std::string& content, const std::string* start) {
     return result;
 }
 
-TEST(ReadLineIfItBegins, takesExactlyTheLinesReadLineGivesThatBeginSo) {
+// The lines readUntilLineBegins takes, to the end or only the first.
+LineTaking takeLines(const std::string& content, const std::string& start, bool firstOnly) {
+    StandInRun t;
+    t.folder.write("IN.TXT", content);
+    LineTaking result;
+    try {
+        files::openForInput(t.run, 1, "IN.TXT");
+        std::string line = "left over";
+        int number = 0;
+        while (int linesRead = files::readUntilLineBegins(t.run, 1, start, line)) {
+            number += linesRead;
+            result.lines.emplace_back(number, line);
+            line = "left over";
+            if (firstOnly) break;
+        }
+        if (!firstOnly) {
+            EXPECT_TRUE(files::atEnd(t.run, 1)) << "no line is left when none begins so";
+        }
+    } catch (const platform::testing::RunEnded&) {
+        result.output = t.output();
+    }
+    result.diskReads = t.diskCalls(FaultyDisk::Operation::read);
+    return result;
+}
+
+TEST(ReadUntilLineBegins, takesExactlyTheLinesReadLineGivesThatBeginSo) {
     std::vector<std::string> contents;
     for (const ReadCase& c : readCases) contents.push_back(c.bytes);
     std::uint32_t seed = 7;
@@ -212,31 +284,37 @@ TEST(ReadLineIfItBegins, takesExactlyTheLinesReadLineGivesThatBeginSo) {
         const std::size_t ruledOneIn = 1 + next() % 40;
         for (std::size_t j = 0; j < length; ++j) {
             const bool ruled = next() % ruledOneIn == 0;
-            content.push_back(ruled ? bytes({13, 10, 0, 26, 13})[next() % 5] : "AB"[next() % 2]);
+            content.push_back(ruled ? bytes({13, 10, 0, 26, 13, 9})[next() % 6] : "AB"[next() % 2]);
         }
         contents.push_back(content);
     }
     contents.push_back(std::string(32768, 'A') + "\r\nB\r\n");
     contents.push_back(std::string(32767, 'A') + "\r\nB\r\n");
+    contents.push_back("B\r\n" + std::string(32768, 'A') + "\r\nB\r\n");
     const std::vector<std::string> starts = {"", "A", "B", "AB", "BA", "AAAAAAAA", "ABABABABABAB"};
+    const auto endedTooLong = [](const LineTaking& t) {
+        return t.output.find("Illegal function call") != std::string::npos;
+    };
     for (std::size_t n = 0; n < contents.size(); ++n) {
-        const LineTaking plain = takeLines(contents[n], nullptr);
+        const LineTaking plain = readLines(contents[n], 0);
         for (const std::string& start : starts) {
-            const LineTaking taking = takeLines(contents[n], &start);
-            ASSERT_EQ(taking.lines.size(), plain.lines.size()) << "file " << n << ", start " << start;
-            for (std::size_t i = 0; i < plain.lines.size(); ++i) {
-                const bool begins = plain.lines[i].starts_with(start);
-                ASSERT_EQ(taking.taken[i], begins) << "file " << n << ", start " << start << ", line " << i;
-                if (begins) {
-                    ASSERT_EQ(taking.lines[i], plain.lines[i]) << "file " << n << ", line " << i;
-                }
+            const LineTaking taking = takeLines(contents[n], start, false);
+            std::vector<std::pair<int, std::string>> expected;
+            for (const auto& numbered : plain.lines) {
+                if (numbered.second.starts_with(start)) expected.push_back(numbered);
             }
+            // A run that ends at a line past the limit has taken those before it.
+            EXPECT_EQ(taking.lines, expected) << "file " << n << ", start " << start;
             EXPECT_EQ(taking.diskReads, plain.diskReads) << "file " << n << ", start " << start;
-            const auto endedTooLong = [](const LineTaking& t) {
-                return t.output.find("Illegal function call") != std::string::npos;
-            };
             EXPECT_EQ(taking.output.empty(), plain.output.empty()) << "file " << n << ", start " << start;
             EXPECT_EQ(endedTooLong(taking), endedTooLong(plain)) << "file " << n << ", start " << start;
+            if (!plain.output.empty() || expected.empty()) continue;
+
+            const LineTaking first = takeLines(contents[n], start, true);
+            const LineTaking upToIt = readLines(contents[n], expected.front().first);
+            ASSERT_EQ(first.lines.size(), 1u) << "file " << n << ", start " << start;
+            EXPECT_EQ(first.lines.front(), expected.front()) << "file " << n << ", start " << start;
+            EXPECT_EQ(first.diskReads, upToIt.diskReads) << "file " << n << ", start " << start;
         }
     }
 }
