@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raken::files {
 
@@ -32,6 +35,46 @@ TextFile& fileForReading(RunContext& run, int number, ErrorCode wrongModeCode, C
     return file;
 }
 
+bool isRuledByte(std::uint8_t byte) {
+    return byte == carriageReturn || byte == lineFeed || byte == 0 || byte == endOfFileMark;
+}
+
+// The marks of the bytes below 27 among count bytes (at most 64) from bytes
+// on, the first byte's lowest.
+std::uint64_t lowByteMarks(const std::uint8_t* bytes, std::size_t count) {
+    std::uint64_t marks = 0;
+    for (std::size_t at = 0; at < count; ++at) marks |= std::uint64_t{bytes[at] < 27} << at;
+    return marks;
+}
+
+#if defined(__SSE2__)
+// The same for 64 bytes, sixteen at a time, as every x86-64 processor can.
+std::uint64_t lowByteMarks64(const std::uint8_t* bytes) {
+    const __m128i highestLow = _mm_set1_epi8(26);
+    auto marks16 = [&](std::size_t at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // A byte is below 27 when the smaller of it and 26 is the byte itself.
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, highestLow), block);
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(low))};
+    };
+    return marks16(0) | marks16(16) << 16 | marks16(32) << 32 | marks16(48) << 48;
+}
+#else
+std::uint64_t lowByteMarks64(const std::uint8_t* bytes) { return lowByteMarks(bytes, 64); }
+#endif
+
+// Marks the filled bytes below 27 in file.lowBytes; the words past them are 0.
+void markLowBytes(TextFile& file) {
+    const auto filled = static_cast<std::size_t>(file.filled);
+    for (std::size_t word = 0; word < file.lowBytes.size(); ++word) {
+        const std::size_t from = word * 64;
+        const std::uint8_t* bytes = &file.buffer[from];
+        file.lowBytes[word] = from + 64 <= filled ? lowByteMarks64(bytes)
+                              : from < filled     ? lowByteMarks(bytes, filled - from)
+                                                  : 0;
+    }
+}
+
 // Reads the next block into the buffer; false when the file holds no more.
 bool refill(RunContext& run, TextFile& file, CallSite site) {
     checkSignals(run);
@@ -44,6 +87,7 @@ bool refill(RunContext& run, TextFile& file, CallSite site) {
     }
     file.position = 0;
     file.filled = static_cast<int>(got.count);
+    markLowBytes(file);
     if (file.filled == 0) file.ended = true;
     return file.filled != 0;
 }
@@ -78,52 +122,26 @@ bool appendBytes(std::string& line, const std::uint8_t* bytes, std::size_t count
     }
 }
 
-// The eight bytes from bytes on as one word, the first of them lowest.
-std::uint64_t wordAt(const std::uint8_t* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-}
-
-// The high bit of each byte of a word that is below 27, as every byte with a
-// rule (carriage return, line feed, 0 and 26) is: the test for a zero byte in
-// a word, shifted. A borrow may mark a byte above a marked one too, but never
-// one below it, so the lowest mark is always a byte below 27. Text has few
-// such bytes, so a word without a mark is eight ordinary bytes at once.
-std::uint64_t bytesBelow27(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highs = 0x8080808080808080u;
-    return (word - ones * 27) & ~word & highs;
-}
-
-bool isRuledByte(std::uint8_t byte) {
-    return byte == carriageReturn || byte == lineFeed || byte == 0 || byte == endOfFileMark;
-}
-
 // How many of the buffered bytes from the position on need no rule of their
 // own (no line end, byte 0 or byte 26), at most limit: they go into the line,
-// or are passed over, in one piece instead of one fetch each. Sixteen bytes
-// are tested at a time, and a word with a byte below 27 goes on from that
-// byte, so the search stops byte by byte only at bytes below 27.
+// or are passed over, in one piece instead of one fetch each. Only the bytes
+// below 27 are looked at, found by their marks.
 std::size_t ordinaryRunLength(const TextFile& file, std::size_t limit) {
-    const std::uint8_t* const buffer = file.buffer.data();
-    const std::size_t from = static_cast<std::size_t>(file.position);
+    const auto from = static_cast<std::size_t>(file.position);
     const std::size_t end = std::min(static_cast<std::size_t>(file.filled), from + limit);
-    std::size_t at = from;
-    while (at + 2 * sizeof(std::uint64_t) <= end) {
-        const std::uint64_t low = bytesBelow27(wordAt(buffer + at));
-        const std::uint64_t high = bytesBelow27(wordAt(buffer + at + sizeof(std::uint64_t)));
-        if ((low | high) == 0) {
-            at += 2 * sizeof(std::uint64_t);
-            continue;
+    if (from >= end) return 0;
+    std::size_t word = from / 64;
+    std::uint64_t marks = file.lowBytes[word] & (~std::uint64_t{0} << (from % 64));
+    for (;;) {
+        while (marks == 0) {
+            if (++word == file.lowBytes.size()) return end - from;
+            marks = file.lowBytes[word];
         }
-        at += low != 0 ? std::countr_zero(low) / 8 : sizeof(std::uint64_t) + std::countr_zero(high) / 8;
-        if (isRuledByte(buffer[at])) return at - from;
-        ++at;
+        const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(marks));
+        if (at >= end) return end - from;
+        if (isRuledByte(file.buffer[at])) return at - from;
+        marks &= marks - 1;
     }
-    while (at < end && !isRuledByte(buffer[at])) ++at;
-    return at - from;
 }
 
 // Where the kept bytes of a line go: into the line itself, or only counted

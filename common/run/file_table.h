@@ -21,6 +21,10 @@ struct TextFile {
     int handle = -1;
     std::string path;  // the resolved full DOS path
     std::array<std::uint8_t, bufferSize> buffer{};
+    // reading: one bit per byte of buffer (bit i % 64 of word i / 64), set for
+    // each byte below 27, among them every byte with a line-end rule; made at
+    // each read, so a line's ordinary bytes are passed by bit scans.
+    std::array<std::uint64_t, bufferSize / 64> lowBytes{};
     int bufferLimit = bufferSize;  // 1 for a character device written byte by byte
     int filled = 0;                // reading: bytes of buffer holding data
     int position = 0;              // reading: next byte; writing: bytes collected

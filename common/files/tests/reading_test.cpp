@@ -130,7 +130,7 @@ TEST(ReadLine, aRuledByteAnywhereInALongLineKeepsItsRule) {
                 const std::string&) { return b.empty() ? std::vector<std::string>{} : std::vector<std::string>{b}; }},
     };
     constexpr std::size_t lineLength = 40;
-    for (const std::size_t lead : {0, 490}) {
+    for (const std::size_t lead : {0, 40, 490}) {
         for (const Rule& rule : rules) {
             for (std::size_t at = 0; at < lineLength; ++at) {
                 for (const bool tabBefore : {false, true}) {
