@@ -6,6 +6,7 @@
 #include "platform/host_transfer.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,8 @@ namespace {
 
 class DescriptorFile : public OpenFile {
 public:
-    DescriptorFile(HostDescriptor descriptor, bool isDosDevice)
-        : descriptor_(std::move(descriptor)), isDosDevice_(isDosDevice) {}
+    DescriptorFile(HostDescriptor descriptor, bool isDosDevice, std::optional<bool> isCharacterDevice)
+        : descriptor_(std::move(descriptor)), isDosDevice_(isDosDevice), isCharacterDevice_(isCharacterDevice) {}
 
     TransferResult read(std::span<std::uint8_t> into) override {
         if (into.empty()) return {};
@@ -37,6 +38,8 @@ public:
     }
 
     bool isCharacterDevice() override {
+        // The kind of an open file never changes; the opening may know it.
+        if (isCharacterDevice_) return *isCharacterDevice_;
         struct stat status {};
         return fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
     }
@@ -58,12 +61,14 @@ private:
 
     HostDescriptor descriptor_;
     bool isDosDevice_;
+    std::optional<bool> isCharacterDevice_;
 };
 
 }  // namespace
 
-std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice) {
-    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice);
+std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
+                                             std::optional<bool> isCharacterDevice) {
+    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice, isCharacterDevice);
 }
 
 }  // namespace platform

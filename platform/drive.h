@@ -10,6 +10,7 @@
 #include "platform/host_descriptor.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,7 +73,9 @@ std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot);
 std::unique_ptr<Drive> makeFolderDrive(const std::string& hostRoot, std::shared_ptr<const SealedRoot> opened);
 
 // An open file on a host descriptor. A DOS device (NUL, CON) delivers what one
-// read gives, and seeking and cutting pass it over.
-std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice);
+// read gives, and seeking and cutting pass it over. isCharacterDevice, when
+// the opening has looked already, spares the file its own look.
+std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
+                                             std::optional<bool> isCharacterDevice = std::nullopt);
 
 }  // namespace platform

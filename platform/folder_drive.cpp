@@ -248,7 +248,7 @@ private:
         if (fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
             return refused(DosError::accessDenied);
         }
-        return {makeDescriptorFile(std::move(opened.descriptor), false), DosError::none};
+        return {makeDescriptorFile(std::move(opened.descriptor), false, S_ISCHR(status.st_mode)), DosError::none};
     }
 
     std::string hostRoot_;

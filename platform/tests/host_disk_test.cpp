@@ -17,7 +17,9 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -222,6 +224,19 @@ TEST_F(HostDisk, SeesNulAsAnEmptyCharacterDeviceThatTakesEverything) {
     HandleResult file = disk->open("C:\\WORK\\GAMES.DIR", Access::read);
     EXPECT_FALSE(disk->isCharacterDevice(file.handle));
     disk->close(file.handle);
+}
+
+// A device node in a drive's folder is a character device too; the opening
+// tells its kind from the look it takes anyway.
+TEST_F(HostDisk, SeesADeviceNodeInAFolderAsACharacterDevice) {
+    if (::mknod(folder.at("work/nullnode").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no leave to make a device node here";
+    }
+    HandleResult node = disk->open("C:\\WORK\\NULLNODE", Access::read);
+    ASSERT_EQ(node.error, DosError::none);
+    EXPECT_TRUE(disk->isCharacterDevice(node.handle));
+    EXPECT_TRUE(disk->isCharacterDevice(node.handle)) << "asked again";
+    EXPECT_EQ(disk->close(node.handle), DosError::none);
 }
 
 TEST_F(HostDisk, SeesConAsTheTerminalOrAsNotReadyWithoutOne) {
