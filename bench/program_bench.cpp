@@ -12,9 +12,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,23 +99,34 @@ double largestChildKilobytes() {
     return static_cast<double>(usage.ru_maxrss);
 }
 
+// The ZIP logger's catalog: each ZIP entry's line stands at the end, behind
+// lines of other names, so every lookup scans the whole catalog.
+std::string zipCatalog(int entries, int catalogLines) {
+    std::string catalog;
+    for (int i = 0; i < catalogLines - entries; ++i) catalog += catalogLine(name('Q', i) + ".ZIP");
+    for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
+    return catalog;
+}
+
+// A work folder with the listing of the ZIP entries and the catalog below raken\.
+void prepareZipRun(TempFolder& work, int entries, int catalogLines) {
+    std::string listing;
+    for (int i = 0; i < entries; ++i) listing += entryLine(name('Z', i), "ZIP");
+    prepare(work, listing);
+    work.write("raken/BEN.cat", zipCatalog(entries, catalogLines));
+}
+
+const char* const zipAnswers = "E\r\nBENCH\r\nkw\r\nme\r\nLIB\r\n";
+
 void zipLogger(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     const int catalogLines = static_cast<int>(state.range(1));
     TempFolder disc, work;
-    std::string listing;
-    for (int i = 0; i < entries; ++i) listing += entryLine(name('Z', i), "ZIP");
-    std::string catalog;
-    // Each ZIP entry's line stands at the end, behind lines of other names, so
-    // every lookup scans the whole catalog.
-    for (int i = 0; i < catalogLines - entries; ++i) catalog += catalogLine(name('Q', i) + ".ZIP");
-    for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
-    prepare(work, listing);
-    work.write("raken/BEN.cat", catalog);
+    prepareZipRun(work, entries, catalogLines);
     // Argument 2: files beside the catalog, which each lookup of the catalog
     // by its DOS name has to tell it from.
     for (int i = 0; i < state.range(2); ++i) work.write("raken/" + name('B', i) + ".dat", "");
-    const auto run = programRun(work, disc, "raken25", "E\r\nBENCH\r\nkw\r\nme\r\nLIB\r\n");
+    const auto run = programRun(work, disc, "raken25", zipAnswers);
     for (auto _ : state) {
         auto result = raken::tests::runProgram(run);
         if (result.exitStatus != 0) state.SkipWithError("raken25 failed");
@@ -140,38 +154,69 @@ void catalogLoggerFloor(benchmark::State& state) {
     for (auto _ : state) raken::tests::runProgram(run);
 }
 
-// The floor for the ZIP logger: the same catalog bytes read through 512-byte
-// reads, the file opened anew for each entry, with no line handling at all.
-void zipLoggerFloor(benchmark::State& state) {
-    const int entries = 2000;
-    const int catalogLines = 5000;
-    TempFolder work;
-    std::string catalog;
-    for (int i = 0; i < catalogLines - entries; ++i) catalog += catalogLine(name('Q', i) + ".ZIP");
-    const std::size_t lineBytes = catalog.size() / static_cast<std::size_t>(catalogLines - entries);
-    for (int i = 0; i < entries; ++i) catalog += catalogLine(name('Z', i) + ".ZIP");
-    work.write("BEN.cat", catalog);
-    const std::string path = work.at("BEN.cat");
+// The floor for the ZIP logger, once: the catalog's bytes read through
+// 512-byte reads, the file opened anew for each entry and read as far as the
+// entry's line, with no line handling at all.
+void readAsTheLookupsDo(const std::string& path, int entries, int catalogLines) {
+    const std::size_t lineBytes = catalogLine(name('Q', 0) + ".ZIP").size();
     char buffer[512];
-    for (auto _ : state) {
-        for (int i = 0; i < entries; ++i) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            std::setvbuf(file, nullptr, _IONBF, 0);
-            std::size_t wanted = lineBytes * static_cast<std::size_t>(catalogLines - entries + i + 1);
-            for (std::size_t got = 0; got < wanted;) {
-                std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-                if (n == 0) break;
-                got += n;
-            }
-            std::fclose(file);
+    for (int i = 0; i < entries; ++i) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        std::size_t wanted = lineBytes * static_cast<std::size_t>(catalogLines - entries + i + 1);
+        for (std::size_t got = 0; got < wanted;) {
+            std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+            if (n == 0) break;
+            got += n;
         }
+        std::fclose(file);
     }
+}
+
+void zipLoggerFloor(benchmark::State& state) {
+    TempFolder work;
+    work.write("BEN.cat", zipCatalog(2000, 5000));
+    for (auto _ : state) readAsTheLookupsDo(work.at("BEN.cat"), 2000, 5000);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+template <class Work>
+double secondsOf(Work work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// raken25 on 2,000 entries against 5,000 catalog lines and its floor on the
+// same catalog by turns, so that both meet the same load, with the medians of
+// their times and the ratio of the medians.
+void zipLoggerBesideItsFloor(benchmark::State& state) {
+    constexpr int entries = 2000, catalogLines = 5000;
+    TempFolder disc, work;
+    prepareZipRun(work, entries, catalogLines);
+    const auto run = programRun(work, disc, "raken25", zipAnswers);
+    std::vector<double> programTimes, floorTimes;
+    for (auto _ : state) {
+        programTimes.push_back(secondsOf([&] {
+            if (raken::tests::runProgram(run).exitStatus != 0) state.SkipWithError("raken25 failed");
+        }));
+        floorTimes.push_back(secondsOf([&] { readAsTheLookupsDo(work.at("raken/BEN.cat"), entries, catalogLines); }));
+    }
+    const double programMedian = median(programTimes), floorMedian = median(floorTimes);
+    state.counters["raken25_ms"] = programMedian * 1e3;
+    state.counters["floor_ms"] = floorMedian * 1e3;
+    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
 }
 
 }  // namespace
 
 BENCHMARK(catalogLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(zipLoggerFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(zipLoggerBesideItsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 BENCHMARK(catalogLogger)
     ->Args({0, 20000})
     ->Args({1, 20000})
