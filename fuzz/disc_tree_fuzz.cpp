@@ -129,8 +129,9 @@ void checkDosView(const DosDisc& named, std::vector<std::string>& path, std::uin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace raken::fuzz;
     const std::string_view image = asText(data, size);
-    putScratchFile("disc.iso", image);
-    OpenedDisc disc = openDisc(scratchFolder().at("disc.iso"), limits);
+    static HeldScratchFile imageFile = holdScratchFile("disc.iso");
+    rewriteScratchFile(imageFile, image);
+    OpenedDisc disc = openDisc(imageFile.path, limits);
     if (disc.tree.error != DosError::none) {
         require(disc.tree.error == DosError::unknownMedium, "a file that is no image is an unreadable medium");
         require(disc.tree.folders.empty(), "no tree without a volume");

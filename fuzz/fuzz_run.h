@@ -14,7 +14,9 @@
 #include "tests/support/stand_in_run.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +56,52 @@ inline void putScratchFile(const std::string& name, std::string_view bytes) {
         platform::writeFully(file.get(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     require(written.hostErrno == 0 && ftruncate(file.get(), static_cast<off_t>(bytes.size())) == 0 && file.reset() == 0,
             "the scratch file is written");
+}
+
+// A scratch file that a target writes with every input, held open for the
+// process together with the bytes it holds. An image is tens of kilobytes and
+// a mutation changes a few bytes of it, so each input writes only the
+// 4096-byte blocks (the memory file system's pages) that differ from the
+// file as it stands, and cuts the file when the input is shorter; the file
+// then holds exactly the input, as a whole write would leave it.
+struct HeldScratchFile {
+    std::string path;
+    platform::HostDescriptor file;
+    std::string bytes;  // what the file holds
+};
+
+inline HeldScratchFile holdScratchFile(const std::string& name) {
+    HeldScratchFile held{.path = scratchFolder().at(name), .file = {}, .bytes = {}};
+    held.file = platform::HostDescriptor(::open(held.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    require(held.file.valid(), "the scratch file opens");
+    return held;
+}
+
+inline void rewriteScratchFile(HeldScratchFile& held, std::string_view bytes) {
+    constexpr std::size_t block = 4096;
+    auto blockDiffers = [&](std::size_t at) {
+        std::size_t length = std::min(block, bytes.size() - at);
+        return at + length > held.bytes.size() || std::memcmp(held.bytes.data() + at, bytes.data() + at, length) != 0;
+    };
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (!blockDiffers(at)) {
+            at += block;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < bytes.size() && blockDiffers(end)) end += block;
+        end = std::min(end, bytes.size());
+        const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
+        require(::lseek(held.file.get(), static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at) &&
+                    platform::writeFully(held.file.get(), std::span(first, end - at)).hostErrno == 0,
+                "the scratch file is written");
+        at = end;
+    }
+    if (bytes.size() < held.bytes.size()) {
+        require(::ftruncate(held.file.get(), static_cast<off_t>(bytes.size())) == 0, "the scratch file is cut");
+    }
+    held.bytes.assign(bytes);
 }
 
 // The bytes of a regular file, read the same lean way; nullopt for anything else.
