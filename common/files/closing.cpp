@@ -33,8 +33,13 @@ void closeFile(RunContext& run, int number, CallSite site) {
     }
 }
 
+// In number order, passing over the free numbers without a call each: a run
+// holds a few files among its 255 numbers.
 void closeAll(RunContext& run, CallSite site) {
-    for (int number = 1; number <= highestFileNumber; ++number) closeFile(run, number, site);
+    const auto& slots = run.files.open;
+    for (auto slot = slots.begin() + 1; slot != slots.end(); ++slot) {
+        if (slot->has_value()) closeFile(run, static_cast<int>(slot - slots.begin()), site);
+    }
 }
 
 }  // namespace raken::files
