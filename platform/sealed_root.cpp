@@ -5,10 +5,10 @@
 
 #include "platform/sealed_root.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <deque>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,16 +46,23 @@ Beneath opened(int descriptor) {
     return result;
 }
 
-std::deque<std::string> partsOf(std::string_view path) {
-    std::deque<std::string> parts;
+// The parts of a path still to walk, the next one last: the walk takes them
+// from the back, and a link's target goes before the rest by being pushed
+// behind it, so that one vector serves the whole walk.
+using PendingParts = std::vector<std::string>;
+
+// Pushes the parts of a path (empty ones passed over) so that its first part
+// is the next to walk.
+void pushPartsOf(std::string_view path, PendingParts& pending) {
+    const std::size_t first = pending.size();
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        if (end > start) pending.emplace_back(path.substr(start, end - start));
         start = end + 1;
     }
-    return parts;
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 
 #if defined(SYS_openat2)
@@ -96,22 +103,21 @@ private:
 
 // Reads the link that a descriptor (opened O_PATH and O_NOFOLLOW) holds.
 bool readLink(int link, std::string& target) {
-    std::vector<char> buffer(PATH_MAX + 1);
-    ssize_t length = readlinkat(link, "", buffer.data(), buffer.size());
+    char buffer[PATH_MAX + 1];
+    ssize_t length = readlinkat(link, "", buffer, sizeof buffer);
     if (length < 0) return false;
-    if (static_cast<std::size_t>(length) >= buffer.size()) {
+    if (static_cast<std::size_t>(length) >= sizeof buffer) {
         errno = ENAMETOOLONG;
         return false;
     }
-    target.assign(buffer.data(), static_cast<std::size_t>(length));
+    target.assign(buffer, static_cast<std::size_t>(length));
     return true;
 }
 
 // Puts a link's target in front of the parts still to walk: a relative one
 // from the link's folder, an absolute one from the root when it names the
 // root or a path below it. errno-style: 0, or why the link is no part of the drive.
-int followLink(const SealedRoot& root, const std::string& target, WalkedFolders& folders,
-               std::deque<std::string>& pending) {
+int followLink(const SealedRoot& root, const std::string& target, WalkedFolders& folders, PendingParts& pending) {
     if (target.empty()) return ENOENT;
     std::string_view rest = target;
     if (target.front() == '/') {
@@ -121,21 +127,23 @@ int followLink(const SealedRoot& root, const std::string& target, WalkedFolders&
         rest.remove_prefix(real == "/" ? 0 : real.size());
         folders.backToRoot();
     }
-    std::deque<std::string> parts = partsOf(rest);
-    // A target that ends in a slash names a folder, as the host reads it.
-    if (target.back() == '/') parts.emplace_back(".");
-    pending.insert(pending.begin(), parts.begin(), parts.end());
+    // A target that ends in a slash names a folder, as the host reads it:
+    // "." is walked after its last part.
+    if (target.back() == '/') pending.emplace_back(".");
+    pushPartsOf(rest, pending);
     return 0;
 }
 
 Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_t mode) {
     WalkedFolders folders(root);
-    std::deque<std::string> pending = partsOf(relative);
+    PendingParts pending;
+    pending.reserve(8);
+    pushPartsOf(relative, pending);
     if (pending.empty()) pending.emplace_back(".");
     int links = 0;
     while (!pending.empty()) {
-        std::string part = std::move(pending.front());
-        pending.pop_front();
+        std::string part = std::move(pending.back());
+        pending.pop_back();
         bool last = pending.empty();
         if (part == "." || part == "..") {
             if (part == ".." && !folders.leave()) return failedWith(EXDEV);
@@ -166,7 +174,7 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
         int descriptor = openat(folders.current(), part.c_str(), flags | addedTo(flags) | O_NOFOLLOW, mode);
         // A link put there since the part was looked at: walk the part again.
         if (descriptor < 0 && errno == ELOOP) {
-            pending.push_front(part);
+            pending.push_back(part);
             if (++links > linkLimit) return failedWith(ELOOP);
             continue;
         }
