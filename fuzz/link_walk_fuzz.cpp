@@ -9,8 +9,11 @@
 #include "fuzz/fuzz_run.h"
 #include "platform/sealed_root.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,14 @@ namespace raken::fuzz {
 namespace {
 
 // The drive (with a folder and a file in it) beside an outside folder, and
-// the drive's root opened once.
+// the drive's root opened once. The links are made again only where the
+// input gives another target than the one before, and what the creations
+// made goes at the end of each input, so that every input starts from the
+// same tree.
 struct LinkedDrive {
     std::string top;
     platform::SealedRoot root;
+    std::string linkTargets[3];  // as the links stand; empty: no link there
 
     LinkedDrive() {
         const tests::TempFolder& folder = scratchFolder();
@@ -43,9 +50,10 @@ LinkedDrive& linkedDrive() {
 }
 
 std::string hostPathOf(int descriptor) {
-    std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
     char path[PATH_MAX + 1];
-    ssize_t length = readlink(link.c_str(), path, PATH_MAX);
+    ssize_t length = readlink(link, path, PATH_MAX);
     require(length > 0, "an open descriptor has a host path");
     return std::string(path, static_cast<std::size_t>(length));
 }
@@ -76,16 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = asText(data, size);
     const char* const links[] = {"drive/l0", "drive/a/l1", "drive/b/l2"};
     std::size_t start = 0;
-    for (const char* link : links) {
+    for (std::size_t i = 0; i < std::size(links); ++i) {
         std::size_t end = std::min(input.find('\0', start), input.size());
         std::string target(input.substr(std::min(start, input.size()), end - std::min(start, input.size())));
         start = end + 1;
         // '@' at the start stands for the scratch folder's real path, so that
         // absolute links into the drive and beside it are reached too.
         if (!target.empty() && target[0] == '@') target.replace(0, 1, drive.top);
-        std::string path = drive.top + "/" + link;
-        unlink(path.c_str());
-        if (!target.empty() && target.size() < PATH_MAX) symlink(target.c_str(), path.c_str());
+        // A target the host refuses to hold makes no link.
+        if (target.size() >= PATH_MAX) target.clear();
+        if (target == drive.linkTargets[i]) continue;
+        std::string path = drive.top + "/" + links[i];
+        require(unlink(path.c_str()) == 0 || errno == ENOENT, "the link before goes");
+        require(target.empty() || symlink(target.c_str(), path.c_str()) == 0, "the link is made");
+        drive.linkTargets[i] = std::move(target);
     }
     for (const char* relative : {"l0", "l0/file.txt", "a/l1", "a/l1/file.txt", "b/l2", "b/l2/l0", "a/l1/../l0"}) {
         checkBothWays(drive, relative, O_RDONLY);
@@ -95,8 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* relative : {"l0", "a/l1/new.txt", "b/l2"}) {
         platform::Beneath created = platform::openBeneath(drive.root, relative, O_WRONLY | O_CREAT, 0600);
         if (created.descriptor.valid()) {
-            require(isBeneath(hostPathOf(created.descriptor.get()), drive.root.realPath),
-                    "what is created lies beneath the root");
+            std::string path = hostPathOf(created.descriptor.get());
+            require(isBeneath(path, drive.root.realPath), "what is created lies beneath the root");
+            // Anything but the two files of the tree was made here.
+            const std::string& real = drive.root.realPath;
+            if (path != real + "/a/file.txt" && path != real + "/b/file.txt") {
+                require(unlink(path.c_str()) == 0, "what was created goes");
+            }
         }
     }
     struct stat outside {};
