@@ -26,9 +26,12 @@ constexpr int catalogWidth = 79;
 
 // Every line of file number 1 at the width, or nullopt when the run ended.
 // Each reading opens the file anew and closes it after, so that the readings
-// of one input share a run.
-std::optional<std::vector<std::string>> readAllLines(RunContext& run, const std::string& name, int width) {
+// of one input share a run. Room is made for as many lines as the model
+// finds, so that the lines are not moved as they come.
+std::optional<std::vector<std::string>> readAllLines(RunContext& run, const std::string& name, int width,
+                                                     std::size_t expected) {
     std::vector<std::string> lines;
+    lines.reserve(expected);
     try {
         files::openForInput(run, 1, name);
         while (!files::atEnd(run, 1)) lines.push_back(files::readLine(run, 1, width));
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool tooLong = std::any_of(modelLines.begin(), modelLines.end(),
                                      [](const std::string& line) { return line.size() > lineLimit; });
 
-    std::optional<std::vector<std::string>> asRead = readAllLines(fuzzRun.run, "lines.txt", 0);
+    std::optional<std::vector<std::string>> asRead = readAllLines(fuzzRun.run, "lines.txt", 0, modelLines.size());
     if (!asRead) {
         require(tooLong, "the run ends only at a line past the limit");
         return 0;
@@ -99,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(delivered <= endOfData, "no more bytes delivered than stand before the first byte 26");
     require(*asRead == modelLines, "the lines are those of the line-end rules");
 
-    std::optional<std::vector<std::string>> rows = readAllLines(fuzzRun.run, "C:\\LINES.TXT", catalogWidth);
+    std::optional<std::vector<std::string>> rows =
+        readAllLines(fuzzRun.run, "C:\\LINES.TXT", catalogWidth, modelLines.size());
     require(rows.has_value(), "reading at width 79 ends like reading at width 0");
     require(rows->size() == asRead->size(), "the same number of lines at width 79");
     for (std::size_t i = 0; i < rows->size(); ++i) {
