@@ -3,6 +3,7 @@
 // folder of 10,000 files listed from a host folder and from an ISO image of
 // it, where the image's whole tree is read and named in each run.
 
+#include "bench/big_folder.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -78,18 +79,8 @@ struct TenThousandFiles {
 
     TenThousandFiles() {
         top.makeFolder("c");
-        for (int i = 0; i < 10000; ++i) {
-            char name[64];
-            if (i % 10 == 0) {
-                std::snprintf(name, sizeof name, "e/BIG/A_LONG_FILE_NAME_%05d.ZIP", i);
-            } else {
-                std::snprintf(name, sizeof name, "e/BIG/F%07d.ZIP", i);
-            }
-            top.write(name, "x");
-        }
-        raken::tests::IsoFlavour flavour{.name = "bench", .tool = raken::tests::IsoTool::xorriso, .level = 3};
-        if (!raken::tests::toolOnPath("xorriso")) flavour.tool = raken::tests::IsoTool::genisoimage;
-        raken::tests::MadeImage made = raken::tests::makeIso(top.at("e"), flavour, "BENCH", top.at("disc.iso"));
+        raken::bench::writeBigFolder(top, "e/BIG");
+        raken::tests::MadeImage made = raken::bench::makeBenchIso(top.at("e"), top.at("disc.iso"));
         imageMade = made.made;
         why = made.message;
     }

@@ -5,6 +5,7 @@
 // reads from an ISO and from a raw BIN, against the host file. The image is
 // made once with xorriso or genisoimage; without either the benchmarks skip.
 
+#include "bench/big_folder.h"
 #include "platform/dos_folders.h"
 #include "platform/image/image_drive.h"
 #include "tests/support/disc_images.h"
@@ -12,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +22,7 @@
 
 namespace {
 
-using raken::tests::IsoFlavour;
-using raken::tests::IsoTool;
-
-constexpr int fileCount = 10000;
+constexpr int fileCount = raken::bench::bigFolderFiles;
 constexpr std::size_t bigFileSize = 16 * 1024 * 1024;
 constexpr std::size_t readSize = 32 * 1024;
 
@@ -36,21 +33,9 @@ struct Fixture {
     std::string why;
 
     Fixture() {
-        for (int i = 0; i < fileCount; ++i) {
-            char name[64];
-            // Every tenth name is long, so that aliases are made as well.
-            if (i % 10 == 0) {
-                std::snprintf(name, sizeof name, "tree/BIG/A_LONG_FILE_NAME_%05d.ZIP", i);
-            } else {
-                std::snprintf(name, sizeof name, "tree/BIG/F%07d.ZIP", i);
-            }
-            folder.write(name, "x");
-        }
+        raken::bench::writeBigFolder(folder, "tree/BIG");
         folder.write("tree/DATA/BIG.DAT", std::string(bigFileSize, 'd'));
-        IsoFlavour flavour{.name = "bench", .tool = IsoTool::xorriso, .level = 3};
-        if (!raken::tests::toolOnPath("xorriso")) flavour.tool = IsoTool::genisoimage;
-        raken::tests::MadeImage image =
-            raken::tests::makeIso(folder.at("tree"), flavour, "BENCH", folder.at("disc.iso"));
+        raken::tests::MadeImage image = raken::bench::makeBenchIso(folder.at("tree"), folder.at("disc.iso"));
         made = image.made;
         why = image.message;
         if (made) {

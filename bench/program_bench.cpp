@@ -5,6 +5,7 @@
 // the catalog's folder. The listing comes from a stand-in interpreter that
 // copies a prepared file, so the figures are the programs' own.
 
+#include "bench/by_turns.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -12,7 +13,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -179,11 +179,6 @@ void zipLoggerFloor(benchmark::State& state) {
     for (auto _ : state) readAsTheLookupsDo(work.at("BEN.cat"), 2000, 5000);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 template <class Work>
 double secondsOf(Work work) {
     const auto started = std::chrono::steady_clock::now();
@@ -206,10 +201,7 @@ void zipLoggerBesideItsFloor(benchmark::State& state) {
         }));
         floorTimes.push_back(secondsOf([&] { readAsTheLookupsDo(work.at("raken/BEN.cat"), entries, catalogLines); }));
     }
-    const double programMedian = median(programTimes), floorMedian = median(floorTimes);
-    state.counters["raken25_ms"] = programMedian * 1e3;
-    state.counters["floor_ms"] = floorMedian * 1e3;
-    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
+    raken::bench::countByTurns(state, "raken25", programTimes, "floor", floorTimes);
 }
 
 }  // namespace

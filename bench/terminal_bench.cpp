@@ -5,6 +5,7 @@
 // programs that stand for its parts: the C++ runtime loaded at start, the
 // cursor query, raken10 with the shared runtime loaded at start.
 
+#include "bench/by_turns.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/terminal/pty_harness.h"
@@ -49,11 +50,6 @@ void timeToQuestion(benchmark::State& state, const PtyOptions& options) {
     }
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // raken10 and its floor started by turns, so that both meet the same load,
 // with the medians of their times and the ratio of the medians.
 void startBesideItsFloor(benchmark::State& state) {
@@ -70,10 +66,7 @@ void startBesideItsFloor(benchmark::State& state) {
         programTimes.push_back(programSeconds);
         floorTimes.push_back(floorSeconds);
     }
-    const double programMedian = median(programTimes), floorMedian = median(floorTimes);
-    state.counters["raken10_ms"] = programMedian * 1e3;
-    state.counters["echo_ms"] = floorMedian * 1e3;
-    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
+    raken::bench::countByTurns(state, "raken10", programTimes, "echo", floorTimes);
 }
 
 void startToFirstQuestion(benchmark::State& state) {

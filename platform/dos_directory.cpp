@@ -136,6 +136,10 @@ void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
             }
         }
     }
+    sortInListingOrder(entries);
+}
+
+void sortInListingOrder(std::vector<DosDirectoryEntry>& entries) {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(listingKey(entries[i]), i);

@@ -38,6 +38,10 @@ DosDirectory readDosNames(const std::string& hostFolder);
 // as DIR lists them. readDosDirectory does this after reading the folder.
 void giveDosNames(std::vector<DosDirectoryEntry>& entries);
 
+// Sorts entries that have their DOS names into the order DIR lists them in:
+// by the name blank-filled to 8 and 3 characters.
+void sortInListingOrder(std::vector<DosDirectoryEntry>& entries);
+
 // The entry of a folder in DIR order that a DOS name ("CHESS.ZIP", any letter
 // case) names, found by halving, or nullptr. DOS names in a folder are unique.
 const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view dosName);

@@ -5,6 +5,7 @@
 // form, each host folder name on the way seen under its 8.3 name or alias.
 
 #include "platform/dos_folders.h"
+#include "platform/host_path_parts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,13 +46,7 @@ const std::string& realPathOf(const OpenedRoot& root) {
 
 std::vector<std::string> componentsOf(std::string_view path) {
     std::vector<std::string> components;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) components.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    forEachPathPart(path, [&components](std::string_view part) { components.emplace_back(part); });
     return components;
 }
 

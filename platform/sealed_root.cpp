@@ -5,6 +5,8 @@
 
 #include "platform/sealed_root.h"
 
+#include "platform/host_path_parts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -55,13 +57,7 @@ using PendingParts = std::vector<std::string>;
 // is the next to walk.
 void pushPartsOf(std::string_view path, PendingParts& pending) {
     const std::size_t first = pending.size();
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) pending.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    forEachPathPart(path, [&pending](std::string_view part) { pending.emplace_back(part); });
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 

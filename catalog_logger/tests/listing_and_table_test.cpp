@@ -6,6 +6,7 @@
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
+#include "soak/random_source.h"
 #include "tests/support/stand_in_run.h"
 
 #include <gtest/gtest.h>
@@ -195,17 +196,13 @@ TEST(IndexedSearch, FindsTheRowThePlainScanFinds) {
     const std::vector<std::string> pool = {"A.ZIP",        "a.zip",        "B.ZIP",         "AB.ZIP",
                                            "ABCDEFGH.ZIP", "abcdefgh.zip", "ABCDEFGH.ZIPX", "ABCDEFGHIJKLM",
                                            "GO.C",         "README.",      "X.   ",         ""};
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
+    soak::RandomSource random{std::mt19937_64(12345)};
     for (int round = 0; round < 40; ++round) {
         tests::StandInRun t;
         std::string catalog;
-        const int lines = 1 + static_cast<int>(next() % (round < 20 ? 30 : 800));
+        const int lines = soak::between(random, 1, round < 20 ? 30 : 800);
         for (int i = 0; i < lines; ++i) {
-            const std::string& name = pool[next() % pool.size()];
+            const std::string& name = soak::pick(random, pool);
             catalog += (name.empty() ? std::string() : name + " ") + "description " + std::to_string(i) + "\r\n";
         }
         t.folder.write("GAM.CAT", catalog);

@@ -7,6 +7,7 @@
 #include "platform/testing/memory_drive.h"
 
 #include "platform/dos_characters.h"
+#include "platform/dos_folders.h"
 
 #include <algorithm>
 
@@ -20,15 +21,6 @@ constexpr std::uint64_t memoryFreeBytes = std::uint64_t{1} << 30;
 std::string parentOf(std::string_view dosPath) {
     std::size_t slash = dosPath.rfind('\\');
     return slash == std::string_view::npos ? std::string() : std::string(dosPath.substr(0, slash));
-}
-
-// A blank-filled field of the listing: the base padded to 8, the extension to 3.
-std::string listingKey(const DosDirectoryEntry& entry) {
-    std::string key = entry.base;
-    key.resize(8, ' ');
-    std::string extension = entry.extension;
-    extension.resize(3, ' ');
-    return key + extension;
 }
 
 class MemoryFile : public OpenFile {
@@ -121,9 +113,7 @@ public:
                  .isDirectory = entry.isDirectory,
                  .size = entry.isDirectory ? 0 : entry.bytes->size()});
         }
-        std::stable_sort(
-            listing.entries.begin(), listing.entries.end(),
-            [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return listingKey(a) < listingKey(b); });
+        sortInListingOrder(listing.entries);
         return listing;
     }
 

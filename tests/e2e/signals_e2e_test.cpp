@@ -100,6 +100,19 @@ protected:
         return result;
     }
 
+    // Nobody reads the listing: the interpreter blocks creating it.
+    void blockTheListing() { ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0); }
+
+    // Answers raken10's questions; true once its interpreter blocks creating
+    // the listing.
+    static bool answerUntilTheInterpreterBlocks(PtyRun& run) {
+        answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
+        return run.waitFor([](PtyRun& r) {
+            const pid_t child = firstChildOf(r.pid());
+            return child > 0 && blockedInAnOpening(child);
+        });
+    }
+
     // A disc folder BIG of 400 ZIP files and raken25's catalog of them behind
     // 4000 lines that match nothing, so that the pass takes a while.
     void makeBigDisc() {
@@ -186,10 +199,7 @@ class EndingSignal : public SignalsOnTerminal, public ::testing::WithParamInterf
 
 TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
     const EndingCase& c = GetParam();
-    if (c.place == Place::listingCommand) {
-        // Nobody reads the listing: the interpreter blocks creating it.
-        ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0);
-    }
+    if (c.place == Place::listingCommand) blockTheListing();
     if (c.place == Place::pass) makeBigDisc();
     PtyRun run(options(c.place == Place::pass ? "raken25" : "raken10"));
     pid_t interpreter = -1;
@@ -200,11 +210,7 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
         break;
     case Place::listingCommand:
-        answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
-        ASSERT_TRUE(run.waitFor([](PtyRun& r) {
-            const pid_t child = firstChildOf(r.pid());
-            return child > 0 && blockedInAnOpening(child);
-        })) << "the interpreter never blocked on the listing";
+        ASSERT_TRUE(answerUntilTheInterpreterBlocks(run)) << "the interpreter never blocked on the listing";
         interpreter = firstChildOf(run.pid());
         break;
     case Place::pass:
@@ -241,13 +247,9 @@ INSTANTIATE_TEST_SUITE_P(AtEveryPlace, EndingSignal,
                          [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SignalsOnTerminal, QuitDuringTheListingCommandIsIgnoredAsTheBreakKeyIs) {
-    ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0);
+    blockTheListing();
     PtyRun run(options("raken10"));
-    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
-    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
-        const pid_t child = firstChildOf(r.pid());
-        return child > 0 && blockedInAnOpening(child);
-    }));
+    ASSERT_TRUE(answerUntilTheInterpreterBlocks(run));
     const pid_t child = firstChildOf(run.pid());
     ASSERT_EQ(kill(run.pid(), SIGQUIT), 0);
     // Still waiting for the same command; a termination then ends it all.
@@ -286,13 +288,9 @@ TEST_F(SignalsOnTerminal, TheInterruptAndQuitKeysWithInputFromAPipeEndTheRun) {
 // While the interpreter runs, the terminal is the user's and a stop stops
 // the program as it stops any process; it goes on waiting once continued.
 TEST_F(SignalsOnTerminal, AStopDuringTheListingCommandStopsAsByDefault) {
-    ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0);
+    blockTheListing();
     PtyRun run(options("raken10"));
-    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
-    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
-        const pid_t child = firstChildOf(r.pid());
-        return child > 0 && blockedInAnOpening(child);
-    }));
+    ASSERT_TRUE(answerUntilTheInterpreterBlocks(run));
     const std::size_t drawn = run.output().size();
     ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
     ASSERT_TRUE(run.waitForState('T'));

@@ -2,6 +2,7 @@
 // keeps, when the file counts as ended, widths, the line limit and the one
 // disk read for every 512 bytes.
 
+#include "soak/random_source.h"
 #include "tests/support/stand_in_run.h"
 
 #include "common/files/files.h"
@@ -273,18 +274,15 @@ LineTaking takeLines(const std::string& content, const std::string& start, bool 
 TEST(ReadUntilLineBegins, takesExactlyTheLinesReadLineGivesThatBeginSo) {
     std::vector<std::string> contents;
     for (const ReadCase& c : readCases) contents.push_back(c.bytes);
-    std::uint32_t seed = 7;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
+    soak::RandomSource random{std::mt19937_64(7)};
+    const std::string ruledBytes = bytes({13, 10, 0, 26, 13, 9});
     for (int i = 0; i < 200; ++i) {
         std::string content;
-        const std::size_t length = next() % 1500;
-        const std::size_t ruledOneIn = 1 + next() % 40;
+        const std::size_t length = soak::below(random, 1500);
+        const std::size_t ruledOneIn = static_cast<std::size_t>(soak::between(random, 1, 40));
         for (std::size_t j = 0; j < length; ++j) {
-            const bool ruled = next() % ruledOneIn == 0;
-            content.push_back(ruled ? bytes({13, 10, 0, 26, 13, 9})[next() % 6] : "AB"[next() % 2]);
+            const bool ruled = soak::below(random, ruledOneIn) == 0;
+            content += soak::charactersFrom(random, ruled ? std::string_view(ruledBytes) : "AB", 1);
         }
         contents.push_back(content);
     }
