@@ -80,6 +80,16 @@ public:
     // name that exists under another letter case is that file, cut to length zero.
     virtual HandleResult create(std::string_view dosPath) = 0;
 
+    // Creates a new file of length zero, opened for writing, only where the
+    // name is free (as DOS function 5Bh): a name that exists in any letter
+    // case or under an alias, and anything standing at the new host name (a
+    // file, a folder, a link, dangling or not), is refused as fileExists, and
+    // so is a device name; nothing is then created or changed. The host file
+    // is made exclusively, so a name that appears after the check is refused
+    // too and no byte of an existing file is ever lost. An image drive
+    // refuses it as writeProtected, a missing folder as pathNotFound.
+    virtual HandleResult createNew(std::string_view dosPath) = 0;
+
     virtual TransferResult read(int handle, std::span<std::uint8_t> into) = 0;
 
     // Writes at the handle's position. A write of zero bytes cuts the file at

@@ -57,6 +57,9 @@ public:
     virtual FileOpening open(const DosParts& path, Access access) = 0;
     // Creates the file, or cuts the existing one of that DOS name to length zero.
     virtual FileOpening create(const DosParts& path) = 0;
+    // Creates the file only where no entry has its DOS name, exclusively on
+    // the medium (Disk::createNew).
+    virtual FileOpening createNew(const DosParts& path) = 0;
     virtual DosDirectory list(const DosParts& folder) = 0;
     virtual FileStatus status(const DosParts& path) = 0;
     virtual std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) = 0;

@@ -90,6 +90,24 @@ public:
         return created;
     }
 
+    // The DOS view refuses every letter case and alias of the name; the
+    // exclusive create then refuses whatever stands at the host name itself,
+    // a link left out of the view (dangling, leading out) or a file made
+    // since the view was read.
+    FileOpening createNew(const DosParts& path) override {
+        HostPath found = find(path);
+        if (found.error == DosError::none) return refused(DosError::fileExists);
+        if (found.error != DosError::fileNotFound || found.path.empty()) return refused(found.error);
+        Beneath opened = openBeneath(*root_, found.path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (!opened.descriptor.valid()) {
+            // Only a folder on the way, swapped for a link since, can lead out here.
+            return refused(leavesTheDrive(opened.error) ? DosError::pathNotFound
+                                                        : dosErrorFromCreateErrno(opened.error));
+        }
+        forgetFolderView(views_, folderOf(found.path));
+        return {makeDescriptorFile(std::move(opened.descriptor), false, false), DosError::none};
+    }
+
     DosDirectory list(const DosParts& folder) override {
         HostPath found = find(folder);
         if (found.error != DosError::none) return {{}, found.error};

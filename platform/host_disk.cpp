@@ -79,6 +79,14 @@ public:
         return adopt(found.drive->create(found.parts));
     }
 
+    HandleResult createNew(std::string_view dosPath) override {
+        Located found = locate(dosPath);
+        if (found.error != DosError::none) return {-1, found.error};
+        // A device stands in every folder: its name is never free.
+        if (found.device != Device::none) return {-1, DosError::fileExists};
+        return adopt(found.drive->createNew(found.parts));
+    }
+
     TransferResult read(int handle, std::span<std::uint8_t> into) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};

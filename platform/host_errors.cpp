@@ -36,6 +36,7 @@ bool isCriticalDeviceError(DosError error) {
 // ENXIO, ENODEV                 driveNotReady
 // ENOMEM, EAGAIN                lackOfMemory
 // ENOEXEC                       notExecutable
+// EEXIST                        fileExists (an exclusive create found the name taken)
 // anything else                 deviceFailure (a general failure of the disk)
 DosError dosErrorFromErrno(int hostErrno) {
     switch (hostErrno) {
@@ -65,6 +66,7 @@ DosError dosErrorFromErrno(int hostErrno) {
     case ENOMEM:
     case EAGAIN: return DosError::lackOfMemory;
     case ENOEXEC: return DosError::notExecutable;
+    case EEXIST: return DosError::fileExists;
     default: return DosError::deviceFailure;
     }
 }

@@ -151,6 +151,9 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
         struct stat status {};
         bool exists = entry.valid() && fstat(entry.get(), &status) == 0;
         if (!exists && !(last && errno == ENOENT && (flags & O_CREAT) != 0)) return failedWith(errno);
+        // An exclusive create is refused by anything at the last part, a link
+        // above all, whose target it must never create or open.
+        if (exists && last && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) return failedWith(EEXIST);
         if (exists && S_ISLNK(status.st_mode)) {
             std::string target;
             if (++links > linkLimit) return failedWith(ELOOP);

@@ -21,6 +21,7 @@ public:
 
     platform::HandleResult open(std::string_view dosPath, platform::Access access) override;
     platform::HandleResult create(std::string_view dosPath) override { return inner_.create(dosPath); }
+    platform::HandleResult createNew(std::string_view dosPath) override { return inner_.createNew(dosPath); }
     platform::TransferResult read(int handle, std::span<std::uint8_t> into) override;
     platform::TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
     platform::DosError seekToEnd(int handle) override;

@@ -73,6 +73,14 @@ public:
         return refused(DosError::writeProtected);
     }
 
+    // The disc is never written: a name is refused as on a write-protected
+    // disk whether it exists or not, once its folder is there.
+    FileOpening createNew(const DosParts& path) override {
+        DiscLookup found = image::findOnDisc(disc(), path);
+        if (found.error != DosError::none && found.error != DosError::fileNotFound) return refused(found.error);
+        return refused(DosError::writeProtected);
+    }
+
     DosDirectory list(const DosParts& folder) override {
         DiscLookup found = image::findOnDisc(disc(), folder);
         if (found.error != DosError::none) return {{}, found.error};

@@ -94,6 +94,15 @@ public:
         return openEntry(&entry, Access::write);
     }
 
+    FileOpening createNew(const DosParts& path) override {
+        Found found = find(path);
+        if (found.error == DosError::none) return {nullptr, DosError::fileExists};
+        if (found.error != DosError::fileNotFound || found.path.empty()) return {nullptr, found.error};
+        MemoryEntry& entry = files_.entries[found.path];
+        entry.bytes = std::make_shared<std::string>();
+        return openEntry(&entry, Access::write);
+    }
+
     DosDirectory list(const DosParts& folder) override {
         Found found = find(folder);
         if (found.error != DosError::none) return {{}, found.error};

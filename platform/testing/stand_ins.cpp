@@ -112,6 +112,11 @@ HandleResult FaultyDisk::create(std::string_view dosPath) {
     return inner_.create(dosPath);
 }
 
+HandleResult FaultyDisk::createNew(std::string_view dosPath) {
+    if (const Rule* rule = ruleFor(Operation::createNew)) return {-1, rule->error};
+    return inner_.createNew(dosPath);
+}
+
 TransferResult FaultyDisk::read(int handle, std::span<std::uint8_t> into) {
     if (const Rule* rule = ruleFor(Operation::read)) return {0, rule->error};
     return inner_.read(handle, into);

@@ -171,6 +171,31 @@ TEST_F(HostDisk, CreatesOverTheExistingFileOfAnotherCaseOrAlias) {
     EXPECT_EQ(folder.read("work/long file name.txt"), "x");
 }
 
+TEST_F(HostDisk, CreatesNewOnlyWhereTheNameIsFreeInEveryForm) {
+    const std::vector<std::string> before = hostNamesIn(folder, "work");
+    const std::pair<const char*, DosError> refusals[] = {
+        {"C:\\WORK\\GAMES.DIR", DosError::fileExists},      // another letter case
+        {"C:\\WORK\\LONGFI~1.TXT", DosError::fileExists},   // an alias
+        {"C:\\WORK\\TAKEN.DIR", DosError::fileExists},      // a folder
+        {"C:\\WORK\\NUL.TXT", DosError::fileExists},        // a device
+        {"C:\\WORK\\MISSING\\NEW.CAT", DosError::pathNotFound},
+        {"E:\\NEW.CAT", DosError::driveNotReady},
+        {"Q:\\NEW.CAT", DosError::invalidDrive},
+    };
+    for (const auto& [path, error] : refusals) EXPECT_EQ(disk->createNew(path).error, error) << path;
+    EXPECT_EQ(hostNamesIn(folder, "work"), before);
+    EXPECT_EQ(folder.read("work/games.dir"), "0123456789");
+    EXPECT_EQ(folder.read("work/long file name.txt"), "long");
+
+    HandleResult file = disk->createNew("C:\\WORK\\new.cat");
+    ASSERT_EQ(file.error, DosError::none);
+    disk->write(file.handle, bytesOf("row\r\n"));
+    disk->close(file.handle);
+    EXPECT_EQ(folder.read("work/NEW.CAT"), "row\r\n");
+    EXPECT_EQ(disk->createNew("C:\\WORK\\NEW.CAT").error, DosError::fileExists);
+    EXPECT_EQ(folder.read("work/NEW.CAT"), "row\r\n");
+}
+
 TEST_F(HostDisk, ReportsAFullDeviceAsDiskFull) {
     // /dev/full takes no byte: every write ends with ENOSPC.
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this host has no /dev/full";

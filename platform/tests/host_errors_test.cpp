@@ -43,6 +43,7 @@ TEST(DosErrorFromErrno, KeepsTheDistinctionsOfDos) {
         {ENOMEM, DosError::lackOfMemory, DosError::lackOfMemory, DosError::lackOfMemory},
         {EAGAIN, DosError::lackOfMemory, DosError::lackOfMemory, DosError::lackOfMemory},
         {ENOEXEC, DosError::notExecutable, DosError::notExecutable, DosError::notExecutable},
+        {EEXIST, DosError::fileExists, DosError::fileExists, DosError::fileExists},
         {EINVAL, DosError::deviceFailure, DosError::deviceFailure, DosError::deviceFailure},
         {ELOOP, DosError::deviceFailure, DosError::deviceFailure, DosError::deviceFailure},
     };

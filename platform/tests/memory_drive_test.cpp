@@ -91,6 +91,14 @@ TEST_F(MemoryDrive, FindsAndRefusesPathsAsAFolderDrive) {
         for (const char* path : {"\\", "\\WORK", "\\WORK\\SUB", "\\MISSING\\NEW.TXT", "\\TOP.TXT\\NEW.TXT"}) {
             told.push_back(refusal(disk->create(drive + path).error));
         }
+        for (const char* path : {"\\WORK", "\\work\\games.dir", "\\TOP", "\\WORK\\NUL", "\\MISSING\\NEW.TXT",
+                                 "\\TOP.TXT\\NEW.TXT"}) {
+            told.push_back(refusal(disk->createNew(drive + path).error));
+        }
+        HandleResult fresh = disk->createNew(drive + "\\WORK\\FRESH.TXT");
+        told.push_back(refusal(fresh.error));
+        if (fresh.error == DosError::none) disk->close(fresh.handle);
+        told.push_back(refusal(disk->createNew(drive + "\\WORK\\FRESH.TXT").error));
     });
     EXPECT_EQ(contentsOf("D:\\WORK\\GAMES.DIR"), "0123456789");
 }

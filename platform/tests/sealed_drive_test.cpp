@@ -144,6 +144,23 @@ TEST_F(SealedDrive, CreatesThroughLinksInsideOnlyAndNeverOverALinkToOutside) {
     EXPECT_TRUE(top.exists("e/games/NEW.ZIP"));
 }
 
+TEST_F(SealedDrive, CreatesNewNeverOverALinkOfAnyKind) {
+    std::filesystem::create_symlink("missing.txt", top.at("e/DANGLE.TXT"));
+    // Links inside, leading out, looping and dangling, all refused, none followed.
+    for (const char* dosPath : {"E:\\LINK.TXT", "E:\\OUT.TXT", "E:\\LOOP", "E:\\DANGLE.TXT", "E:\\GAMES2"}) {
+        EXPECT_EQ(disk->createNew(dosPath).error, DosError::fileExists) << dosPath;
+    }
+    EXPECT_EQ(disk->createNew("E:\\OUTL\\NEW.TXT").error, DosError::pathNotFound);
+    EXPECT_FALSE(top.exists("e/missing.txt"));
+    EXPECT_EQ(top.read("e/readme.txt"), "readme");
+    EXPECT_TRUE(std::filesystem::is_symlink(top.at("e/DANGLE.TXT")));
+    expectOutsideUntouched();
+    HandleResult created = disk->createNew("E:\\GAMES2\\NEW.ZIP");
+    ASSERT_EQ(created.error, DosError::none);
+    disk->close(created.handle);
+    EXPECT_TRUE(top.exists("e/games/NEW.ZIP"));
+}
+
 TEST_F(SealedDrive, RemovesALinkItselfAndNothingOutside) {
     std::vector<std::string> names{"LINK.TXT", "OUT.TXT", "OUTL", "LOOP"};
     EXPECT_EQ(disk->remove("E:\\", names), (std::vector<DosError>{DosError::none, DosError::fileNotFound,

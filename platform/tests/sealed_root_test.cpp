@@ -155,6 +155,27 @@ TEST_P(OpenBeneath, CreatesInsideOnlyAndNeverChangesAFileOutside) {
     EXPECT_FALSE(sealed.top.exists("outside/new.txt"));
 }
 
+TEST_P(OpenBeneath, CreatesExclusivelyOnlyWhereNothingStandsAtTheLastPart) {
+    // Every link is refused itself, whatever it leads to: a link's target is
+    // never made or opened by an exclusive create.
+    for (const char* relative : {"file.txt", "games", "rel", "chain", "dangling", "outfile", "outrel", "loop", "magic",
+                                 "rel/back", "abs/absback"}) {
+        Beneath created = openBeneath(sealed.root, relative, O_WRONLY | O_CREAT | O_EXCL, 0666, GetParam());
+        EXPECT_FALSE(created.descriptor.valid()) << relative;
+        EXPECT_EQ(created.error, EEXIST) << relative;
+    }
+    EXPECT_FALSE(sealed.top.exists("drive/missing"));
+    EXPECT_EQ(sealed.top.read("drive/file.txt"), "file");
+    EXPECT_EQ(sealed.top.read("outside/secret.txt"), "outside");
+    for (const char* relative : {"fresh.txt", "rel/fresh.txt", "abs/other.txt"}) {
+        Beneath created = openBeneath(sealed.root, relative, O_WRONLY | O_CREAT | O_EXCL, 0666, GetParam());
+        EXPECT_TRUE(created.descriptor.valid()) << relative;
+    }
+    EXPECT_TRUE(sealed.top.exists("drive/fresh.txt"));
+    EXPECT_TRUE(sealed.top.exists("drive/games/fresh.txt"));
+    EXPECT_TRUE(sealed.top.exists("drive/games/other.txt"));
+}
+
 TEST_P(OpenBeneath, ALinkSwappedToAndFroNeverOpensOutside) {
     sealed.top.write("drive/inner/secret.txt", "inside");
     std::filesystem::create_symlink("inner", sealed.top.at("drive/toInner"));

@@ -190,21 +190,29 @@ TEST(ImageDrive, RefusesEveryWriteAsAWriteProtectedDiskAndLeavesTheImageAsItWas)
         const char* what;
         DosParts path;
         DosError open;    // open for writing
-        DosError create;  // create (or cut)
+        DosError create;     // create (or cut)
+        DosError createNew;  // create only where the name is free
     } cases[] = {
-        {"an existing file", {"README.TXT"}, DosError::writeProtected, DosError::writeProtected},
-        {"a file in a folder", {"GAMES", "CHESS.ZIP"}, DosError::writeProtected, DosError::writeProtected},
-        {"a new file", {"NEW.LOG"}, DosError::fileNotFound, DosError::writeProtected},
-        {"a new file in a folder", {"GAMES", "GAMES.DIR"}, DosError::fileNotFound, DosError::writeProtected},
-        {"a hidden file", {"HIDDEN.TXT"}, DosError::fileNotFound, DosError::writeProtected},
-        {"a folder", {"GAMES"}, DosError::accessDenied, DosError::accessDenied},
-        {"a missing folder", {"NONE", "A.LOG"}, DosError::pathNotFound, DosError::pathNotFound},
+        {"an existing file", {"README.TXT"}, DosError::writeProtected, DosError::writeProtected,
+         DosError::writeProtected},
+        {"a file in a folder", {"GAMES", "CHESS.ZIP"}, DosError::writeProtected, DosError::writeProtected,
+         DosError::writeProtected},
+        {"a new file", {"NEW.LOG"}, DosError::fileNotFound, DosError::writeProtected, DosError::writeProtected},
+        {"a new file in a folder", {"GAMES", "GAMES.DIR"}, DosError::fileNotFound, DosError::writeProtected,
+         DosError::writeProtected},
+        {"a hidden file", {"HIDDEN.TXT"}, DosError::fileNotFound, DosError::writeProtected, DosError::writeProtected},
+        {"a folder", {"GAMES"}, DosError::accessDenied, DosError::accessDenied, DosError::writeProtected},
+        {"a missing folder", {"NONE", "A.LOG"}, DosError::pathNotFound, DosError::pathNotFound,
+         DosError::pathNotFound},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drive->open(c.path, Access::write).error, c.open) << c.what;
         FileOpening created = drive->create(c.path);
         EXPECT_EQ(created.error, c.create) << c.what;
         EXPECT_EQ(created.file, nullptr) << c.what;
+        FileOpening createdNew = drive->createNew(c.path);
+        EXPECT_EQ(createdNew.error, c.createNew) << c.what;
+        EXPECT_EQ(createdNew.file, nullptr) << c.what;
     }
 
     std::vector<std::string> names{"README.TXT", "LONGAD~1.ZIP", "GAMES", "NONE.TXT"};
