@@ -78,9 +78,10 @@ void runCatalogLogger(RunContext& run) {
     answers.libName = upperCased(answers.libName);
 
     const std::string& subdir = answers.subdir;
+    const std::string catalogName = catalogFileName(subdir);
+    files::refuseDeviceNames(run, {listingFileName(subdir), loginScriptName(subdir), catalogName});
     commands::runCommand(run, redirectedListingCommand(answers.drive, subdir));
 
-    const std::string catalogName = catalogFileName(subdir);
     console::printLine(run, "Reading Descriptions from " + catalogName);
     files::openForInput(run, listingFile, listingFileName(subdir));
     files::openForOutput(run, records::loginScriptFile, loginScriptName(subdir));

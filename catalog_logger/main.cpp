@@ -35,8 +35,8 @@ int main(int argc, char** argv, char** envp) {
     // Asked for help or the version, the program answers before it takes
     // over the terminal or looks at a drive.
     if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
-    auto platform = platform::HostPlatform::start(argv[0], envp);
-    if (!platform) return 2;
+    auto platform = platform::HostPlatform::start(about.name, argv[0], envp);
+    if (!platform) return 1;
     raken::RunContext run{.host = platform->host(),
                           .moduleName = raken::catalog_logger::moduleName,
                           .endRoutine = raken::endings::reportEnding};

@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
     // Drive Z defaults to the folder that holds this program.
     platform::RunStart start = platform::startRun(environ, platform::executableFolder(argc > 0 ? argv[0] : nullptr));
     if (!start.drives) {
-        complain(*errors, command::messageText(command::Message::noDriveForWorkingDirectory, 0, start.startFolder));
+        const command::Message message = start.driveCIsImage ? command::Message::workingDirectoryOnImage
+                                                             : command::Message::noDriveForWorkingDirectory;
+        complain(*errors, command::messageText(message, 0, start.startFolder));
         return 1;
     }
     std::unique_ptr<platform::Disk> disk = platform::makeHostDisk(*start.drives);

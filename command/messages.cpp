@@ -20,6 +20,10 @@ constexpr std::array messageTable{
     MessageEntry{.message = Message::noDriveForWorkingDirectory,
                  .text = "No mapped drive holds the working directory; set RAKEN_DRIVE_C to a folder that holds it: ",
                  .tail = Tail::detail},
+    MessageEntry{.message = Message::workingDirectoryOnImage,
+                 .text = "No mapped drive holds the working directory: drive C: is a disc image, and the current "
+                         "drive cannot be an image; set RAKEN_DRIVE_C to a folder that holds it: ",
+                 .tail = Tail::detail},
     MessageEntry{.message = Message::badCommand, .text = "Bad command or file name"},
     MessageEntry{.message = Message::syntaxError, .text = "Syntax error"},
     MessageEntry{.message = Message::unsupportedOperator, .text = "Pipes and input redirection are not supported"},

@@ -15,6 +15,7 @@ enum class Message : std::uint8_t {
     usage,
     commandLineTooLong,
     noDriveForWorkingDirectory,
+    workingDirectoryOnImage,  // drive C: is a disc image, which cannot be the current drive
     badCommand,
     syntaxError,
     unsupportedOperator,

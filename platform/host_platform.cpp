@@ -69,12 +69,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HostPlatform> HostPlatform::start(const char* programPath, const char* const* envp) {
+std::unique_ptr<HostPlatform> HostPlatform::start(std::string_view programName, const char* programPath,
+                                                 const char* const* envp) {
     RunStart start = startRun(envp, systemFolder(programPath));
     if (!start.drives) {
-        std::fprintf(
-            stderr, "raken: the start folder %s lies on no mapped drive; set RAKEN_DRIVE_C to a folder that holds it\n",
-            start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder.c_str());
+        const std::string folder =
+            start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder;
+        const char* why = start.driveCIsImage
+                              ? ": drive C: is a disc image, and the current drive cannot be an image"
+                              : "";
+        std::fprintf(stderr,
+                     "%.*s: the start folder %s lies on no mapped drive%s; set RAKEN_DRIVE_C to a folder that "
+                     "holds it\n",
+                     static_cast<int>(programName.size()), programName.data(), folder.c_str(), why);
         return nullptr;
     }
     return std::make_unique<RunningHostPlatform>(std::move(*start.drives), std::move(start.environment));

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,9 +15,11 @@ class HostPlatform {
 public:
     // Sets up the drive map, the environment block, the signal notes and the
     // screen and keyboard services. When no mapped drive holds the start
-    // directory it writes the reason to standard error, naming RAKEN_DRIVE_C,
-    // and returns nullptr; the caller exits with status 2.
-    static std::unique_ptr<HostPlatform> start(const char* programPath, const char* const* envp);
+    // directory it writes the reason to standard error, after the program's
+    // name and naming RAKEN_DRIVE_C, and returns nullptr; the caller exits
+    // with its status for a refused start.
+    static std::unique_ptr<HostPlatform> start(std::string_view programName, const char* programPath,
+                                               const char* const* envp);
 
     virtual ~HostPlatform() = default;
     virtual Host& host() = 0;

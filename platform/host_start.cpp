@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,6 +42,15 @@ RunStart startRun(const char* const* envp, std::string_view systemFolder) {
     start.startFolder = hostStartFolder();
     start.environment = buildEnvironmentBlock(envp, start.startFolder, systemFolder);
     if (!start.startFolder.empty()) start.drives = driveMapFromEnvironment(start.environment, start.startFolder);
+    if (!start.drives) {
+        // A regular file is a disc image, as the drive map takes it.
+        const std::optional<std::string_view> driveC = findEntry(start.environment, "RAKEN_DRIVE_C");
+        struct stat status {};
+        if (driveC && !driveC->empty()) {
+            const std::filesystem::path root = std::filesystem::path(start.startFolder) / *driveC;
+            start.driveCIsImage = ::stat(root.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        }
+    }
     return start;
 }
 

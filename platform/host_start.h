@@ -25,6 +25,9 @@ struct RunStart {
     std::string startFolder;  // empty when unknown
     EnvironmentBlock environment;
     std::optional<DriveMap> drives;  // nullopt when no mapped drive holds the start folder
+    // Without drives: drive C: is mapped to a disc image, which can never be
+    // the current drive, so the refusal can say why.
+    bool driveCIsImage = false;
 };
 
 // The start of a run: the start folder, the environment block of the host

@@ -52,7 +52,7 @@ int main(int argc, char** argv, char** envp) {
         return 2;
     }
 
-    auto platform = platform::HostPlatform::start(argv[0], envp);
+    auto platform = platform::HostPlatform::start(programName, argv[0], envp);
     if (!platform) return 2;
     platform::Host& base = platform->host();
     ListingDisk disk(base.disk);

@@ -12,6 +12,22 @@ namespace {
 
 constexpr std::size_t tableRows = 800;
 
+// The error numbers of the endings a soak run can meet.
+constexpr int subscriptOutOfRange = 9;
+constexpr int fileNotFound = 53;
+constexpr int badFileName = 64;
+constexpr int pathNotFound = 76;
+
+// The catalog is named by the subdirectory's first three characters, and the
+// listing and login script by the whole of it: CON or NUL there names a
+// device (CON.CAT, NUL.LOG), which the programs refuse before anything runs.
+// A subdirectory that is itself CON or NUL begins with it too, so the first
+// three characters tell for all three names.
+bool namesADevice(const Scenario& scenario) {
+    const std::string firstThree = upperCased(scenario.subdir.value.substr(0, 3));
+    return firstThree == "CON" || firstThree == "NUL";
+}
+
 std::string oneLine(std::string text) {
     for (char& c : text) {
         if (c == '\r' || c == '\n') c = ' ';
@@ -35,6 +51,7 @@ void catalogLoggerPass(const Scenario& scenario, ExpectedRun& expected) {
     const std::vector<std::string> rows = linesOf(scenario.catalogBytes, 79);
     if (rows.size() > tableRows) {
         expected.reachesEnd = false;
+        expected.exitStatus = subscriptOutOfRange;
         return;
     }
     std::vector<std::string> rowNames;
@@ -60,7 +77,9 @@ void zipLoggerPass(const Scenario& scenario, ExpectedRun& expected) {
     for (const ListedEntry& entry : scenario.listed) {
         if (entry.firstTwelve.substr(9, 3) != "ZIP") continue;
         if (!scenario.catalogWritten) {
-            expected.reachesEnd = false;  // the first lookup cannot open the catalog
+            // The first lookup cannot open the catalog; its folder is missing too.
+            expected.reachesEnd = false;
+            expected.exitStatus = pathNotFound;
             return;
         }
         const std::string entryName = leadingWord(entry.firstTwelve, 8) + ".ZIP";
@@ -80,10 +99,13 @@ void zipLoggerPass(const Scenario& scenario, ExpectedRun& expected) {
 
 ExpectedRun expectedRunOf(const Scenario& scenario) {
     ExpectedRun expected;
-    if (scenario.variant == Variant::longSubdir) {
-        // The listing file's name breaks the 8.3 rules: neither the command nor
-        // the program can make it, and the run ends before the login script.
+    if (scenario.variant == Variant::longSubdir || namesADevice(scenario)) {
+        // The listing file's name breaks the 8.3 rules, or a name is a device:
+        // the run ends before the login script, and with a device name before
+        // the listing command, so neither the command nor the program makes a
+        // file.
         expected.reachesEnd = false;
+        expected.exitStatus = badFileName;
         expected.loginScriptMade = false;
         expected.listingMade = false;
         expected.listingKept = false;
@@ -92,6 +114,7 @@ ExpectedRun expectedRunOf(const Scenario& scenario) {
     if (scenario.program == Program::catalogLogger) {
         if (!scenario.catalogWritten) {
             expected.reachesEnd = false;
+            expected.exitStatus = fileNotFound;
         } else {
             catalogLoggerPass(scenario, expected);
         }

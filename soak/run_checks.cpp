@@ -97,7 +97,10 @@ std::vector<std::string> checkRun(const Scenario& scenario, const ExpectedRun& e
         return findings;
     }
     if (!outcome.trouble.empty()) findings.push_back(outcome.trouble);
-    if (!outcome.exited || outcome.exitCode != 0) findings.push_back("exit status " + std::to_string(outcome.exitCode));
+    if (!outcome.exited || outcome.exitCode != expected.exitStatus) {
+        findings.push_back("exit status " + std::to_string(outcome.exitCode) + " where " +
+                           std::to_string(expected.exitStatus) + " was due");
+    }
 
     const bool reportShown = outcome.shown.find(" in module RAKEN") != std::string::npos;
     const bool summaryShown = outcome.shown.find("Log File Created: ") != std::string::npos;

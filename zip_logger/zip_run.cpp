@@ -40,6 +40,7 @@ void runZipLogger(RunContext& run) {
     const DialogueAnswers answers = askQuestions(run);
     const std::string& subdir = answers.subdir;
     const std::string catalogPath = zipCatalogPath(subdir);
+    files::refuseDeviceNames(run, {zipListingFileName(subdir), zipLoginScriptName(subdir), catalogPath});
 
     commands::runCommand(run, redirectedZipListingCommand(answers.drive, subdir));
     files::openForInput(run, listingFile, zipListingFileName(subdir));

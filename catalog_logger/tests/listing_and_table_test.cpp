@@ -172,7 +172,7 @@ TEST_F(ResumeSearch, MoreThanEightHundredLinesEndTheRunBeforeAnythingIsLogged) {
         loadCatalog(run, table);
         FAIL() << "the load went on past row 800";
     } catch (const platform::testing::RunEnded& ended) {
-        EXPECT_EQ(ended.status, 0);
+        EXPECT_EQ(ended.status, 9);
     }
     EXPECT_EQ(table.count, 800);
     EXPECT_NE(t.screen.rowText(2).find("Subscript out of range in module RAKEN10  at address"), std::string::npos)

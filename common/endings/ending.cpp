@@ -40,8 +40,10 @@ void waitForKeyAtConsole(RunContext& run) {
     console::writeSystemText(run, "\r\nHit any key to return to system");
     std::this_thread::sleep_for(keyPromptPause);
     run.host.keyboard.discardTypeAhead();
-    // Any key ends the wait, and so do the end of input and an ending signal.
-    run.host.keyboard.waitKey();
+    // Any key ends the wait, and so do the end of input and an ending signal;
+    // the signal then gives the status, as it would have anywhere else.
+    const platform::KeyEvent key = run.host.keyboard.waitKey();
+    if (key.kind == platform::KeyEvent::Kind::signalled) run.exitStatus = 128 + run.host.signals.pending();
     console::writeSystemText(run, "\r\n");
 }
 

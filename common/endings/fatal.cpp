@@ -1,6 +1,16 @@
 // The fatal path: the report line of a failure, the closing of every file, the
-// key wait at the console and the end with exit code 0. The break and the
-// signal endings go the same way with their own first line and status.
+// key wait at the console and the end with the status of the ending. The break
+// and the signal endings go the same way with their own first line and status.
+//
+// The exit status, so that a calling script can tell a failed run:
+// - the error number of the first numbered report (all below 128); a second
+//   report made while closing does not change it;
+// - 1 for an unnumbered failure;
+// - 130 for the break ending, as for an interrupt signal, unless a report
+//   follows it while closing: then that report's number;
+// - 128 plus the number for an ending signal, also one that comes during the
+//   key wait after a report.
+// The normal end is 0 (ending.h), a start refused before any output 1.
 
 #include "common/endings/fatal.h"
 
@@ -32,28 +42,45 @@ void writeUnnumberedReport(RunContext& run, Unnumbered failure) {
     console::writeSystemText(run, line);
 }
 
+constexpr int breakStatus = 130;
+constexpr int unnumberedStatus = 1;
+
+// Switches the run to its ending with the status; a report made while the run
+// is ending already only replaces the break ending's status, and then throws
+// back to the closing loop.
+void beginEnding(RunContext& run, int status) {
+    if (run.ending) {
+        if (run.breakStatus) run.exitStatus = status;
+        run.breakStatus = false;
+        throw FailureDuringEnding{};
+    }
+    run.ending = true;
+    run.exitStatus = status;
+}
+
 [[noreturn]] void failureEnding(RunContext& run, ErrorCode code, CallSite site) {
     writeReport(run, code, site);
-    if (run.ending) throw FailureDuringEnding{};
-    run.ending = true;
+    beginEnding(run, static_cast<int>(code));
     closeRemainingFiles(run, site);
     waitForKeyAtConsole(run);
-    endRun(run, 0);
+    endRun(run, run.exitStatus);
 }
 
 [[noreturn]] void breakKeyEnding(RunContext& run) {
     run.host.keyboard.discardTypeAhead();
     console::writeSystemText(run, "*Break*");
-    run.ending = true;
+    beginEnding(run, breakStatus);
+    run.breakStatus = true;
     closeRemainingFiles(run, CallSite::here());
+    run.breakStatus = false;
     waitForKeyAtConsole(run);
-    endRun(run, 0);
+    endRun(run, run.exitStatus);
 }
 
 [[noreturn]] void endingBySignal(RunContext& run, int signalNumber) {
-    run.ending = true;
+    beginEnding(run, 128 + signalNumber);
     closeRemainingFiles(run, CallSite::here());
-    endRun(run, 128 + signalNumber);
+    endRun(run, run.exitStatus);
 }
 
 }  // namespace
@@ -69,10 +96,9 @@ void reportEnding(RunContext& run, const Ending& ending) {
 
 void raiseUnnumbered(RunContext& run, Unnumbered failure) {
     writeUnnumberedReport(run, failure);
-    if (run.ending) throw FailureDuringEnding{};
-    run.ending = true;
+    beginEnding(run, unnumberedStatus);
     closeRemainingFiles(run, CallSite::here());
-    endRun(run, 0);
+    endRun(run, run.exitStatus);
 }
 
 }  // namespace raken::endings

@@ -1,6 +1,7 @@
 #pragma once
 // How a run ends when something fails: the one-line report on standard output,
-// every open file closed, the key wait only at the console, exit code 0. The
+// every open file closed, the key wait only at the console, and an exit status
+// that tells what happened (fatal.cpp has the table). The
 // break ending and the signal ending leave through the same door. The programs
 // set reportEnding as their run's ending routine; the layers below reach it
 // through raiseRunError, breakEnding and signalEnding (common/run/).

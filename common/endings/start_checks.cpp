@@ -15,8 +15,11 @@ namespace raken::endings {
 void runStartChecks(RunContext& run) {
     const platform::DosVersion version = run.host.version;
     if (version.major < 2) {
+        // Nothing is shown, as such a system shows nothing; the status tells
+        // a calling script that the run never started.
         run.ending = true;
-        endRun(run, 0);
+        run.exitStatus = 1;
+        endRun(run, run.exitStatus);
     }
     if (auto value = platform::findEntry(run.host.environment, "NO87")) {
         std::string_view text = *value;

@@ -5,6 +5,7 @@
 
 #include "common/run/call_site.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,17 @@ void closeAll(RunContext& run, CallSite site = CallSite::here());
 
 // The full DOS path a name stands for, or the run ends with 52, 64 or 68.
 std::string resolveFileName(RunContext& run, std::string_view name, CallSite site);
+
+// Whether a name stands for a device (CON or NUL, in any folder, with any
+// extension) by the DOS name rules. A name those rules refuse names none: its
+// opening refuses it later.
+bool namesADevice(RunContext& run, std::string_view name);
+
+// The programs' own files (listing, login script, catalog) are never devices:
+// the run ends with 64 "Bad file name" at the first name that stands for one.
+// Called as soon as the names are made, before the listing command runs, so
+// that nothing is created.
+void refuseDeviceNames(RunContext& run, std::initializer_list<std::string_view> names,
+                       CallSite site = CallSite::here());
 
 }  // namespace raken::files

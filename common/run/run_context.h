@@ -22,6 +22,11 @@ struct RunContext {
     console::ConsoleState console{};
     files::FileTable files{};
     bool ending = false;  // the first failure switched the run to its ending
+    // The status the process ends with, fixed by the ending that switched the
+    // run to its ending (common/endings/ has the table).
+    int exitStatus = 0;
+    // exitStatus is the break ending's, which a report while closing replaces.
+    bool breakStatus = false;
 };
 
 }  // namespace raken

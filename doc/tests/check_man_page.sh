@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders one built man page with every warning on, as man(1) shows it and as
-# groff checks it, and fails on any warning; also checks that the page renders
-# under its own name. Exits 77 (a skip for CTest) with the reason when the
+# groff checks it, and fails on any warning; also checks that every rendered
+# line fits 80 columns and that the page renders under its own name. Exits 77 (a skip for CTest) with the reason when the
 # page could not be built or the renderers are missing.
 #
 #   check_man_page.sh PAGE.gz NAME(SECTION)
@@ -34,6 +34,13 @@ warnings=$(gzip -dc "$page" | groff -t -ww -z -man 2>&1) || { echo "FAIL: groff 
 if [ -n "$warnings" ]; then
   echo "FAIL: groff warns on $page:"
   echo "$warnings"
+  status=1
+fi
+# Every rendered line, the examples included, fits an 80-column terminal.
+wide=$(man -E ascii -l -P cat "$page" 2>/dev/null | awk 'length > 80 { print "  " length ": " $0 }')
+if [ -n "$wide" ]; then
+  echo "FAIL: lines of $page pass 80 columns:"
+  echo "$wide"
   status=1
 fi
 heading=$(man -l -P cat "$page" 2>/dev/null | head -n 1)

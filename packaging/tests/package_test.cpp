@@ -123,7 +123,8 @@ TEST_F(UnpackedPackage, HoldsExactlyWhatTheBuildInstalls) {
     EXPECT_EQ(packed, filesBelow(installed.path()));
 
     std::vector<std::string> expected{"usr/bin/raken10", "usr/bin/raken25", "usr/libexec/raken/COMMAND.COM",
-                                      "usr/share/doc/raken/copyright", "usr/share/doc/raken/changelog.gz"};
+                                      "usr/share/doc/raken/copyright", "usr/share/doc/raken/changelog.gz",
+                                      "usr/share/doc/raken/README.md.gz", "usr/share/doc/raken/NEWS.md.gz"};
     if (RAKEN_MAN_PAGES_BUILT) {
         for (const char* page : {"man1/raken10.1.gz", "man1/raken25.1.gz", "man7/raken.7.gz"}) {
             expected.push_back(std::string("usr/share/man/") + page);
@@ -172,6 +173,14 @@ TEST_F(UnpackedPackage, ChangelogLeadsWithThisVersionSignedByTheMaintainer) {
     EXPECT_EQ(entry("Version"), version) << "the top changelog entry must be the version being packed";
     EXPECT_EQ(entry("Source"), "raken");
     EXPECT_EQ(entry("Maintainer"), withoutLineEnd(runTool("dpkg-deb", {"-f", package(), "Maintainer"})));
+}
+
+TEST_F(UnpackedPackage, ReadmeAndNewsAreTheProjectsOwn) {
+    for (const char* document : {"README.md", "NEWS.md"}) {
+        const fs::path packed = root() / "usr/share/doc/raken" / (std::string(document) + ".gz");
+        EXPECT_EQ(runTool("gzip", {"-dc", packed.string()}), readFile(fs::path(RAKEN_SOURCE_FOLDER) / document))
+            << document;
+    }
 }
 
 TEST_F(UnpackedPackage, CopyrightIsMachineReadableAndHoldsTheLicence) {

@@ -79,9 +79,9 @@ TEST_F(HostPlatformStart, RefusesAStartFolderThatNoDriveHolds) {
     folder.makeFolder("work");
     folder.makeFolder("elsewhere");
     ProgramResult result = run(probe, "work", {"RAKEN_DRIVE_C=" + folder.at("elsewhere")});
-    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, "raken: the start folder " + folder.at("work") +
+    EXPECT_EQ(result.errors, "probe: the start folder " + folder.at("work") +
                                  " lies on no mapped drive; set RAKEN_DRIVE_C to a folder that holds it\n");
 }
 

@@ -11,8 +11,8 @@
 extern char** environ;
 
 int main(int, char** argv) {
-    std::unique_ptr<platform::HostPlatform> started = platform::HostPlatform::start(argv[0], environ);
-    if (!started) return 2;
+    std::unique_ptr<platform::HostPlatform> started = platform::HostPlatform::start("probe", argv[0], environ);
+    if (!started) return 1;
     platform::Host& host = started->host();
     std::string report;
     for (const std::string& entry : host.environment.entries) report += "env " + entry + "\n";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -140,7 +141,7 @@ TEST_F(CatalogLoggerRun, NoMatchGivesAnEmptyScriptAndZeroFiles) {
 TEST_F(CatalogLoggerRun, MissingCatalogEndsTheRunWithTheReportAndKeepsTheListing) {
     ProgramResult first = run(answerLines("GAMES"));
     ProgramResult second = run(answerLines("GAMES"));
-    EXPECT_EQ(first.exitStatus, 0);
+    EXPECT_EQ(first.exitStatus, 53) << "the exit status is the report's number";
     const std::regex report(
         "Reading Descriptions from GAM\\.CAT\r\n\r\nFile not found in module RAKEN10  at address "
         "[0-9A-F]{4}:[0-9A-F]{4}\r\n$");
@@ -156,16 +157,17 @@ TEST_F(CatalogLoggerRun, EarlyEndingsReportTheFailingStep) {
         std::vector<std::string> environment;
         std::string before;  // the transcript's last line before the report
         std::string error;
+        int status;
     } cases[] = {
         // UTILITIES.DIR breaks the 8.3 rule: the listing file cannot be opened.
-        {"UTILITIES", {}, "Reading Descriptions from UTI.CAT\r\n", "Bad file name"},
+        {"UTILITIES", {}, "Reading Descriptions from UTI.CAT\r\n", "Bad file name", 64},
         // "DIR E:\" + 56 characters + " >" + the same + ".DIR" is longer than 124.
-        {std::string(56, 'S'), {}, "Reading File Names.......\r\n", "Illegal function call"},
-        {"GAMES", {"COMSPEC=C:\\NOSUCH.COM"}, "Reading File Names.......\r\n", "Illegal function call"},
+        {std::string(56, 'S'), {}, "Reading File Names.......\r\n", "Illegal function call", 5},
+        {"GAMES", {"COMSPEC=C:\\NOSUCH.COM"}, "Reading File Names.......\r\n", "Illegal function call", 5},
     };
     for (const Case& c : cases) {
         ProgramResult result = run(answerLines(c.subdir), c.environment);
-        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.exitStatus, c.status) << c.subdir;
         const std::regex report(std::regex_replace(c.before, std::regex("[.\\\\]"), "\\$&") + "\r\n" + c.error +
                                 " in module RAKEN10  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
         EXPECT_TRUE(std::regex_search(result.output, report)) << c.subdir << "\n" << result.output;
@@ -173,9 +175,45 @@ TEST_F(CatalogLoggerRun, EarlyEndingsReportTheFailingStep) {
     }
 }
 
+// A subdirectory whose name makes a device: CONTRIB gives the catalog
+// CON.CAT (the console), NUL gives NUL.DIR, NUL.LOG and NUL.CAT (the null
+// device). The run ends with "Bad file name" once the names are made, before
+// the listing command: no listing, no login script, nothing created at all.
+TEST_F(CatalogLoggerRun, ANameThatIsADeviceEndsTheRunBeforeAnythingIsMade) {
+    for (const char* subdir : {"contrib", "NUL", "Con"}) {
+        disc.write(std::string("CONTRIB/CHESS.ZIP"), zipBytes);
+        disc.makeFolder("NUL");
+        disc.makeFolder("CON");
+        work.write("CON.CAT", catalogLine("CHESS.ZIP", "chess") + "\r\n");
+        work.write("NUL.CAT", catalogLine("CHESS.ZIP", "chess") + "\r\n");
+        ProgramResult result = run(answerLines(subdir));
+        EXPECT_EQ(result.exitStatus, 64) << subdir;
+        const std::regex report(
+            "Reading File Names\\.{7}\r\n\r\nBad file name in module RAKEN10  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+        EXPECT_TRUE(std::regex_search(result.output, report)) << subdir << "\n" << result.output;
+        EXPECT_EQ(result.output.find("Log File Created"), std::string::npos) << subdir;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"CON.CAT", "NUL.CAT"})) << subdir;
+    }
+}
+
+// A system too old to run on: status 1, whether it shows its text or nothing.
+TEST_F(CatalogLoggerRun, AnOldSystemEndsWithStatusOne) {
+    const ProgramResult silent = run(answerLines("GAMES"), {"RAKEN_DOS_VERSION=1.10"});
+    EXPECT_EQ(silent.exitStatus, 1);
+    EXPECT_EQ(silent.output, "");
+    const ProgramResult refused = run(answerLines("GAMES"), {"RAKEN_DOS_VERSION=2.05"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.output, "\r\nRequires DOS 2.10 or later\r\n");
+    EXPECT_FALSE(work.exists("GAMES.DIR"));
+}
+
 TEST_F(CatalogLoggerRun, InputEndingBeforeTheLastAnswerIsAFatalError) {
     ProgramResult result = run("E\r\nLIB\r\nGAMES\r\n");
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, 62);
     const std::regex report(
         "Enter the keyword to use with files in this directory: \\? \r\nInput past end of file in module RAKEN10  at "
         "address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");

@@ -314,20 +314,39 @@ TEST(BrokenDiscImages, GiveTheirDosErrorsForWhatTheyDamageAndNeverCrash) {
 }
 
 // An image holds no host folder to start in: a start whose current drive
-// would be one is refused as a start on no drive is.
+// would be one is refused as a start on no drive is, with status 1 and
+// nothing on standard output, and the refusal says why.
 TEST(BrokenDiscImages, AnImageIsNeverTheCurrentDrive) {
     TempFolder folder;
     folder.write("disc.iso", handmadeIsoBytes(damagedDisc()));
-    ProgramResult onImage =
-        runProgram({binFolder() + "/raken10", folder.path(), {"RAKEN_DRIVE_C=" + folder.at("disc.iso"), "TZ=UTC"}, ""},
-                   std::chrono::seconds(20));
-    ProgramResult onNoDrive =
-        runProgram({binFolder() + "/raken10", folder.path(), {"RAKEN_DRIVE_C=" + folder.at("elsewhere"), "TZ=UTC"}, ""},
-                   std::chrono::seconds(20));
-    EXPECT_NE(onNoDrive.exitStatus, 0);
-    EXPECT_EQ(onImage.exitStatus, onNoDrive.exitStatus);
-    EXPECT_EQ(onImage.output, onNoDrive.output);
-    EXPECT_NE(onNoDrive.errors.find("lies on no mapped drive"), std::string::npos);
+    const std::string setIt = "; set RAKEN_DRIVE_C to a folder that holds it";
+    const std::string onImageWhy = ": drive C: is a disc image, and the current drive cannot be an image";
+    for (const char* program : {"raken10", "raken25"}) {
+        SCOPED_TRACE(program);
+        auto start = [&](const std::string& driveC) {
+            return runProgram({binFolder() + "/" + program, folder.path(), {"RAKEN_DRIVE_C=" + driveC, "TZ=UTC"}, ""},
+                              std::chrono::seconds(20));
+        };
+        const ProgramResult onImage = start(folder.at("disc.iso"));
+        const ProgramResult onNoDrive = start(folder.at("elsewhere"));
+        const std::string refusal = std::string(program) + ": the start folder " + folder.path() +
+                                    " lies on no mapped drive";
+        EXPECT_EQ(onNoDrive.exitStatus, 1);
+        EXPECT_EQ(onNoDrive.output, "");
+        EXPECT_EQ(onNoDrive.errors, refusal + setIt + "\n");
+        EXPECT_EQ(onImage.exitStatus, 1);
+        EXPECT_EQ(onImage.output, "");
+        EXPECT_EQ(onImage.errors, refusal + onImageWhy + setIt + "\n");
+    }
+    const ProgramResult command = runProgram({binFolder() + "/COMMAND.COM",
+                                              folder.path(),
+                                              {"RAKEN_DRIVE_C=" + folder.at("disc.iso"), "TZ=UTC"},
+                                              "",
+                                              {"/C DIR"}},
+                                             std::chrono::seconds(20));
+    EXPECT_EQ(command.exitStatus, 1);
+    EXPECT_EQ(command.errors, "No mapped drive holds the working directory" + onImageWhy + setIt + ": " +
+                                  folder.path() + "\n");
 }
 
 // Two extents of almost 4 GiB each make one file of more than 8 GiB: DIR

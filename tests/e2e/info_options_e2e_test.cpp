@@ -161,7 +161,7 @@ TEST_P(OtherArguments, LeaveTheRunAsItIs) {
     };
     ProgramResult result = run(c.arguments);
     ProgramResult plain = run({});
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, 62) << "the status of Input past end of file";
     EXPECT_EQ(result.output, plain.output);
     EXPECT_EQ(result.errors, plain.errors);
     EXPECT_NE(result.output.find("Enter the drive letter of your CD ROM (no colon): ?"), std::string::npos)

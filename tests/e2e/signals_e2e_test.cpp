@@ -446,7 +446,7 @@ TEST_F(SignalsOnTerminal, AFileSizeLimitIsAFullDiskWithTheWrittenBytesKept) {
     }
     EXPECT_TRUE(reported) << run.screenText();
     ASSERT_TRUE(pressKeyUntilExit(run));
-    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.exitStatus().code, 61);
     EXPECT_FALSE(run.exitStatus().signal != 0);
     const std::string kept = work.read("BIG.LOG");
     EXPECT_EQ(kept.size(), static_cast<std::size_t>(limit)) << "every byte up to the limit is kept";

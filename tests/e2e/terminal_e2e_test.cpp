@@ -139,7 +139,7 @@ TEST_F(ProgramOnTerminal, TheBreakKeyEndsTheRunBehindTheTypedText) {
     EXPECT_EQ(run.rowText(7), "Hit any key to return to system");
     EXPECT_FALSE(run.finished());
     ASSERT_TRUE(pressKeyUntilExit(run));
-    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.exitStatus().code, 130) << "as for the interrupt signal";
     EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
     EXPECT_EQ(run.rowText(8), "") << "the key is not shown";
     EXPECT_TRUE(run.cursor().visible);
@@ -197,9 +197,22 @@ TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
     EXPECT_EQ(run.rowText(19), "");
     EXPECT_EQ(run.rowText(20), "Hit any key to return to system");
     ASSERT_TRUE(pressKeyUntilExit(run));
-    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.exitStatus().code, 53);
     EXPECT_EQ(work.read("GAMES.LOG"), "");
     EXPECT_TRUE(work.exists("GAMES.DIR"));
+}
+
+// A signal while the key is awaited after a report gives its own status: the
+// report's number would tell a calling script that the run was not stopped.
+TEST_F(ProgramOnTerminal, ATerminationDuringTheKeyWaitGivesItsStatus) {
+    PtyRun run(options("raken10"));
+    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
+    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    EXPECT_TRUE(run.cursor().visible);
+    EXPECT_EQ(run.decMode(7), std::optional<bool>(true)) << "autowrap is on again";
 }
 
 TEST_F(ProgramOnTerminal, ZipLoggerShowsTheCatalogLineInCapitals) {

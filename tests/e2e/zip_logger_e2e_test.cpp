@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -97,17 +98,40 @@ TEST_F(ZipLoggerRun, AListingWithoutZipEntriesNeedsNoCatalog) {
     EXPECT_EQ(work.read("DOCS.LOG"), "");
 }
 
+// raken25 takes the subdirectory as typed: "con" is the console as its
+// listing, its login script and its catalog \raken\con.cat; "Conr" makes the
+// catalog \raken\Con.cat alone a device. Either ends with "Bad file name"
+// before the listing command, and nothing is created.
+TEST_F(ZipLoggerRun, ANameThatIsADeviceEndsTheRunBeforeAnythingIsMade) {
+    for (const char* subdir : {"con", "Conr", "NUL"}) {
+        disc.write(std::string(subdir) + "/CHESS.ZIP", "x");
+        work.write("raken/CON.cat", "CHESS.ZIP    1234 01-02-95  Chess\r\n");
+        work.write("raken/NUL.cat", "CHESS.ZIP    1234 01-02-95  Chess\r\n");
+        ProgramResult result = run(answerLines("E", subdir));
+        EXPECT_EQ(result.exitStatus, 64) << subdir;
+        EXPECT_TRUE(std::regex_search(result.output, std::regex("logged into: \\? games lib\r\n" +
+                                                                reportPattern("Bad file name"))))
+            << subdir << "\n" << result.output;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(work.path()))
+            left.push_back(std::filesystem::relative(entry.path(), work.path()).string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"raken", "raken/CON.cat", "raken/NUL.cat"})) << subdir;
+    }
+}
+
 TEST_F(ZipLoggerRun, AMissingCatalogEndsTheRunAtTheFirstZipEntry) {
     struct Case {
         bool makeFolder;
         std::string error;
-    } cases[] = {{false, "Path not found"}, {true, "File not found"}};
+        int status;
+    } cases[] = {{false, "Path not found", 76}, {true, "File not found", 53}};
     for (const Case& c : cases) {
         TempFolder fresh;
         if (c.makeFolder) fresh.makeFolder("raken");
         ProgramResult result = runProgram(
             {binFolder() + "/raken25", fresh.path(), {"RAKEN_DRIVE_E=" + disc.path()}, answerLines("E", "GAMES")});
-        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.exitStatus, c.status);
         EXPECT_TRUE(
             std::regex_search(result.output, std::regex("Building LOG file\\.\\.\\.\r\n" + reportPattern(c.error))))
             << result.output;

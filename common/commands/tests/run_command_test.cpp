@@ -39,7 +39,7 @@ TEST(RunCommand, aLineOf124CharactersRunsAnd125DoNot) {
         StandInRun t;
         const CallSite site = CallSite::here();
         auto status = endStatusOf([&] { commands::runCommand(t.run, std::string(length, 'x'), site); });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, 5);
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
         EXPECT_TRUE(t.testHost.processes.calls.empty()) << "nothing runs";
     }
@@ -81,17 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunCommand, refusedStarts) {
     struct RefusedCase {
         DosError error;
+        int code;
         const char* text;
     };
-    for (RefusedCase c : {RefusedCase{DosError::lackOfMemory, "Out of memory"},
-                          RefusedCase{DosError::fileNotFound, "Illegal function call"},
-                          RefusedCase{DosError::notExecutable, "Illegal function call"},
-                          RefusedCase{DosError::accessDenied, "Illegal function call"}}) {
+    for (RefusedCase c : {RefusedCase{DosError::lackOfMemory, 7, "Out of memory"},
+                          RefusedCase{DosError::fileNotFound, 5, "Illegal function call"},
+                          RefusedCase{DosError::notExecutable, 5, "Illegal function call"},
+                          RefusedCase{DosError::accessDenied, 5, "Illegal function call"}}) {
         StandInRun t;
         t.testHost.processes.result.error = c.error;
         const CallSite site = CallSite::here();
         auto status = endStatusOf([&] { commands::runCommand(t.run, "DIR", site); });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, c.code);
         EXPECT_EQ(t.output(), reportLine(c.text, site));
         EXPECT_EQ(t.testHost.processes.calls.size(), 1u);
     }
@@ -103,7 +104,7 @@ TEST(RunCommand, anInterpreterPathThatDoesNotResolveCannotStart) {
         t.host.environment.entries = {entry};
         const CallSite site = CallSite::here();
         auto status = endStatusOf([&] { commands::runCommand(t.run, "DIR", site); });
-        EXPECT_EQ(status, 0) << entry;
+        EXPECT_EQ(status, 5) << entry;
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site)) << entry;
         EXPECT_TRUE(t.testHost.processes.calls.empty()) << entry;
     }
@@ -212,7 +213,7 @@ TEST(RealInterpreter, aCapturingRunGivesTheListingTheComplaintAndTheExitCode) {
 
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { commands::runCommandCapturing(t.run, std::string(125, 'x'), site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 5);
     EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
 }
 

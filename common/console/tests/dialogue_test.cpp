@@ -299,7 +299,7 @@ TEST(AskAnswer, CtrlCWritesBreakDirectlyBehindTheTypedText) {
         "\x03"
         "typed ahead\r");
     Asked asked = ask(rig, "Q");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 130);
     EXPECT_EQ(rig.rowTrimmed(1), "Q? abc*Break*");
     EXPECT_EQ(rig.rowTrimmed(2), "Hit any key to return to system");
     EXPECT_GE(rig.keyboard.discards, 1);
@@ -311,7 +311,7 @@ TEST(AskAnswer, CtrlCAfterAnAnswerEndingInColumn80BreaksOnTheNextRow) {
     ConsoleRig rig;
     rig.keyboard.typeText(std::string(77, 'a') + "\x03");
     Asked asked = ask(rig, "Q");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 130);
     EXPECT_EQ(rig.rowTrimmed(2), "*Break*");
 }
 
@@ -319,7 +319,7 @@ TEST(AskAnswer, TheEndOfInputIsTheErrorInputPastEndOfFile) {
     ConsoleRig rig;
     rig.keyboard.typeText("partial");
     Asked asked = ask(rig, "Q");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 62);
     EXPECT_EQ(rig.rowTrimmed(1), "Q? partial");
     EXPECT_EQ(rig.rowTrimmed(2).substr(0, 53), "Input past end of file in module RAKEN10  at address ");
     EXPECT_EQ(rig.rowTrimmed(2).size(), 53u + 9u);

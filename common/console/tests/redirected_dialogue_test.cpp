@@ -52,7 +52,7 @@ TEST(RedirectedOutputDialogue, CtrlCWritesBreakToStandardOutputBehindTheQuestion
     ConsoleRig rig(outputRedirected());
     rig.keyboard.typeText("abc\x03");
     Asked asked = ask(rig, "Q");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 130);
     EXPECT_EQ(rig.testHost.output.bytes, "Q? *Break*");  // no key prompt when redirected
     EXPECT_EQ(rig.rowTrimmed(1), "abc");
 }
@@ -92,7 +92,7 @@ TEST(RedirectedInputDialogue, TheEndOfTheInputEndsTheRunWithInputPastEndOfFile) 
     rig.keyboard.typeText("E\r\n");
     EXPECT_EQ(ask(rig, "Drive").answer, "E");
     Asked asked = ask(rig, "Subdirectory");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 62);
     EXPECT_EQ(rig.rowTrimmed(2), "Subdirectory?");
     EXPECT_EQ(rig.rowTrimmed(3).substr(0, 53), "Input past end of file in module RAKEN10  at address ");
     EXPECT_EQ(rig.rowTrimmed(4), "");  // no key prompt when input is redirected
@@ -115,7 +115,7 @@ TEST(BothRedirectedDialogue, NothingIsShownAndTheTranscriptHoldsQuestionsAndAnsw
 TEST(BothRedirectedDialogue, TheEndOfTheInputIsReportedOnStandardOutput) {
     ConsoleRig rig(bothRedirected());
     Asked asked = ask(rig, "Drive");
-    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(asked.status, 62);
     const std::string& out = rig.testHost.output.bytes;
     EXPECT_EQ(out.substr(0, 9 + 53), "Drive? \r\nInput past end of file in module RAKEN10  at address ");
     EXPECT_EQ(out.size(), 9u + 53u + 9u + 2u);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <regex>
 
 namespace raken::tests {
 namespace {
@@ -32,20 +34,20 @@ bool noFileOpen(const RunContext& run) {
 TEST(Report, theLineOfANumberedError) {
     StandInRun t;
     auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{53}, CallSite{"/src/catalog_run.cpp", 300}); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 53) << "the exit status is the error number";
     EXPECT_EQ(t.output(), "\r\nFile not found in module RAKEN10  at address 4C83:012C\r\n");
 }
 
 TEST(Report, theModuleNameOfTheProgram) {
     StandInRun t({.moduleName = "RAKEN25 "});
     auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{76}, CallSite{"zip_run.cpp", 0x10}); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 76);
     EXPECT_EQ(t.output(), "\r\nPath not found in module RAKEN25  at address 0AEE:0010\r\n");
 }
 
 TEST(Report, aNumberWithoutText) {
     StandInRun t;
-    EXPECT_EQ(endStatusOf([&] { raiseRunError(t.run, ErrorCode{200}, CallSite{"zip_run.cpp", 1}); }), 0);
+    EXPECT_EQ(endStatusOf([&] { raiseRunError(t.run, ErrorCode{200}, CallSite{"zip_run.cpp", 1}); }), 200);
     EXPECT_EQ(t.output(), "\r\nUnprintable error in module RAKEN10  at address 0AEE:0001\r\n");
 }
 
@@ -63,7 +65,7 @@ TEST(Report, everyFileIsClosedAndWhatWasWrittenKept) {
 
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { files::openForInput(t.run, 2, "GAM.CAT", site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 53);
     EXPECT_EQ(t.output(), reportLine("File not found", site));
     EXPECT_TRUE(noFileOpen(t.run));
     EXPECT_EQ(t.folder.read("GAMES.LOG"), written);
@@ -86,7 +88,7 @@ TEST_P(KeyPrompt, onlyWhenInputAndOutputAreTheConsole) {
     t.keyboard.typeText("typed ahead");
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{61}, site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 61);
     EXPECT_TRUE(t.testHost.screen.restored) << "the terminal is put back";
     if (c.prompts) {
         EXPECT_EQ(t.keyboard.discards, 1);
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, KeyPrompt,
 struct FaultCase {
     const char* name;
     std::vector<FaultyDisk::Rule> rules;
+    int code;
     const char* text;
     std::function<void(RunContext&, CallSite)> step;
     std::string fileThree;  // what file 3 (an old file opened for writing) holds on disk afterwards
@@ -132,11 +135,13 @@ const std::string sixHundred(600, 'L');
 const std::vector<FaultCase> faultCases = {
     {"diskFullDuringWriteOut",
      {fail(Operation::write, 2, DosError::diskFull, 100)},
+     61,
      "Disk full",
      [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
      std::string(100, 'L')},
     {"diskFullWhileClosing",
      {fail(Operation::write, 2, DosError::diskFull, 50)},
+     61,
      "Disk full",
      [](RunContext& run, CallSite site) {
          files::writeText(run, 3, std::string(300, 'L'), site);
@@ -145,31 +150,37 @@ const std::vector<FaultCase> faultCases = {
      std::string(50, 'L')},
     {"writeProtected",
      {fail(Operation::write, 2, DosError::writeProtected)},
+     70,
      "Permission denied",
      [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
      ""},
     {"writeProtectedAtTheCut",
      {fail(Operation::write, 1, DosError::writeProtected)},
+     70,
      "Permission denied",
      [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
      "old"},
     {"writeRefused",
      {fail(Operation::write, 2, DosError::accessDenied)},
+     75,
      "Path/File access error",
      [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
      ""},
     {"writeFault",
      {fail(Operation::write, 2, DosError::writeFault)},
+     25,
      "Device fault",
      [](RunContext& run, CallSite site) { files::writeText(run, 3, sixHundred, site); },
      ""},
     {"driveNotReadyAtOpening",
      {fail(Operation::open, 1, DosError::driveNotReady)},
+     71,
      "Disk not ready",
      [](RunContext& run, CallSite site) { files::openForInput(run, 1, "GAMES.DIR", site); },
      ""},
     {"unreadableMedium",
      {fail(Operation::read, 1, DosError::unknownMedium)},
+     72,
      "Disk-media error",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
@@ -178,6 +189,7 @@ const std::vector<FaultCase> faultCases = {
      ""},
     {"readFailure",
      {fail(Operation::read, 2, DosError::deviceFailure)},
+     57,
      "Device I/O error",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
@@ -186,6 +198,7 @@ const std::vector<FaultCase> faultCases = {
      ""},
     {"readSharingViolation",
      {fail(Operation::read, 1, DosError::sharingViolation)},
+     70,
      "Permission denied",
      [](RunContext& run, CallSite site) {
          files::openForInput(run, 1, "GAMES.DIR");
@@ -194,6 +207,7 @@ const std::vector<FaultCase> faultCases = {
      ""},
     {"unknownUnitMovingToTheEnd",
      {fail(Operation::seekToEnd, 1, DosError::unknownUnit)},
+     68,
      "Device unavailable",
      [](RunContext& run, CallSite site) {
          files::writeLine(run, 3, "short", site);
@@ -202,6 +216,7 @@ const std::vector<FaultCase> faultCases = {
      "short\r\n"},
     {"closeRefused",
      {fail(Operation::close, 1, DosError::deviceFailure)},
+     57,
      "Device I/O error",
      [](RunContext& run, CallSite site) {
          files::writeLine(run, 3, "short", site);
@@ -225,7 +240,7 @@ TEST_P(DiskFaults, endTheRunWithTheirReportAndKeepWhatWasWritten) {
 
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { c.step(t.run, site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, c.code);
     EXPECT_EQ(t.output(), reportLine(c.text, site));
     EXPECT_TRUE(noFileOpen(t.run));
     EXPECT_EQ(t.folder.read("TWO.LOG"), "written before the failure\r\n");
@@ -235,32 +250,52 @@ TEST_P(DiskFaults, endTheRunWithTheirReportAndKeepWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(Errors, DiskFaults, ::testing::ValuesIn(faultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failure while the files are closed adds its own report line and the
+// closing goes on. The status stays the first report's; after the break it
+// becomes the first report's made while closing.
 TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
-    for (bool atConsole : {false, true}) {
-        StandInRun t({.inputIsConsole = atConsole, .outputIsConsole = atConsole});
-        files::openForOutput(t.run, 1, "ONE.LOG");
-        files::openForOutput(t.run, 2, "TWO.LOG");
-        files::openForOutput(t.run, 3, "THREE.LOG");
-        files::writeText(t.run, 1, "one");
-        files::writeText(t.run, 2, "two");
-        files::writeText(t.run, 3, "three");
-        t.disk().counts = {};
-        // The ending closes 1, 2, 3 in turn: the cut and the bytes of each.
-        t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 1),
-                          fail(Operation::write, 4, DosError::driveNotReady)};
+    const CallSite site = CallSite::here();
+    const struct {
+        const char* name;
+        std::function<void(RunContext&)> ending;
+        std::string firstLine;
+        int status;
+    } endings[] = {
+        {"a failure", [&](RunContext& run) { files::openForInput(run, 4, "MISSING.CAT", site); },
+         reportLine("File not found", site), 53},
+        {"the break", [](RunContext& run) { breakEnding(run); }, "*Break*", 61},
+    };
+    for (const auto& e : endings) {
+        for (bool atConsole : {false, true}) {
+            StandInRun t({.inputIsConsole = atConsole, .outputIsConsole = atConsole});
+            files::openForOutput(t.run, 1, "ONE.LOG");
+            files::openForOutput(t.run, 2, "TWO.LOG");
+            files::openForOutput(t.run, 3, "THREE.LOG");
+            files::writeText(t.run, 1, "one");
+            files::writeText(t.run, 2, "two");
+            files::writeText(t.run, 3, "three");
+            t.disk().counts = {};
+            // The ending closes 1, 2, 3 in turn: the cut and the bytes of each.
+            t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 1),
+                              fail(Operation::write, 4, DosError::driveNotReady)};
 
-        const CallSite site = CallSite::here();
-        auto status = endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT", site); });
-        EXPECT_EQ(status, 0);
-        if (!atConsole) {
-            EXPECT_EQ(t.output(), reportLine("File not found", site) + reportLine("Disk full", site) +
-                                      reportLine("Disk not ready", site));
+            EXPECT_EQ(endStatusOf([&] { e.ending(t.run); }), e.status) << e.name;
+            if (!atConsole) {
+                // The closing's reports name the call that began the ending;
+                // the break ending's is its own.
+                const std::regex address("[0-9A-F]{4}:[0-9A-F]{4}");
+                EXPECT_EQ(std::regex_replace(t.output(), address, "SITE"),
+                          std::regex_replace(e.firstLine + reportLine("Disk full", site) +
+                                                 reportLine("Disk not ready", site),
+                                             address, "SITE"))
+                    << e.name;
+            }
+            EXPECT_EQ(t.keyboard.waits, atConsole ? 1 : 0) << "one prompt for the whole ending";
+            EXPECT_TRUE(noFileOpen(t.run));
+            EXPECT_EQ(t.folder.read("ONE.LOG"), "o");
+            EXPECT_EQ(t.folder.read("TWO.LOG"), "");
+            EXPECT_EQ(t.folder.read("THREE.LOG"), "three");
         }
-        EXPECT_EQ(t.keyboard.waits, atConsole ? 1 : 0) << "one prompt for the whole ending";
-        EXPECT_TRUE(noFileOpen(t.run));
-        EXPECT_EQ(t.folder.read("ONE.LOG"), "o");
-        EXPECT_EQ(t.folder.read("TWO.LOG"), "");
-        EXPECT_EQ(t.folder.read("THREE.LOG"), "three");
     }
 }
 
@@ -274,7 +309,7 @@ TEST(FailureWhileEnding, theNormalCloseAllReportsItsFirstFailure) {
     t.disk().rules = {fail(Operation::write, 1, DosError::writeProtected)};
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { files::closeAll(t.run, site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 70);
     EXPECT_EQ(t.output(), reportLine("Permission denied", site));
     EXPECT_TRUE(noFileOpen(t.run));
     EXPECT_EQ(t.folder.read("TWO.LOG"), "two");
@@ -284,7 +319,7 @@ TEST(BreakEnding, showsBreakWhereTheOutputStands) {
     StandInRun t;
     files::openForOutput(t.run, 3, "GAMES.LOG");
     files::writeLine(t.run, 3, "kept");
-    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 0);
+    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 130) << "as for the interrupt signal";
     EXPECT_EQ(t.output(), "*Break*");
     EXPECT_EQ(t.keyboard.waits, 0);
     EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n");
@@ -294,18 +329,41 @@ TEST(BreakEnding, showsBreakWhereTheOutputStands) {
 TEST(BreakEnding, waitsForAKeyAtTheConsole) {
     StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
     t.keyboard.typeText("zz");
-    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 0);
+    EXPECT_EQ(endStatusOf([&] { breakEnding(t.run); }), 130);
     EXPECT_EQ(t.testHost.screen.rowText(1).substr(0, 8), "*Break* ");
     EXPECT_EQ(t.testHost.screen.rowText(2).substr(0, 32), "Hit any key to return to system ");
     EXPECT_EQ(t.keyboard.waits, 1);
     EXPECT_TRUE(t.keyboard.keys.empty());
 }
 
+// A signal that comes while the key is awaited after a report ends the wait
+// and gives the status, as it does everywhere else.
+TEST(KeyWait, aSignalDuringTheWaitGivesItsStatus) {
+    struct Case {
+        const char* name;
+        std::function<void(RunContext&)> ending;
+    };
+    const Case cases[] = {
+        {"after a report", [](RunContext& run) { raiseRunError(run, ErrorCode{53}, CallSite::here()); }},
+        {"after the break", [](RunContext& run) { breakEnding(run); }},
+    };
+    for (const Case& c : cases) {
+        StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
+        // The signal comes once the wait has begun, after the type-ahead was thrown away.
+        t.keyboard.beforeEachKey = [&t] {
+            t.testHost.signals.signal = SIGTERM;
+            t.keyboard.keys.push_back({platform::KeyEvent::Kind::signalled, 0});
+        };
+        EXPECT_EQ(endStatusOf([&] { c.ending(t.run); }), 128 + SIGTERM) << c.name;
+        EXPECT_EQ(t.keyboard.waits, 1) << c.name;
+    }
+}
+
 TEST(UnnumberedFailure, reportedWithoutModuleAndWithoutKeyWait) {
     StandInRun t({.inputIsConsole = true, .outputIsConsole = false});
     files::openForOutput(t.run, 3, "GAMES.LOG");
     files::writeLine(t.run, 3, "kept");
-    EXPECT_EQ(endStatusOf([&] { endings::raiseUnnumbered(t.run, endings::Unnumbered::farHeapCorrupt); }), 0);
+    EXPECT_EQ(endStatusOf([&] { endings::raiseUnnumbered(t.run, endings::Unnumbered::farHeapCorrupt); }), 1);
     EXPECT_EQ(t.output(), "\r\nFar heap corrupt\r\n");
     EXPECT_EQ(t.keyboard.waits, 0);
     EXPECT_EQ(t.folder.read("GAMES.LOG"), "kept\r\n");
@@ -407,7 +465,7 @@ TEST(SignalEnding, aSignalDuringAnotherEndingLetsThatEndingFinish) {
     t.testHost.signals.signal = 15;
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { raiseRunError(t.run, ErrorCode{53}, site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 53);
     EXPECT_EQ(t.output(), reportLine("File not found", site));
     EXPECT_EQ(t.folder.read("TWO.LOG"), "two");
     EXPECT_EQ(t.folder.read("THREE.LOG"), std::string(700, '3'));

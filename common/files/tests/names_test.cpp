@@ -97,7 +97,7 @@ TEST_P(NameRules, opensTheFileTheNameStandsFor) {
             files::openForOutput(t.run, 1, c.fileName, site);
     });
     if (c.error) {
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, *c.error);
         EXPECT_EQ(t.output(), reportLine(endings::errorText(ErrorCode{*c.error}), site));
         EXPECT_EQ(t.run.files.open[1], std::nullopt) << "a failed opening leaves the number free";
         return;
@@ -121,6 +121,36 @@ TEST(ResolveFileName, givesTheFullUpperCasePath) {
     EXPECT_EQ(files::resolveFileName(t.run, "games.dir", CallSite::here()), "C:\\WORK\\GAMES.DIR");
     EXPECT_EQ(files::resolveFileName(t.run, "\\raken\\gam.cat", CallSite::here()), "C:\\RAKEN\\GAM.CAT");
     EXPECT_EQ(files::resolveFileName(t.run, "c:/a/b.txt", CallSite::here()), "C:/A/B.TXT");
+}
+
+// The programs' own files are never devices: CON and NUL in any folder, with
+// any extension and in any case; a name the DOS rules refuse names none, so
+// that its opening reports it where it always did.
+TEST(DeviceNames, CONAndNULStandForDevicesWhereverTheyLie) {
+    const struct {
+        const char* name;
+        bool device;
+    } cases[] = {
+        {"CON.CAT", true},         {"con", true},          {"NUL.LOG", true},         {"Nul.Dir", true},
+        {"\\raken\\CON.cat", true}, {"c:\\WORK\\NUL", true}, {"SUB\\con.txt", true},     {"NUL.LONGER", true},
+        {"CONTRIB.DIR", false},    {"CONT.CAT", false},    {"NULL.LOG", false},       {"GAM.CAT", false},
+        {"NUL.A.B", false},        {"Q:NUL", false},       {"CONSOLE12.DIR", false},  {"", false},
+    };
+    StandInRun t;
+    prepare(t);
+    for (const auto& c : cases) EXPECT_EQ(files::namesADevice(t.run, c.name), c.device) << c.name;
+}
+
+TEST(DeviceNames, TheFirstDeviceEndsTheRunWithBadFileNameAndNothingIsCreated) {
+    StandInRun t;
+    const CallSite site = CallSite::here();
+    EXPECT_EQ(endStatusOf([&] { files::refuseDeviceNames(t.run, {"GAMES.DIR", "GAMES.LOG", "GAM.CAT"}, site); }),
+              std::nullopt);
+    EXPECT_EQ(endStatusOf([&] { files::refuseDeviceNames(t.run, {"CONTRIB.DIR", "CONTRIB.LOG", "CON.CAT"}, site); }),
+              64);
+    EXPECT_EQ(t.output(), reportLine("Bad file name", site));
+    EXPECT_EQ(t.diskCalls(platform::testing::FaultyDisk::Operation::create), 0);
+    EXPECT_EQ(t.diskCalls(platform::testing::FaultyDisk::Operation::open), 0);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ enum class Direction { input, output };
 // step's own line.
 void expectEnds(StandInRun& t, int code, const std::function<void(CallSite)>& step) {
     const CallSite site = CallSite::here();
-    EXPECT_EQ(endStatusOf([&] { step(site); }), 0);
+    EXPECT_EQ(endStatusOf([&] { step(site); }), code) << "the exit status is the error number";
     EXPECT_EQ(t.output(), reportLine(endings::errorText(ErrorCode{code}), site));
 }
 

@@ -76,7 +76,7 @@ TEST_P(ReadLineRules, deliversTheLinesAndEndsAfterTheLast) {
 
     const CallSite site = CallSite::here();
     auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 62);
     EXPECT_EQ(t.output(), reportLine("Input past end of file", site));
 }
 
@@ -99,7 +99,7 @@ TEST(ReadLine, nothingBehindCtrlZIsEverDelivered) {
     files::openForInput(t.run, 1, "IN.TXT");
     EXPECT_EQ(files::readLine(t.run, 1, 0), "A");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(files::atEnd(t.run, 1));
-    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 0);
+    EXPECT_EQ(endStatusOf([&] { files::readLine(t.run, 1, 0); }), 62);
     EXPECT_NE(t.output().find("Input past end of file"), std::string::npos);
 }
 
@@ -176,7 +176,7 @@ TEST_P(LineLimit, aLineMayHoldAtMost32767Bytes) {
     } else {
         const CallSite site = CallSite::here();
         auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, 5);
         EXPECT_EQ(t.output(), reportLine("Illegal function call", site));
     }
 }
