@@ -49,14 +49,36 @@ struct DosDirectory {
     DosError error = DosError::none;
 };
 
+// What a host file is beyond a file or a folder: a FIFO, whose opening
+// waits for the other end; a device node or a socket in a folder.
+enum class SpecialFile : std::uint8_t { none, fifo, deviceNode, socket };
+
+// Which host file or folder a path names: equal for two paths that reach the
+// same one (a folder mapped as two drives, a link); zero on a medium without
+// host files (a disc image, memory).
+struct HostIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const HostIdentity&) const = default;
+};
+
 // What a full DOS path names. error is none when it exists: a file, a
-// folder, or a device (NUL, CON) in a folder that exists.
+// folder, or a device (NUL, CON) in a folder that exists. All of it is found
+// without opening the file itself, so a FIFO never makes it wait.
 struct FileStatus {
     DosError error = DosError::none;
     bool isDirectory = false;
     bool isDevice = false;
     std::uint64_t size = 0;
     std::time_t modified = 0;
+    SpecialFile special = SpecialFile::none;
+    // Whether this user may write it: a file's bytes, a folder's entries (a
+    // device takes writes; a disc image never does).
+    bool writable = false;
+    // With error fileNotFound: a link stands at the DOS name itself but leads
+    // out of the drive or loops, so no file can be created there.
+    bool linkLeadsOut = false;
+    HostIdentity identity{};
 };
 
 // The volume of a drive, as DIR heads and totals its listing.

@@ -61,6 +61,13 @@ std::string folderOf(const std::string& relative) {
 // path is only met when a link changed after its folder was read.
 bool leavesTheDrive(int error) { return error == EXDEV || error == ELOOP; }
 
+SpecialFile specialOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return SpecialFile::fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return SpecialFile::deviceNode;
+    if (S_ISSOCK(mode)) return SpecialFile::socket;
+    return SpecialFile::none;
+}
+
 DosError lookupRefusal(int error) { return leavesTheDrive(error) ? DosError::fileNotFound : dosErrorFromErrno(error); }
 
 class FolderDrive : public Drive {
@@ -118,15 +125,25 @@ public:
 
     FileStatus status(const DosParts& path) override {
         HostPath found = find(path);
+        if (found.error == DosError::fileNotFound && !found.path.empty()) {
+            // A link the DOS view leaves out, standing at the very name a new file would get.
+            Beneath there = openBeneath(*root_, found.path, O_PATH);
+            return {.error = found.error, .linkLeadsOut = leavesTheDrive(there.error)};
+        }
         if (found.error != DosError::none) return {.error = found.error};
         Beneath opened = openBeneath(*root_, found.path, O_PATH);
         struct stat status {};
         if (!opened.descriptor.valid()) return {.error = lookupRefusal(opened.error)};
         if (fstat(opened.descriptor.get(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
         bool isDirectory = S_ISDIR(status.st_mode);
+        // A folder is written by making entries in it, which takes leave to pass through it too.
+        int leave = isDirectory ? W_OK | X_OK : W_OK;
         return {.isDirectory = isDirectory,
                 .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
-                .modified = status.st_mtime};
+                .modified = status.st_mtime,
+                .special = specialOf(status.st_mode),
+                .writable = faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0,
+                .identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
     }
 
     std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) override {

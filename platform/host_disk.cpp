@@ -142,7 +142,7 @@ public:
     FileStatus status(std::string_view dosPath) override {
         Located found = locate(dosPath);
         if (found.error != DosError::none) return {.error = found.error};
-        if (found.device != Device::none) return {.isDevice = true};
+        if (found.device != Device::none) return {.isDevice = true, .writable = true};
         return found.drive->status(found.parts);
     }
 

@@ -129,8 +129,8 @@ public:
     FileStatus status(const DosParts& path) override {
         Found found = find(path);
         if (found.error != DosError::none) return {.error = found.error};
-        if (found.entry == nullptr || found.entry->isDirectory) return {.isDirectory = true};
-        return {.size = found.entry->bytes->size()};
+        if (found.entry == nullptr || found.entry->isDirectory) return {.isDirectory = true, .writable = true};
+        return {.size = found.entry->bytes->size(), .writable = true};
     }
 
     std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) override {

@@ -469,6 +469,33 @@ TEST_F(DiskLookup, GivesTheStatusOfWhatAPathNames) {
     EXPECT_EQ(disk->status("C:\\PLAIN").modified, 1000000000);
 }
 
+// What the status tells beyond kind and size, all without opening the file:
+// a FIFO found never waits, leave to write follows the modes (root may write
+// everything), and two paths to one folder share its identity.
+TEST_F(DiskLookup, TellsFifosLeaveToWriteAndWhichHostFileAPathReaches) {
+    ASSERT_EQ(mkfifo(folder.at("games/pipe.cat").c_str(), 0600), 0);
+    FileStatus fifo = disk->status("C:\\GAMES\\PIPE.CAT");
+    EXPECT_EQ(fifo.error, DosError::none);
+    EXPECT_EQ(fifo.special, SpecialFile::fifo);
+    EXPECT_EQ(disk->status("C:\\GAMES\\CHESS.ZIP").special, SpecialFile::none);
+
+    EXPECT_TRUE(disk->status("C:\\GAMES\\CHESS.ZIP").writable);
+    EXPECT_TRUE(disk->status("C:\\GAMES").writable);
+    EXPECT_TRUE(disk->status("C:\\GAMES\\NUL").writable);
+    ASSERT_EQ(chmod(folder.at("games/chess.zip").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.at("Program Files").c_str(), 0555), 0);
+    const bool root = geteuid() == 0;
+    EXPECT_EQ(disk->status("C:\\GAMES\\CHESS.ZIP").writable, root);
+    EXPECT_EQ(disk->status("C:\\PROGRA~1").writable, root);
+    ASSERT_EQ(chmod(folder.at("Program Files").c_str(), 0755), 0);
+
+    drives.roots['G' - 'A'] = folder.at("games");
+    EXPECT_EQ(disk->status("G:\\").identity, disk->status("C:\\GAMES").identity);
+    EXPECT_NE(disk->status("G:\\").identity, HostIdentity{});
+    EXPECT_NE(disk->status("C:\\").identity, disk->status("C:\\GAMES").identity);
+    EXPECT_FALSE(disk->status("C:\\GAMES\\NEW.ZIP").linkLeadsOut);
+}
+
 TEST_F(DiskLookup, ListsAFolderUnderItsDosNamesInDirOrder) {
     folder.makeFolder("games/Sub Folder");
     DosDirectory games = disk->list("C:\\GAMES");

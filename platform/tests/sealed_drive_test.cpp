@@ -109,6 +109,10 @@ TEST_F(SealedDrive, NamesThroughALinkOutsideOrALoopAreNotFound) {
     };
     for (const auto& [dosPath, expected] : cases) EXPECT_EQ(contentsOf(dosPath), expected) << dosPath;
     EXPECT_EQ(disk->status("E:\\OUTL").error, DosError::fileNotFound);
+    // Left out of the drive, a link at the name still stands where a new file would go.
+    // (outl is in small letters: a new OUTL would go beside it.)
+    for (const char* dosPath : {"E:\\OUT.TXT", "E:\\LOOP"}) EXPECT_TRUE(disk->status(dosPath).linkLeadsOut) << dosPath;
+    for (const char* dosPath : {"E:\\OUTL", "E:\\NEW.TXT"}) EXPECT_FALSE(disk->status(dosPath).linkLeadsOut) << dosPath;
     EXPECT_EQ(disk->status("E:\\OUTL\\SECRET.TXT").error, DosError::pathNotFound);
     EXPECT_EQ(disk->status("E:\\LOOP").error, DosError::fileNotFound);
     EXPECT_TRUE(disk->status("E:\\GAMES2").isDirectory);
