@@ -6,6 +6,7 @@
 #include "platform/host_transfer.h"
 
 #include <cerrno>
+#include <limits>
 #include <optional>
 
 #include <sys/stat.h>
@@ -34,6 +35,13 @@ public:
     DosError seekToEnd() override {
         if (isDosDevice_) return DosError::none;
         if (lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
+        return DosError::none;
+    }
+
+    DosError seekTo(std::uint64_t position) override {
+        if (isDosDevice_) return DosError::none;
+        if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return DosError::deviceFailure;
+        if (lseek(descriptor_.get(), static_cast<off_t>(position), SEEK_SET) < 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 

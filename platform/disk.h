@@ -119,6 +119,10 @@ public:
     virtual TransferResult write(int handle, std::span<const std::uint8_t> bytes) = 0;
 
     virtual DosError seekToEnd(int handle) = 0;
+    // Moves the handle's position to a byte offset from the start of the file
+    // (DOS function 42h from the start). A position past the end is allowed:
+    // a read there gives nothing. A device passes it over.
+    virtual DosError seekTo(int handle, std::uint64_t position) = 0;
     virtual DosError close(int handle) = 0;
 
     // Device information: whether the handle is a character device (NUL, CON).

@@ -33,6 +33,8 @@ public:
     // A write of zero bytes cuts the file at its position.
     virtual TransferResult write(std::span<const std::uint8_t> bytes) = 0;
     virtual DosError seekToEnd() = 0;
+    // To a byte offset from the start; past the end, a read gives nothing.
+    virtual DosError seekTo(std::uint64_t position) = 0;
     virtual bool isCharacterDevice() = 0;
     // Closes the file; an error tells of data that may be lost.
     virtual DosError close() = 0;

@@ -104,6 +104,11 @@ public:
         return file == nullptr ? DosError::accessDenied : file->seekToEnd();
     }
 
+    DosError seekTo(int handle, std::uint64_t position) override {
+        OpenFile* file = find(handle);
+        return file == nullptr ? DosError::accessDenied : file->seekTo(position);
+    }
+
     DosError close(int handle) override {
         auto found = handles_.find(handle);
         if (found == handles_.end()) return DosError::accessDenied;

@@ -47,6 +47,12 @@ DosError ListingDisk::seekToEnd(int handle) {
     return DosError::none;
 }
 
+DosError ListingDisk::seekTo(int handle, std::uint64_t position) {
+    if (handle != servedHandle) return inner_.seekTo(handle, position);
+    position_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size()));
+    return DosError::none;
+}
+
 DosError ListingDisk::close(int handle) {
     if (handle != servedHandle) return inner_.close(handle);
     if (!open_) return DosError::accessDenied;

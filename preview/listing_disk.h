@@ -25,6 +25,7 @@ public:
     platform::TransferResult read(int handle, std::span<std::uint8_t> into) override;
     platform::TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
     platform::DosError seekToEnd(int handle) override;
+    platform::DosError seekTo(int handle, std::uint64_t position) override;
     platform::DosError close(int handle) override;
     bool isCharacterDevice(int handle) override { return handle != servedHandle && inner_.isCharacterDevice(handle); }
     void setRawMode(int handle) override {

@@ -31,6 +31,10 @@ public:
         position_ = size_;
         return DosError::none;
     }
+    DosError seekTo(std::uint64_t position) override {
+        position_ = position;
+        return DosError::none;
+    }
     bool isCharacterDevice() override { return false; }
     DosError close() override { return DosError::none; }
 

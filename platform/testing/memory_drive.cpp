@@ -10,6 +10,7 @@
 #include "platform/dos_folders.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::testing {
 namespace {
@@ -51,6 +52,11 @@ public:
 
     DosError seekToEnd() override {
         position_ = bytes_->size();
+        return DosError::none;
+    }
+
+    DosError seekTo(std::uint64_t position) override {
+        position_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, std::numeric_limits<std::size_t>::max()));
         return DosError::none;
     }
 

@@ -137,6 +137,11 @@ DosError FaultyDisk::seekToEnd(int handle) {
     return inner_.seekToEnd(handle);
 }
 
+DosError FaultyDisk::seekTo(int handle, std::uint64_t position) {
+    if (const Rule* rule = ruleFor(Operation::seekTo)) return rule->error;
+    return inner_.seekTo(handle, position);
+}
+
 DosError FaultyDisk::close(int handle) {
     if (const Rule* rule = ruleFor(Operation::close)) {
         inner_.close(handle);

@@ -135,7 +135,7 @@ public:
 // folder operations (list, status, remove, volume) always pass.
 class FaultyDisk : public Disk {
 public:
-    enum class Operation : std::uint8_t { open, create, createNew, read, write, seekToEnd, close };
+    enum class Operation : std::uint8_t { open, create, createNew, read, write, seekToEnd, seekTo, close };
     struct Rule {
         Operation operation;
         int callNumber;  // the Nth call of that operation; 0 for every call
@@ -148,7 +148,7 @@ public:
     // Called inside every call a rule fails, as a signal that interrupts a
     // blocked call arrives while it waits.
     std::function<void()> whileFailing;
-    std::array<int, 7> counts{};
+    std::array<int, 8> counts{};
 
     HandleResult open(std::string_view dosPath, Access access) override;
     HandleResult create(std::string_view dosPath) override;
@@ -156,6 +156,7 @@ public:
     TransferResult read(int handle, std::span<std::uint8_t> into) override;
     TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
     DosError seekToEnd(int handle) override;
+    DosError seekTo(int handle, std::uint64_t position) override;
     DosError close(int handle) override;
     bool isCharacterDevice(int handle) override { return inner_.isCharacterDevice(handle); }
     void setRawMode(int handle) override { inner_.setRawMode(handle); }

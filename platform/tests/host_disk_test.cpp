@@ -140,6 +140,22 @@ TEST_F(HostDisk, RefusesToReadAHandleOpenedForWritingAndToWriteOneOpenedForReadi
     EXPECT_EQ(folder.read("work/games.dir"), "0123456789");
 }
 
+TEST_F(HostDisk, SeeksToAnOffsetToReadFromThere) {
+    HandleResult file = disk->open("C:\\WORK\\GAMES.DIR", Access::read);
+    ASSERT_EQ(file.error, DosError::none);
+    std::uint8_t buffer[3];
+    for (auto [position, expected] : {std::pair{7u, "789"}, {2u, "234"}, {10u, ""}, {1000u, ""}}) {
+        EXPECT_EQ(disk->seekTo(file.handle, position), DosError::none);
+        TransferResult got = disk->read(file.handle, buffer);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got.count), expected) << position;
+    }
+    disk->close(file.handle);
+    EXPECT_EQ(disk->seekTo(file.handle, 0), DosError::accessDenied);
+    HandleResult nul = disk->open("C:\\NUL", Access::read);
+    EXPECT_EQ(disk->seekTo(nul.handle, 5), DosError::none) << "a device passes a seek over";
+    disk->close(nul.handle);
+}
+
 TEST_F(HostDisk, SeeksToTheEndToAppend) {
     HandleResult file = disk->open("C:\\WORK\\GAMES.DIR", Access::write);
     ASSERT_EQ(file.error, DosError::none);

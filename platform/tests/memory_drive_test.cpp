@@ -122,6 +122,11 @@ TEST_F(MemoryDrive, ReadsWritesAndCutsAsAFolderDrive) {
         disk->write(writing.handle, {});
         told.push_back(std::to_string(disk->read(reading.handle, byte).count));
         told.push_back(refusal(disk->seekToEnd(writing.handle)));
+        // A seek moves a reader anywhere, past the end too.
+        for (std::uint64_t position : {1u, 0u, 40u}) {
+            told.push_back(refusal(disk->seekTo(reading.handle, position)));
+            told.push_back(std::to_string(disk->read(reading.handle, byte).count) + std::string(1, char(byte[0])));
+        }
         disk->write(writing.handle, bytesOf("++"));
         disk->close(writing.handle);
         told.push_back(contentsOf(file));

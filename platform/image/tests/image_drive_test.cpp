@@ -115,6 +115,13 @@ TEST(ImageDrive, ListsTheDiscAsDosSeesIt) {
     EXPECT_EQ(readPath(*drive, {"longad~1.zip"}), "long");
     EXPECT_EQ(readPath(*drive, {"MULTI.DAT"}, 1000), std::string(2048, 'm') + std::string(10, 'n'));
     EXPECT_EQ(readPath(*drive, {"GAMES", "CHESS.ZIP"}), "chess");
+    // A seek lands anywhere in a file of several extents; past its end, nothing is read.
+    FileOpening seeking = drive->open({"MULTI.DAT"}, Access::read);
+    ASSERT_EQ(seeking.error, DosError::none);
+    for (auto [position, expected] : {std::pair{2046u, "mmnnnnnnnnnn"}, {2050u, "nnnnnnnn"}, {2058u, ""}, {9000u, ""}}) {
+        EXPECT_EQ(seeking.file->seekTo(position), DosError::none);
+        EXPECT_EQ(readAll(*seeking.file, 5), expected) << position;
+    }
     EXPECT_EQ(drive->open({"HIDDEN.TXT"}, Access::read).error, DosError::fileNotFound);
     EXPECT_EQ(drive->open({"LONGADVENTURE.ZIP"}, Access::read).error, DosError::fileNotFound);
     EXPECT_EQ(drive->open({"GAMES"}, Access::read).error, DosError::accessDenied);
