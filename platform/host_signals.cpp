@@ -1,9 +1,13 @@
 // The signals on the host. The handlers only note what arrived and write a
 // byte to a self-pipe, whose read end wakes a key wait; the run looks at the
 // notes at its safe points.
-// - Ending signals (hang-up, termination, quit, interrupt): the first one's
-//   number. Their handlers do not restart an interrupted call, so that an
-//   opening or a read that blocks (a FIFO) returns and the run can end.
+// - Ending signals: every signal whose default action ends the process
+//   (hang-up, termination, quit, interrupt, USR1, USR2, ALRM, VTALRM, PROF,
+//   IO, PWR, XCPU, STKFLT and the real-time signals), the first one's number,
+//   so that none of them tears a record or leaves the terminal raw. Their
+//   handlers do not restart an interrupted call, so that an opening or a read
+//   that blocks (a FIFO) returns and the run can end. The signals of a crash
+//   are the terminal's business (terminal_rescue.h).
 // - Job control (stop asked, continued): flags. Their handlers restart the
 //   interrupted call, so that a stop never turns into a failed operation.
 // - A closed pipe on standard output is no signal but a failed write, and a
@@ -15,6 +19,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,7 +43,15 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
               std::atomic<unsigned>::is_always_lock_free);
 SignalNotes notes;
 
-constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int fixedEndingSignals[] = {
+    SIGHUP, SIGTERM, SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU,
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+};
 constexpr int jobControlSignals[] = {SIGTSTP, SIGCONT};
 constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
@@ -88,17 +102,16 @@ public:
         notes.continued = false;
         wakesTaken_ = notes.wakes.load();
         notes.wakeWriteEnd = pipe_[1];
-        std::size_t at = 0;
         const struct sigaction ending = handlerAction(noteEndingSignal, 0);
-        for (int signal : endingSignals) install(at++, signal, ending);
+        for (int signal : endingSignals()) install(signal, ending);
         const struct sigaction jobControl = handlerAction(noteJobControl, SA_RESTART);
-        for (int signal : jobControlSignals) install(at++, signal, jobControl);
+        for (int signal : jobControlSignals) install(signal, jobControl);
         const struct sigaction ignore = handlerAction(SIG_IGN, 0);
-        for (int signal : ignoredSignals) install(at++, signal, ignore);
+        for (int signal : ignoredSignals) install(signal, ignore);
     }
 
     ~HostSignals() override {
-        for (std::size_t at = 0; at < std::size(previous_); ++at) sigaction(signals_[at], &previous_[at], nullptr);
+        for (const auto& [signal, previous] : previous_) sigaction(signal, &previous, nullptr);
         notes.wakeWriteEnd = -1;
         if (pipe_[0] >= 0) {
             ::close(pipe_[0]);
@@ -146,17 +159,22 @@ public:
     }
 
 private:
-    void install(std::size_t at, int signal, const struct sigaction& action) {
-        signals_[at] = signal;
-        sigaction(signal, &action, &previous_[at]);
+    // The fixed ones and every real-time signal; the system's C library keeps
+    // the few below SIGRTMIN for itself, so its range is asked at run time.
+    static std::vector<int> endingSignals() {
+        std::vector<int> signals(std::begin(fixedEndingSignals), std::end(fixedEndingSignals));
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+        return signals;
     }
 
-    static constexpr std::size_t handledCount =
-        std::size(endingSignals) + std::size(jobControlSignals) + std::size(ignoredSignals);
+    void install(int signal, const struct sigaction& action) {
+        struct sigaction previous {};
+        if (sigaction(signal, &action, &previous) == 0) previous_.emplace_back(signal, previous);
+    }
+
     int pipe_[2] = {-1, -1};
     unsigned wakesTaken_ = 0;
-    int signals_[handledCount]{};
-    struct sigaction previous_[handledCount] {};
+    std::vector<std::pair<int, struct sigaction>> previous_;
 };
 
 }  // namespace

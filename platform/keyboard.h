@@ -12,7 +12,7 @@ struct KeyEvent {
         character,   // code is the byte the key delivers (1..255)
         extended,    // code is the PC extended code
         endOfInput,  // a redirected standard input has no byte left
-        signalled,   // a hang-up or termination signal arrived while waiting
+        signalled,   // an ending signal arrived while waiting
     };
     Kind kind = Kind::character;
     std::uint8_t code = 0;

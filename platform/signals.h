@@ -1,6 +1,8 @@
 #pragma once
-// The host signals a run answers. Ending signals (hang-up, termination, quit,
-// and the interrupt while the terminal is not in raw mode) end the run; job
+// The host signals a run answers. Ending signals (every signal whose default
+// action ends a process: hang-up, termination, quit, USR1, ALRM, the
+// real-time signals and the rest, and the interrupt while the terminal is not
+// in raw mode) end the run; job
 // control (a stop asked for, a continue) hands the terminal back and takes it
 // over again. The handlers only note the signal; the run looks at the notes at
 // its safe points (file operations, key waits, after a child).

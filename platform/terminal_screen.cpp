@@ -1,6 +1,7 @@
 #include "platform/terminal_screen.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_rescue.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,26 @@ constexpr std::string_view underlineCursor = "\x1b[3 q";
 constexpr std::string_view blockCursor = "\x1b[1 q";
 constexpr std::string_view defaultCursor = "\x1b[0 q";
 constexpr std::string_view bell = "\a";
+constexpr std::string_view saveCursor = "\x1b" "7";
+constexpr std::string_view restoreCursor = "\x1b" "8";
 }  // namespace sequence
+
+// What a crash writes to give the terminal back, with no screen to ask: the
+// user's modes, the cursor shown in its default shape and a fresh line for
+// the shell's message. Resetting the region moves the cursor home, so it is
+// saved around that.
+std::string crashRescueBytes() {
+    std::string bytes;
+    bytes += sequence::saveCursor;
+    bytes += sequence::wholeScreenRegion;
+    bytes += sequence::restoreCursor;
+    bytes += sequence::autowrapOn;
+    bytes += sequence::restoreMetaMode;
+    bytes += sequence::defaultCursor;
+    bytes += sequence::showCursor;
+    bytes += "\r\n";
+    return bytes;
+}
 
 class TerminalScreen : public Screen {
 public:
@@ -140,6 +160,7 @@ public:
         const bool saveMeta = steppedAside_;
         steppedAside_ = false;
         enterProgramMode(*control_);
+        armRescue();
         size_ = terminalSize(*control_);
         appendProgramModes(saveMeta);
         // Hidden while every row is drawn, then shown as the program had it.
@@ -168,6 +189,11 @@ public:
     }
 
 private:
+    // From here until the terminal is given back, a crash gives it back too.
+    void armRescue() {
+        if (control_->userSettingsSaved) rescue_.arm(control_->descriptor, control_->userSettings, crashRescueBytes());
+    }
+
     // Raw mode, the cursor report, then the program's modes; the cursor stays
     // where it stood, hidden.
     CellPosition takeOver(CellPosition fallback) {
@@ -181,6 +207,7 @@ private:
         cursorShown_ = false;
         cursorWanted_ = false;
         moveTo(visible(at));
+        armRescue();
         flush();
         owning_ = true;
         return at;
@@ -204,6 +231,7 @@ private:
 
     // The terminal as the user had it, apart from the cursor.
     void giveBack() {
+        rescue_.disarm();
         output_ += sequence::wholeScreenRegion;
         output_ += sequence::autowrapOn;
         output_ += sequence::restoreMetaMode;
@@ -277,6 +305,7 @@ private:
     }
 
     std::shared_ptr<TerminalControl> control_;
+    CrashRescue rescue_;
     std::string output_;
     TerminalSize size_;
     ScreenGrid cells_ = blankGrid();

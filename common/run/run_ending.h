@@ -16,7 +16,7 @@ struct RunContext;
 enum class EndingKind : std::uint8_t {
     failure,   // an operation failed: a numbered report line
     breakKey,  // Ctrl-C or Ctrl-Break while an answer was typed
-    signal,    // a hang-up, termination or quit signal
+    signal,    // an ending signal: hang-up, termination, quit, USR1, ALRM, ...
 };
 
 struct Ending {

@@ -1,4 +1,5 @@
-// The signals and standard output on the real host: an ending signal is noted
+// The signals and standard output on the real host: an ending signal (every
+// signal whose default action ends a process) is noted
 // and wakes the self-pipe, the first one counts, job control is noted apart
 // and taken with the wake, SIGPIPE and SIGXFSZ are ignored, the previous
 // dispositions come back; standard output gathers until a flush or a few KiB
@@ -31,8 +32,10 @@ void (*handlerOf(int signal))(int) {
     return current.sa_handler;
 }
 
+// Every signal whose default action ends the process is an ending signal.
 TEST(HostSignals, NoteTheFirstEndingSignalAndWakeTheDescriptor) {
-    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                       SIGXCPU, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) {
         std::unique_ptr<Signals> signals = makeHostSignals();
         EXPECT_EQ(signals->pending(), 0);
         ASSERT_GE(signals->wakeDescriptor(), 0);
@@ -53,8 +56,9 @@ TEST(HostSignals, EndingHandlersInterruptCallsAndJobControlHandlersRestartThem) 
         int signal;
         bool restarts;
     };
-    const Case cases[] = {{SIGHUP, false},  {SIGTERM, false}, {SIGINT, false},
-                          {SIGQUIT, false}, {SIGTSTP, true},  {SIGCONT, true}};
+    const Case cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, false},   {SIGQUIT, false},
+                          {SIGUSR1, false}, {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true},
+                          {SIGCONT, true}};
     std::unique_ptr<Signals> signals = makeHostSignals();
     for (const Case& c : cases) {
         struct sigaction current {};

@@ -1,6 +1,8 @@
 // Both programs under signals on a pseudo-terminal, read back through a
-// terminal emulator: every ending signal at a question, during the listing
-// command and during the pass gives the terminal back as it was made; a stop
+// terminal emulator: every ending signal (hang-up, termination, quit and
+// every other whose default action ends a process) at a question, during the
+// listing command and during the pass gives the terminal back as it was made,
+// with whole records; a crash signal gives it back and ends by its signal; a stop
 // gives it back and a continue takes it over and redraws the screen, the run
 // then finished by typing; a file-size limit is a full disk; a catalog that
 // is a FIFO nobody writes never keeps a run from ending; keys typed before
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <termios.h>
@@ -113,6 +116,32 @@ protected:
         });
     }
 
+    // raken25 held in its pass by construction: its catalog \raken\GAM.cat is
+    // a FIFO. The test feeds it the line of the first ZIP entry, BRIDGE.ZIP,
+    // and waits until the lookup has read it, so that the run is past that
+    // opening; the lookup of the next entry, CHESS.ZIP, then blocks opening
+    // the FIFO again, with one whole record written.
+    bool holdTheZipPass(PtyRun& run) {
+        work.makeFolder("raken");
+        const std::string fifo = work.at("raken/GAM.cat");
+        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
+        answerQuestions(run, zipQuestions, {"E", "GAMES", "kw", "me", "lib"});
+        int writer = -1;
+        if (!run.waitFor([&](PtyRun&) {
+                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return writer >= 0;
+            }))
+            return false;
+        const std::string line = "BRIDGE.ZIP             01-02-95  Contract bridge\r\n";
+        const bool written = write(writer, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        const bool drained = written && run.waitFor([writer](PtyRun&) {
+            int unread = -1;
+            return ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
+        });
+        close(writer);
+        return drained && run.waitFor([](PtyRun& r) { return blockedInAnOpening(r.pid()); });
+    }
+
     // A disc folder BIG of 400 ZIP files and raken25's catalog of them behind
     // 4000 lines that match nothing, so that the pass takes a while.
     void makeBigDisc() {
@@ -190,17 +219,52 @@ protected:
 enum class Place { question, listingCommand, pass };
 
 struct EndingCase {
-    const char* name;
+    std::string name;
     int signal;
     Place place;
 };
+
+// Every signal whose default action ends a process, the real-time range at
+// its ends and in its middle; each ends the run as a termination does.
+std::vector<EndingCase> endingCases() {
+    const std::pair<const char*, int> signals[] = {
+        {"hangUp", SIGHUP},
+        {"termination", SIGTERM},
+        {"quit", SIGQUIT},
+        {"user1", SIGUSR1},
+        {"user2", SIGUSR2},
+        {"alarm", SIGALRM},
+        {"virtualAlarm", SIGVTALRM},
+        {"profiling", SIGPROF},
+        {"io", SIGIO},
+        {"power", SIGPWR},
+        {"cpuLimit", SIGXCPU},
+        {"stackFault", SIGSTKFLT},
+        {"realTimeFirst", SIGRTMIN},
+        {"realTimeMiddle", (SIGRTMIN + SIGRTMAX) / 2},
+        {"realTimeLast", SIGRTMAX},
+    };
+    const std::pair<const char*, Place> places[] = {
+        {"AtAQuestion", Place::question},
+        {"DuringTheListingCommand", Place::listingCommand},
+        {"DuringThePass", Place::pass},
+    };
+    std::vector<EndingCase> cases;
+    for (const auto& [placeName, place] : places) {
+        for (const auto& [signalName, number] : signals) {
+            // A quit during the listing command is ignored, as the break key is (below).
+            if (number == SIGQUIT && place == Place::listingCommand) continue;
+            cases.push_back({std::string(signalName) + placeName, number, place});
+        }
+    }
+    return cases;
+}
 
 class EndingSignal : public SignalsOnTerminal, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
     const EndingCase& c = GetParam();
     if (c.place == Place::listingCommand) blockTheListing();
-    if (c.place == Place::pass) makeBigDisc();
     PtyRun run(options(c.place == Place::pass ? "raken25" : "raken10"));
     pid_t interpreter = -1;
     switch (c.place) {
@@ -213,10 +277,7 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         ASSERT_TRUE(answerUntilTheInterpreterBlocks(run)) << "the interpreter never blocked on the listing";
         interpreter = firstChildOf(run.pid());
         break;
-    case Place::pass:
-        answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
-        ASSERT_TRUE(run.waitFor([this](PtyRun&) { return someRecordsWritten("BIG.LOG"); }));
-        break;
+    case Place::pass: ASSERT_TRUE(holdTheZipPass(run)) << "the pass was never held\n" << run.screenText(); break;
     }
     ASSERT_EQ(kill(run.pid(), c.signal), 0);
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
@@ -229,22 +290,41 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         EXPECT_NE(kill(interpreter, 0), 0) << "the interpreter was ended too, not left blocked";
     }
     if (c.place == Place::pass) {
-        const std::string script = work.read("BIG.LOG");
-        EXPECT_TRUE(script.ends_with("KEYWORD=CDROM\r\n")) << "whole records only";
+        EXPECT_EQ(work.read("GAMES.LOG"),
+                  "LOGIN lib\\BRIDGE.ZIP\r\nSHORT=CONTRACT BRIDGE\r\nLONG=01-02-95  CONTRACT BRIDGE\r\n"
+                  "STATUS=A\r\nFROM=me\r\nKEYWORD=kw\r\nKEYWORD=CDROM\r\n")
+            << "the record written before the signal, whole";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEveryPlace, EndingSignal,
-                         ::testing::Values(EndingCase{"hangUpAtAQuestion", SIGHUP, Place::question},
-                                           EndingCase{"terminationAtAQuestion", SIGTERM, Place::question},
-                                           EndingCase{"quitAtAQuestion", SIGQUIT, Place::question},
-                                           EndingCase{"hangUpDuringTheListingCommand", SIGHUP, Place::listingCommand},
-                                           EndingCase{"terminationDuringTheListingCommand", SIGTERM,
-                                                      Place::listingCommand},
-                                           EndingCase{"hangUpDuringThePass", SIGHUP, Place::pass},
-                                           EndingCase{"terminationDuringThePass", SIGTERM, Place::pass},
-                                           EndingCase{"quitDuringThePass", SIGQUIT, Place::pass}),
-                         [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtEveryPlace, EndingSignal, ::testing::ValuesIn(endingCases()),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+// A crash signal gives the terminal back and then takes its default action:
+// the process ends by that signal (core dumps are off in the harness). Where
+// the sanitizers own a fault signal, their report takes that action's place.
+TEST_F(SignalsOnTerminal, ACrashSignalGivesTheTerminalBackAndEndsByItself) {
+    std::vector<std::pair<const char*, int>> crashes = {
+        {"illegal instruction", SIGILL}, {"abort", SIGABRT}, {"trap", SIGTRAP}, {"bad system call", SIGSYS}};
+    if (!RAKEN_SANITIZED) {
+        crashes.insert(crashes.end(), {{"segmentation fault", SIGSEGV}, {"bus error", SIGBUS},
+                                       {"floating point exception", SIGFPE}});
+    }
+    for (const auto& [name, number] : crashes) {
+        PtyRun run(options("raken10"));
+        ASSERT_TRUE(run.waitForText("(no colon): ?")) << name;
+        run.send("ab");
+        ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; })) << name;
+        expectTakenOver(run, name);
+        ASSERT_EQ(kill(run.pid(), number), 0);
+        ASSERT_TRUE(run.waitForExit()) << name << "\n" << run.screenText();
+        EXPECT_FALSE(run.exitStatus().exited) << name;
+        EXPECT_EQ(run.exitStatus().signal, number) << name;
+        expectGivenBack(run, name);
+        EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab") << "the screen is kept";
+        EXPECT_FALSE(work.exists("core")) << name;
+    }
+}
 
 TEST_F(SignalsOnTerminal, QuitDuringTheListingCommandIsIgnoredAsTheBreakKeyIs) {
     blockTheListing();
