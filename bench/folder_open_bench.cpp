@@ -4,7 +4,7 @@
 // open of a run reads and sorts the whole folder; a repeated one takes the
 // folder's kept view after one fstat of the folder.
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 #include "tests/support/temp_folder.h"
 
 #include <benchmark/benchmark.h>

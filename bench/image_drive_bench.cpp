@@ -6,8 +6,8 @@
 // made once with xorriso or genisoimage; without either the benchmarks skip.
 
 #include "bench/big_folder.h"
-#include "platform/dos_folders.h"
-#include "platform/image/image_drive.h"
+#include "platform/disk/host_folders.h"
+#include "platform/disk/image_drive.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 

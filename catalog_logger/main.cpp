@@ -7,7 +7,7 @@
 #include "common/endings/fatal.h"
 #include "common/endings/start_checks.h"
 #include "common/run/run_context.h"
-#include "platform/host_platform.h"
+#include "platform/start/host_platform.h"
 
 #include <optional>
 

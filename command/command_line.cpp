@@ -1,6 +1,6 @@
 #include "command/command_line.h"
 
-#include "platform/dos_characters.h"
+#include "platform/dos/dos_characters.h"
 
 namespace command {
 

@@ -9,9 +9,8 @@
 #include "command/interpreter.h"
 #include "command/messages.h"
 #include "command/session.h"
-#include "platform/host_services.h"
-#include "platform/host_start.h"
-#include "platform/local_time.h"
+#include "platform/start/host_services.h"
+#include "platform/start/host_start.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // refusal of the DOS services turns into one of them. Texts that name a drive
 // ("Not ready reading drive E") get the letter put at their end.
 
-#include "platform/dos_error.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <cstdint>
 #include <string>

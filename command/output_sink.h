@@ -4,9 +4,9 @@
 // lines costs a handful of writes. A sink on neither (nothing redirected
 // there) discards.
 
-#include "platform/disk.h"
-#include "platform/dos_error.h"
-#include "platform/standard_stream.h"
+#include "platform/interfaces/disk.h"
+#include "platform/interfaces/dos_error.h"
+#include "platform/interfaces/standard_stream.h"
 
 #include <cstddef>
 #include <string>

@@ -6,10 +6,10 @@
 
 #include "command/messages.h"
 #include "command/output_sink.h"
-#include "platform/disk.h"
-#include "platform/dos_names.h"
-#include "platform/local_time.h"
-#include "platform/standard_stream.h"
+#include "platform/dos/dos_names.h"
+#include "platform/interfaces/disk.h"
+#include "platform/interfaces/local_time.h"
+#include "platform/interfaces/standard_stream.h"
 
 #include <string_view>
 

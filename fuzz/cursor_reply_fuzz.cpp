@@ -5,7 +5,7 @@
 // carriage return and nothing else changed.
 
 #include "fuzz/fuzz_check.h"
-#include "platform/terminal_control.h"
+#include "platform/terminal/terminal_control.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
-#include "platform/dos_folders.h"
+#include "platform/dos/dos_aliases.h"
 #include "platform/image/disc.h"
 #include "platform/image/dos_disc.h"
 

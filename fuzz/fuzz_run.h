@@ -8,8 +8,8 @@
 // process.
 
 #include "fuzz/fuzz_check.h"
-#include "platform/host_descriptor.h"
-#include "platform/host_transfer.h"
+#include "platform/host/host_descriptor.h"
+#include "platform/host/host_transfer.h"
 #include "platform/testing/memory_drive.h"
 #include "tests/support/stand_in_run.h"
 #include "tests/support/temp_folder.h"

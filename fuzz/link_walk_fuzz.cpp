@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
-#include "platform/sealed_root.h"
+#include "platform/disk/sealed_root.h"
 
 #include <cerrno>
 #include <climits>

@@ -7,9 +7,10 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
-#include "platform/dos_characters.h"
-#include "platform/dos_folders.h"
-#include "platform/dos_names.h"
+#include "platform/disk/drive_map.h"
+#include "platform/disk/host_folders.h"
+#include "platform/dos/dos_characters.h"
+#include "platform/dos/dos_names.h"
 
 #include <climits>
 #include <cstdlib>

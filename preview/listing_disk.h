@@ -5,7 +5,7 @@
 // reading, byte for byte as a run reads the file it would have made, and no
 // file is written.
 
-#include "platform/disk.h"
+#include "platform/interfaces/disk.h"
 
 #include <string>
 

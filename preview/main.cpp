@@ -5,7 +5,7 @@
 
 #include "about/about.h"
 #include "common/run/run_context.h"
-#include "platform/host_platform.h"
+#include "platform/start/host_platform.h"
 #include "preview/listing_disk.h"
 #include "preview/preview_options.h"
 #include "preview/preview_run.h"

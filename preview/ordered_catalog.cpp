@@ -2,7 +2,7 @@
 
 #include "common/files/files.h"
 #include "common/run/run_context.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 #include "preview/preview_inputs.h"
 #include "preview/run_stop.h"
 

@@ -6,7 +6,7 @@
 #include "common/endings/start_checks.h"
 #include "common/files/files.h"
 #include "common/run/run_context.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 #include "preview/run_stop.h"
 #include "zip_logger/zip_run_names.h"
 

@@ -1,6 +1,6 @@
 #include "preview/report_format.h"
 
-#include "platform/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace raken::preview {
 

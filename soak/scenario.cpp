@@ -6,7 +6,7 @@
 
 #include "soak/scenario.h"
 
-#include "platform/dos_names.h"
+#include "platform/disk/host_folders.h"
 #include "soak/text_model.h"
 
 #include <algorithm>

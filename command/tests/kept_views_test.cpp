@@ -4,8 +4,8 @@
 // aliases renumbered included.
 
 #include "command/tests/run_command_com.h"
-#include "platform/folder_views.h"
-#include "platform/host_services.h"
+#include "platform/disk/folder_views.h"
+#include "platform/start/host_services.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "common/console/console.h"
 #include "common/run/run_context.h"
 #include "common/run/run_ending.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // end of the answer costs one cell.
 
 #include "common/console/dialogue.h"
-#include "platform/screen.h"
+#include "platform/interfaces/screen.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 // screen is brought up to date from the record afterwards.
 
 #include "common/console/dialogue.h"
-#include "platform/keyboard.h"
+#include "platform/interfaces/keyboard.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // "Redo from start" for a malformed line.
 
 #include "common/run/call_site.h"
-#include "platform/keyboard.h"
+#include "platform/interfaces/keyboard.h"
 
 #include <array>
 #include <cstdint>

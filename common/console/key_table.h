@@ -3,7 +3,7 @@
 // extended code) does what, and whether it switches insert mode off before it
 // acts. A key the table does not name is ignored without a sound.
 
-#include "platform/keyboard.h"
+#include "platform/interfaces/keyboard.h"
 
 #include <cstdint>
 #include <span>

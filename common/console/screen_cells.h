@@ -5,7 +5,7 @@
 // from 1; rows 1-24 are the text window, row 25 the key-label row.
 
 #include "common/run/console_state.h"
-#include "platform/screen.h"
+#include "platform/interfaces/screen.h"
 
 #include <array>
 #include <cstdint>

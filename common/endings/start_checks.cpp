@@ -6,7 +6,7 @@
 #include "common/endings/ending.h"
 #include "common/endings/fatal.h"
 #include "common/run/run_context.h"
-#include "platform/environment.h"
+#include "platform/interfaces/environment.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // on ends silently or with its unnumbered failure; a NO87 entry only shows its
 // text.
 
-#include "platform/environment.h"
+#include "platform/interfaces/environment.h"
 
 namespace raken {
 struct RunContext;

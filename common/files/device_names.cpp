@@ -8,7 +8,7 @@
 #include "common/files/files.h"
 #include "common/run/run_context.h"
 #include "common/run/run_ending.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 
 namespace raken::files {
 

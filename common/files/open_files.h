@@ -5,7 +5,7 @@
 
 #include "common/run/call_site.h"
 #include "common/run/file_table.h"
-#include "platform/dos_error.h"
+#include "platform/interfaces/dos_error.h"
 
 namespace raken {
 struct RunContext;

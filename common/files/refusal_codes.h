@@ -5,8 +5,8 @@
 // creating for writing, a read or a write.
 
 #include "common/run/error_code.h"
-#include "platform/dos_error.h"
-#include "platform/environment.h"
+#include "platform/interfaces/dos_error.h"
+#include "platform/interfaces/environment.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "common/run/bytes.h"
 
-#include "platform/dos_characters.h"
+#include "platform/dos/dos_characters.h"
 
 namespace raken {
 

@@ -7,7 +7,7 @@
 #include "common/run/console_state.h"
 #include "common/run/file_table.h"
 #include "common/run/run_ending.h"
-#include "platform/host.h"
+#include "platform/interfaces/host.h"
 
 #include <string>
 

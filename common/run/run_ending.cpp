@@ -1,7 +1,7 @@
 #include "common/run/run_ending.h"
 
 #include "common/run/run_context.h"
-#include "platform/job_control.h"
+#include "platform/interfaces/job_control.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t callbackBlock = 64 * 1024;
 
 struct Stream {
-    const ArchiveLibrary& library;
+    const libarchive::ArchiveLibrary& library;
     const SectorReader& reader;
     std::uint64_t end = 0;
     std::uint64_t position = 0;
@@ -54,15 +54,15 @@ la_int64_t skipBytes(struct archive*, void* data, la_int64_t request) {
 
 using ArchivePointer = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
-std::string failureOf(const ArchiveLibrary& library, struct archive* archive, const char* otherwise) {
+std::string failureOf(const libarchive::ArchiveLibrary& library, struct archive* archive, const char* otherwise) {
     const char* why = library.errorString(archive);
     return why ? why : otherwise;
 }
 
 }  // namespace
 
-ArchiveListing listWithArchive(const ArchiveLibrary& library, const SectorReader& reader, std::uint64_t readBudget,
-                               std::size_t maxEntries) {
+ArchiveListing listWithArchive(const libarchive::ArchiveLibrary& library, const SectorReader& reader,
+                               std::uint64_t readBudget, std::size_t maxEntries) {
     ArchiveListing listing;
     if (!library.loaded()) {
         listing.failure = library.failure();

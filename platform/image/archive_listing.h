@@ -4,9 +4,9 @@
 // an ISO and a BIN alike. Only the ISO 9660 names are asked for: Joliet and
 // Rock Ridge are switched off.
 
-#include "platform/image/archive_library.h"
 #include "platform/image/record_tree.h"
 #include "platform/image/sector_reader.h"
+#include "platform/libarchive/archive_library.h"
 
 #include <cstdint>
 #include <map>
@@ -31,8 +31,8 @@ struct ArchiveListing {
 // Lists the tree with libarchive. It reads at most readBudget bytes (skipping
 // over file data costs nothing) and lists at most maxEntries entries; past
 // either, or when the library could not be loaded, the listing is incomplete.
-ArchiveListing listWithArchive(const ArchiveLibrary& library, const SectorReader& reader, std::uint64_t readBudget,
-                               std::size_t maxEntries);
+ArchiveListing listWithArchive(const libarchive::ArchiveLibrary& library, const SectorReader& reader,
+                               std::uint64_t readBudget, std::size_t maxEntries);
 
 // The path libarchive gives the entry of a recorded identifier in a folder:
 // ";1" and then a trailing point removed, other versions kept ("A.TXT;2").

@@ -4,8 +4,8 @@
 // track's start there; any other file is an image itself, its layout found
 // from byte 0 (an ISO, or a BIN named directly).
 
-#include "platform/dos_error.h"
 #include "platform/image/sector_reader.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <string>
 

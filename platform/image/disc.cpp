@@ -37,7 +37,7 @@ OpenedDisc openDisc(const std::string& hostPath, const ReadLimits& limits) {
     RecordTree records = readRecordTree(track.reader, found.volume, limits);
     if (!records.damaged) {
         // Loaded here, at the first disc a process opens, not at its start.
-        ArchiveLibrary library;
+        libarchive::ArchiveLibrary library;
         ArchiveListing listing =
             listWithArchive(library, track.reader, records.directoryBytes + archiveReadSlack, limits.maxRecords);
         applyArchiveListing(records, listing);

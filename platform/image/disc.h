@@ -3,9 +3,9 @@
 // the tree read from it once at opening. Nothing on the disc is read again
 // to list a folder or look up a name; only file data is read later, in place.
 
-#include "platform/disk.h"
 #include "platform/image/disc_tree.h"
 #include "platform/image/sector_reader.h"
+#include "platform/interfaces/disk.h"
 
 #include <cstdint>
 #include <span>

@@ -5,7 +5,7 @@
 // that cannot be read stay in the tree, marked with the refusal a listing of
 // them or a lookup through them gets.
 
-#include "platform/dos_error.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <cstdint>
 #include <string>

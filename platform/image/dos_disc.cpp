@@ -6,8 +6,8 @@
 
 #include "platform/image/dos_disc.h"
 
-#include "platform/dos_characters.h"
-#include "platform/dos_folders.h"
+#include "platform/dos/dos_aliases.h"
+#include "platform/dos/dos_characters.h"
 
 namespace platform::image {
 namespace {

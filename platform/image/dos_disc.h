@@ -4,7 +4,6 @@
 // A DOS path is then found by one table lookup per part, never by reading the
 // disc again.
 
-#include "platform/dos_names.h"
 #include "platform/image/disc.h"
 
 #include <memory>

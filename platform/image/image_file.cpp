@@ -6,7 +6,8 @@
 
 #include "platform/image/image_file.h"
 
-#include "platform/host_transfer.h"
+#include "platform/host/host_errors.h"
+#include "platform/host/host_transfer.h"
 
 #include <cerrno>
 

@@ -4,7 +4,7 @@
 // outside the image file is ever asked of the host; host errors become DOS
 // refusals through the platform's one errno table.
 
-#include "platform/dos_error.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 // at byte 16 (mode 1) or 24 (mode 2 form 1). The layout is found from the
 // volume descriptor "CD001" at logical sector 16, by content alone.
 
-#include "platform/dos_error.h"
 #include "platform/image/image_file.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <cstdint>
 #include <memory>

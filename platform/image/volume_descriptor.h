@@ -3,9 +3,9 @@
 // shows for it, and the root directory's record. It is found in the
 // descriptor set that begins at logical sector 16, read directly.
 
-#include "platform/dos_error.h"
 #include "platform/image/directory_record.h"
 #include "platform/image/sector_reader.h"
+#include "platform/interfaces/dos_error.h"
 
 #include <cstdint>
 #include <span>

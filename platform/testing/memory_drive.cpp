@@ -6,8 +6,8 @@
 
 #include "platform/testing/memory_drive.h"
 
-#include "platform/dos_characters.h"
-#include "platform/dos_folders.h"
+#include "platform/dos/dos_aliases.h"
+#include "platform/dos/dos_characters.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 // host names of another letter case; within that, it answers as a folder
 // drive does. Times are 0, and nothing on it can be started as a program.
 
-#include "platform/drive.h"
+#include "platform/disk/drive.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/testing/stand_ins.h"
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 
 namespace platform::testing {
 

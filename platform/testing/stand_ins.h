@@ -5,9 +5,8 @@
 // folder, or for the fuzz targets, which run a program per input, a drive in
 // memory (memory_drive.h).
 
-#include "platform/dos_names.h"
-#include "platform/host.h"
-#include "platform/host_disk.h"
+#include "platform/disk/host_disk.h"
+#include "platform/interfaces/host.h"
 #include "platform/testing/memory_drive.h"
 
 #include <array>

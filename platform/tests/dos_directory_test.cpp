@@ -1,7 +1,8 @@
 // Host folders as DOS sees them, on real temporary folders: the 8.3 forms of
 // host names, the aliases of names that have none, and the order of DIR.
 
-#include "platform/dos_folders.h"
+#include "platform/disk/host_folders.h"
+#include "platform/dos/dos_aliases.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

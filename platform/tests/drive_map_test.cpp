@@ -2,7 +2,7 @@
 // current drive the longest match by whole path components, the current
 // directory in DOS form with aliases, and a start folder that no drive holds.
 
-#include "platform/dos_names.h"
+#include "platform/disk/drive_map.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

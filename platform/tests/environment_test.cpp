@@ -1,6 +1,6 @@
 // The environment block of a run and the system version read from it.
 
-#include "platform/environment.h"
+#include "platform/interfaces/environment.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // that stay in their folder. What a DOS path finds is checked through the
 // disk (host_disk_test.cpp).
 
-#include "platform/dos_folders.h"
+#include "platform/disk/host_folders.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

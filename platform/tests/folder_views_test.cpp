@@ -6,8 +6,8 @@
 // taken from a kept view; and the rule that tells when a folder's times can
 // be trusted, over the granularities file systems stamp them in.
 
-#include "platform/folder_views.h"
-#include "platform/host_services.h"
+#include "platform/disk/folder_views.h"
+#include "platform/start/host_services.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // cutting by a zero-byte write, handles, current folders, and the listing,
 // status, removal and volume that DIR and DEL ask for.
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
 

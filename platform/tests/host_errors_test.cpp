@@ -1,7 +1,7 @@
 // The errno table: the distinctions DOS makes stay apart, and the refusals of
 // creating and of starting a child get their own meaning where they differ.
 
-#include "platform/host_errors.h"
+#include "platform/host/host_errors.h"
 
 #include <gtest/gtest.h>
 

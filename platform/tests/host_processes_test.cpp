@@ -2,7 +2,7 @@
 // drive map and writes down what it was started with, so the test sees argv,
 // the environment in order and the signal dispositions exactly.
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
 

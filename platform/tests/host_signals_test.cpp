@@ -5,7 +5,7 @@
 // dispositions come back; standard output gathers until a flush or a few KiB
 // and survives a reader that went away.
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // refusals to reading, writing, cutting, listing, status and removal.
 
 #include "platform/testing/memory_drive.h"
-#include "platform/host_disk.h"
+#include "platform/disk/host_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

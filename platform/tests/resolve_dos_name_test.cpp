@@ -2,7 +2,7 @@
 // become with drive C current in \WORK and drive E mapped with its root
 // current, drive Q unknown.
 
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 #include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>

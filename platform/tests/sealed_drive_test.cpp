@@ -5,7 +5,7 @@
 // outside is ever read, changed or removed, even with a link swapped to and
 // fro while the disk works.
 
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/support/temp_folder.h"
 

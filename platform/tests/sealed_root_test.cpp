@@ -5,7 +5,7 @@
 // creating never makes or changes a file outside; a link swapped to and fro
 // while paths are opened never lets one open outside.
 
-#include "platform/sealed_root.h"
+#include "platform/disk/sealed_root.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
 

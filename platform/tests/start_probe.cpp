@@ -3,7 +3,7 @@
 // platform's own standard output, left unflushed, then ends through the
 // host's endProcess with the status in PROBE_EXIT.
 
-#include "platform/host_platform.h"
+#include "platform/start/host_platform.h"
 
 #include <cstdlib>
 #include <string>

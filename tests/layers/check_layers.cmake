@@ -3,35 +3,68 @@
 # Run as: cmake -DSOURCE_DIR=<project> -P check_layers.cmake
 #
 # A folder's tests (a tests/ folder below it) may also use the test support:
-# tests/support, the pseudo-terminal harness of tests/terminal, platform/testing
-# and the folders they test.
+# tests/support, the pseudo-terminal harness of tests/terminal, the whole of
+# platform/ (its testing/ stand-ins included) and the folders they test.
+# platform/testing and platform/tests stand above every service of platform/.
+cmake_minimum_required(VERSION 3.25)
 
-# Each folder and the folders its sources may include, lowest first.
-set(allowed_platform "platform")
+# Each folder and the folders its sources may include, lowest first. platform/
+# is a folder per service; above it only the service interfaces and the DOS
+# rules are seen, and the programs' mains make the host platform (start/).
+set(allowed_platform/interfaces "platform/interfaces")
+set(allowed_platform/dos "platform/dos;platform/interfaces")
+set(allowed_platform/host "platform/host;platform/interfaces")
+set(allowed_platform/libarchive "platform/libarchive")
+set(allowed_platform/image "platform/image;platform/libarchive;platform/dos;platform/host;platform/interfaces")
+set(allowed_platform/disk "platform/disk;platform/image;platform/dos;platform/host;platform/interfaces")
+set(allowed_platform/process "platform/process;platform/disk;platform/host;platform/interfaces")
+set(allowed_platform/terminal "platform/terminal;platform/dos;platform/host;platform/interfaces")
+set(allowed_platform/start
+    "platform/start;platform/process;platform/terminal;platform/disk;platform/host;platform/dos;platform/interfaces")
+set(allowed_platform/testing "platform")
+set(allowed_platform/tests "platform")
+set(platform_services "platform/interfaces;platform/dos")
+set(platform_folders platform/interfaces platform/dos platform/host platform/libarchive platform/image platform/disk
+                     platform/process platform/terminal platform/start platform/testing platform/tests)
 # about/ stands alone: what a program says of itself, for the mains only.
 set(allowed_about "about")
-set(allowed_common/run "common/run;platform")
-set(allowed_common/console "common/console;common/run;platform")
-set(allowed_common/files "common/files;common/run;platform")
-set(allowed_common/commands "common/commands;common/console;common/run;platform")
-set(allowed_common/endings "common/endings;common/console;common/files;common/run;platform")
-set(allowed_common/records "common/records;common/files;common/run;platform")
+set(allowed_common/run "common/run;${platform_services}")
+set(allowed_common/console "common/console;common/run;${platform_services}")
+set(allowed_common/files "common/files;common/run;${platform_services}")
+set(allowed_common/commands "common/commands;common/console;common/run;${platform_services}")
+set(allowed_common/endings "common/endings;common/console;common/files;common/run;${platform_services}")
+set(allowed_common/records "common/records;common/files;common/run;${platform_services}")
 set(common_layers "common/records;common/endings;common/commands;common/files;common/console;common/run")
-set(allowed_catalog_logger "catalog_logger;about;${common_layers};platform")
-set(allowed_zip_logger "zip_logger;about;${common_layers};platform")
-set(allowed_preview "preview;about;catalog_logger;zip_logger;${common_layers};platform")
-set(allowed_command "command;about;platform")
-set(folders platform about common/run common/console common/files common/commands common/endings common/records
-            catalog_logger zip_logger preview command)
+set(allowed_catalog_logger "catalog_logger;about;${common_layers};${platform_services};platform/start")
+set(allowed_zip_logger "zip_logger;about;${common_layers};${platform_services};platform/start")
+set(allowed_preview "preview;about;catalog_logger;zip_logger;${common_layers};${platform_services};platform/start")
+set(allowed_command "command;about;${platform_services};platform/start")
+set(folders ${platform_folders} about common/run common/console common/files common/commands common/endings
+            common/records catalog_logger zip_logger preview command)
 
 set(failures "")
+
+# No two folders may each include the other.
+foreach(folder IN LISTS folders)
+  foreach(other IN LISTS allowed_${folder})
+    if(NOT other STREQUAL folder AND folder IN_LIST allowed_${other})
+      string(APPEND failures "\n  ${folder} and ${other} may include each other")
+    endif()
+  endforeach()
+endforeach()
+
+# Every source of platform/ belongs to the folder of its service.
+file(GLOB loose RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp")
+foreach(source IN LISTS loose)
+  string(APPEND failures "\n  ${source} lies in no service's folder of platform/")
+endforeach()
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     set(allowed ${allowed_${folder}})
-    if(source MATCHES "/tests/" OR source MATCHES "^platform/testing/")
-      # Tests also use the shared test helpers and everything their folder uses.
-      list(APPEND allowed "tests/support" "tests/terminal" "platform/testing" ${common_layers} "catalog_logger" "zip_logger"
+    if(source MATCHES "/tests/")
+      # Tests also use the shared test helpers, the whole platform and the layers their folder uses.
+      list(APPEND allowed "tests/support" "tests/terminal" "platform" ${common_layers} "catalog_logger" "zip_logger"
                           "command" "soak" "${folder}")
     endif()
     file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"")

@@ -3,7 +3,7 @@
 #include "common/console/console.h"
 #include "common/endings/fatal.h"
 #include "common/endings/report_texts.h"
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 
 namespace raken::tests {
 

@@ -1,6 +1,6 @@
 // The code page 437 table against the measured glyph table, and its reverse.
 
-#include "platform/cp437.h"
+#include "platform/dos/cp437.h"
 #include "tests/terminal/key_expectations.h"
 
 #include <gtest/gtest.h>

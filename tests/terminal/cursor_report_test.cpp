@@ -1,7 +1,7 @@
 // Finding the terminal's cursor position report among keys typed ahead, and
 // the keys typed before the takeover.
 
-#include "platform/terminal_control.h"
+#include "platform/terminal/terminal_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The key decoder against the measured key tables of tmux and xterm, cut at
 // every byte, and against sequences and characters that name no PC key.
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "tests/terminal/key_expectations.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // fixtures/xterm_keys.tsv, named as tmux send-keys and xdotool name them) must
 // decode to, and how to read those tables.
 
-#include "platform/keyboard.h"
+#include "platform/interfaces/keyboard.h"
 
 #include <fstream>
 #include <map>

@@ -1,8 +1,8 @@
 // The keyboard services on a real pseudo-terminal and on redirected input:
 // raw mode, the Esc timeout, type-ahead, discarding, signals, and the end.
 
-#include "platform/redirected_keyboard.h"
-#include "platform/terminal_keyboard.h"
+#include "platform/terminal/redirected_keyboard.h"
+#include "platform/terminal/terminal_keyboard.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_pair.h"

@@ -3,7 +3,7 @@
 // services work on its slave side as on a real terminal, the test types on the
 // master side and reads there what was drawn into an emulator.
 
-#include "platform/terminal_control.h"
+#include "platform/terminal/terminal_control.h"
 #include "tests/terminal/virtual_terminal.h"
 
 #include <gtest/gtest.h>

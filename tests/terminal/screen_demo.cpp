@@ -13,8 +13,8 @@
 // ends it with 128 plus the signal number, after the screen shows
 // "SIGNALLED n"; a stop gives the terminal back and a continue redraws.
 
-#include "platform/host_services.h"
-#include "platform/terminal_services.h"
+#include "platform/start/host_services.h"
+#include "platform/terminal/terminal_services.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // into the emulator: start with and without a cursor report, the modes while
 // the program owns the terminal and after, drawing, and a small terminal.
 
-#include "platform/terminal_screen.h"
-#include "platform/cp437.h"
-#include "platform/terminal_keyboard.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/dos/cp437.h"
+#include "platform/terminal/terminal_keyboard.h"
 #include "platform/testing/stand_ins.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_pair.h"

@@ -6,7 +6,7 @@
 
 #include "common/commands/run_command.h"
 #include "common/files/files.h"
-#include "platform/host_services.h"
+#include "platform/start/host_services.h"
 
 #include <gtest/gtest.h>
 

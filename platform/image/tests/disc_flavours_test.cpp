@@ -216,7 +216,7 @@ TEST_P(DiscFlavours, RecordsAndLibarchiveAgreeOnEveryEntry) {
     ASSERT_FALSE(records.damaged);
     EXPECT_EQ(flatten(records.tree), expected);
     ArchiveListing listing =
-        listWithArchive(ArchiveLibrary(), track.reader, records.directoryBytes + 1024 * 1024, 1000);
+        listWithArchive(libarchive::ArchiveLibrary(), track.reader, records.directoryBytes + 1024 * 1024, 1000);
     ASSERT_TRUE(listing.complete) << listing.failure;
     FlatTree listed;
     for (const auto& [path, entry] : listing.entries) {
@@ -227,7 +227,7 @@ TEST_P(DiscFlavours, RecordsAndLibarchiveAgreeOnEveryEntry) {
     // Without libarchive the listing is incomplete, says why, and leaves the
     // records' tree as it is.
     ArchiveListing unlisted =
-        listWithArchive(ArchiveLibrary("libraken-absent.so.0"), track.reader, records.directoryBytes, 1000);
+        listWithArchive(libarchive::ArchiveLibrary("libraken-absent.so.0"), track.reader, records.directoryBytes, 1000);
     EXPECT_FALSE(unlisted.complete);
     EXPECT_NE(unlisted.failure.find("libraken-absent.so.0"), std::string::npos) << unlisted.failure;
     applyArchiveListing(records, unlisted);

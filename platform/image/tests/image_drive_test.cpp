@@ -4,8 +4,9 @@
 // refused as write-protected with the image's bytes unchanged, the refusals of
 // missing, foreign and damaged images, and one reading of the tree per drive.
 
-#include "platform/image/image_drive.h"
-#include "platform/dos_folders.h"
+#include "platform/disk/image_drive.h"
+#include "platform/disk/host_folders.h"
+#include "platform/dos/dos_aliases.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 

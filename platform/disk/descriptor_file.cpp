@@ -1,0 +1,83 @@
+// An open file on a host descriptor: reads and writes through the one
+// transfer helper, every errno through the one table, and the DOS cut of a
+// zero-byte write as a truncation at the file's position.
+
+#include "platform/disk/descriptor_file.h"
+#include "platform/host/host_errors.h"
+#include "platform/host/host_transfer.h"
+
+#include <cerrno>
+#include <limits>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class DescriptorFile : public OpenFile {
+public:
+    DescriptorFile(HostDescriptor descriptor, bool isDosDevice, std::optional<bool> isCharacterDevice)
+        : descriptor_(std::move(descriptor)), isDosDevice_(isDosDevice), isCharacterDevice_(isCharacterDevice) {}
+
+    TransferResult read(std::span<std::uint8_t> into) override {
+        if (into.empty()) return {};
+        HostTransfer done = readFully(descriptor_.get(), into, !isDosDevice_);
+        return {done.count, dosErrorFromErrno(done.hostErrno)};
+    }
+
+    TransferResult write(std::span<const std::uint8_t> bytes) override {
+        if (bytes.empty()) return {0, cutAtPosition()};
+        HostTransfer done = writeFully(descriptor_.get(), bytes);
+        return {done.count, dosErrorFromErrno(done.hostErrno)};
+    }
+
+    DosError seekToEnd() override {
+        if (isDosDevice_) return DosError::none;
+        if (lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
+        return DosError::none;
+    }
+
+    DosError seekTo(std::uint64_t position) override {
+        if (isDosDevice_) return DosError::none;
+        if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return DosError::deviceFailure;
+        if (lseek(descriptor_.get(), static_cast<off_t>(position), SEEK_SET) < 0) return dosErrorFromErrno(errno);
+        return DosError::none;
+    }
+
+    bool isCharacterDevice() override {
+        // The kind of an open file never changes; the opening may know it.
+        if (isCharacterDevice_) return *isCharacterDevice_;
+        struct stat status {};
+        return fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
+    }
+
+    DosError close() override {
+        // The descriptor is gone even when close reports an error; the error
+        // still tells of data that may be lost.
+        if (descriptor_.reset() != 0 && errno != EINTR) return dosErrorFromErrno(errno);
+        return DosError::none;
+    }
+
+private:
+    DosError cutAtPosition() {
+        if (isDosDevice_) return DosError::none;
+        off_t position = lseek(descriptor_.get(), 0, SEEK_CUR);
+        if (position < 0 || ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);
+        return DosError::none;
+    }
+
+    HostDescriptor descriptor_;
+    bool isDosDevice_;
+    std::optional<bool> isCharacterDevice_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
+                                             std::optional<bool> isCharacterDevice) {
+    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice, isCharacterDevice);
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// What a drive letter stands on, inside the host disk: a Drive of some kind (a
+// host folder, folder_drive.h; a disc image, image_drive.h; which one a root
+// is, drive_kind.h) that answers every operation of the disk on the DOS parts
+// of a path below its root, and an OpenFile for each file it opens. The host
+// disk (host_disk.cpp) keeps the handles and the devices and hands each path
+// to the drive of its letter; nothing outside platform/ sees these types.
+
+#include "platform/host/host_descriptor.h"
+#include "platform/interfaces/disk.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The parts of a full DOS path below its drive's root ("GAMES", "CHESS.ZIP"),
+// none empty, none "." or "..", none a device name; empty for the root.
+using DosParts = std::vector<std::string_view>;
+
+// One open file behind a DOS handle: a host descriptor, or a stream of an
+// image file. It holds what it reads and writes through on its own, so
+// it may outlive the Drive that opened it (the disk makes a letter's drive
+// again when the map gives the letter another root).
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+    virtual TransferResult read(std::span<std::uint8_t> into) = 0;
+    // A write of zero bytes cuts the file at its position.
+    virtual TransferResult write(std::span<const std::uint8_t> bytes) = 0;
+    virtual DosError seekToEnd() = 0;
+    // To a byte offset from the start; past the end, a read gives nothing.
+    virtual DosError seekTo(std::uint64_t position) = 0;
+    virtual bool isCharacterDevice() = 0;
+    // Closes the file; an error tells of data that may be lost.
+    virtual DosError close() = 0;
+};
+
+struct FileOpening {
+    std::unique_ptr<OpenFile> file;  // set exactly when error is none
+    DosError error = DosError::none;
+};
+
+// A child program's file, opened to be started.
+struct ProgramFile {
+    HostDescriptor descriptor;  // the program file, opened for reading, close-on-exec
+    std::string hostName;       // its name on the host: the child's argv[0]
+    DosError error = DosError::none;
+};
+
+class Drive {
+public:
+    virtual ~Drive() = default;
+    // Opens an existing file for the access.
+    virtual FileOpening open(const DosParts& path, Access access) = 0;
+    // Creates the file, or cuts the existing one of that DOS name to length zero.
+    virtual FileOpening create(const DosParts& path) = 0;
+    // Creates the file only where no entry has its DOS name, exclusively on
+    // the medium (Disk::createNew).
+    virtual FileOpening createNew(const DosParts& path) = 0;
+    virtual DosDirectory list(const DosParts& folder) = 0;
+    virtual FileStatus status(const DosParts& path) = 0;
+    virtual std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) = 0;
+    virtual VolumeInfo volume() = 0;
+    // Opens a regular executable file of the drive to start it as a child.
+    virtual ProgramFile openProgram(const DosParts& path) = 0;
+};
+
+}  // namespace platform

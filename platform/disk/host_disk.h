@@ -1,0 +1,38 @@
+#pragma once
+// The host disk as the rest of platform/ sees it: the DOS disk service, and
+// beside it the opening of a child program through the same drives, so that
+// the process service finds a program exactly as the disk finds any file.
+
+#include "platform/disk/drive.h"
+#include "platform/disk/drive_map.h"
+#include "platform/interfaces/disk.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class HostDisk : public Disk {
+public:
+    // Opens the program at a full DOS path to start it: a regular executable
+    // file of a drive; a device or a folder is notExecutable.
+    virtual ProgramFile openProgram(std::string_view dosPath) = 0;
+};
+
+// A drive that the maker of a host disk gives a mapped letter in place of
+// the one its root would make (a test's in-memory drive), or nullptr for the
+// kind the root is.
+using GivenDrive = std::function<std::unique_ptr<Drive>(char letter, const std::string& hostRoot)>;
+
+// The host disk on the drives of the map (kept by reference): each mapped
+// letter a drive of the kind its root is, or the one givenDrive gives it,
+// made here and again when the map gives the letter another root; the
+// current drive and directories are read from the map when asked.
+std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives, GivenDrive givenDrive = nullptr);
+
+// The same as the Disk service alone.
+std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives);
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// Reads and writes on host file descriptors, looping on short transfers (and
+// writes on EINTR), for the disk, standard output and the terminal alike.
+
+#include "platform/host/host_transfer.h"
+
+#include <cerrno>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform {
+
+HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan) {
+    HostTransfer result;
+    while (result.count < into.size()) {
+        ssize_t got = ::read(descriptor, into.data() + result.count, into.size() - result.count);
+        if (got < 0) {
+            if (errno != EINTR || result.count == 0) result.hostErrno = errno;
+            break;
+        }
+        if (got == 0) break;
+        result.count += static_cast<std::size_t>(got);
+        if (!wholeSpan) break;
+    }
+    return result;
+}
+
+HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into) {
+    HostTransfer result;
+    while (result.count < into.size()) {
+        ssize_t got = ::pread(descriptor, into.data() + result.count, into.size() - result.count,
+                              static_cast<off_t>(offset + result.count));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.hostErrno = errno;
+            break;
+        }
+        if (got == 0) break;
+        result.count += static_cast<std::size_t>(got);
+    }
+    return result;
+}
+
+HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
+    HostTransfer result;
+    while (result.count < bytes.size()) {
+        ssize_t put = ::write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                // A descriptor set not to block (the terminal is): wait until it takes more.
+                pollfd ready{descriptor, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
+            result.hostErrno = errno;
+            break;
+        }
+        if (put == 0) {
+            result.hostErrno = ENOSPC;
+            break;
+        }
+        result.count += static_cast<std::size_t>(put);
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+// The DOS disk service, the one way to the drives for both programs and for
+// COMMAND.COM: handles on files named by full DOS paths ("E:\GAMES\CHESS.ZIP")
+// with read, write, seek and close, and beside them the folder listing, the
+// status of a name, the removal of files and the volume of a drive, which DIR,
+// DEL and redirection need. DOS paths go in, DosError comes out; the host
+// implementation (platform/disk/host_disk.h) turns a path into a file of the drive that
+// its letter names.
+
+#include "platform/interfaces/dos_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class Access : std::uint8_t { read, write };
+
+struct HandleResult {
+    int handle = -1;
+    DosError error = DosError::none;
+};
+
+struct TransferResult {
+    std::size_t count = 0;
+    DosError error = DosError::none;
+};
+
+// One entry of a folder as DOS sees it: its 8.3 name (its own, or an alias).
+struct DosDirectoryEntry {
+    std::string hostName;   // the entry's own name on its medium; DOS callers use base and extension
+    std::string base;       // 1-8 characters, capitals
+    std::string extension;  // 0-3 characters, capitals
+    bool isDirectory = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+};
+
+// A folder's entries in DIR order (base, then extension, each as a
+// blank-filled field), without "." and "..".
+struct DosDirectory {
+    std::vector<DosDirectoryEntry> entries;
+    DosError error = DosError::none;
+};
+
+// What a host file is beyond a file or a folder: a FIFO, whose opening
+// waits for the other end; a device node or a socket in a folder.
+enum class SpecialFile : std::uint8_t { none, fifo, deviceNode, socket };
+
+// Which host file or folder a path names: equal for two paths that reach the
+// same one (a folder mapped as two drives, a link); zero on a medium without
+// host files (a disc image, memory).
+struct HostIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const HostIdentity&) const = default;
+};
+
+// What a full DOS path names. error is none when it exists: a file, a
+// folder, or a device (NUL, CON) in a folder that exists. All of it is found
+// without opening the file itself, so a FIFO never makes it wait.
+struct FileStatus {
+    DosError error = DosError::none;
+    bool isDirectory = false;
+    bool isDevice = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+    SpecialFile special = SpecialFile::none;
+    // Whether this user may write it: a file's bytes, a folder's entries (a
+    // device takes writes; a disc image never does).
+    bool writable = false;
+    // With error fileNotFound: a link stands at the DOS name itself but leads
+    // out of the drive or loops, so no file can be created there.
+    bool linkLeadsOut = false;
+    HostIdentity identity{};
+};
+
+// The volume of a drive, as DIR heads and totals its listing.
+struct VolumeInfo {
+    DosError error = DosError::none;
+    std::optional<std::string> label{};  // none on a folder drive
+    std::uint32_t serialNumber = 0;      // the same for one drive on every run
+    std::uint64_t freeBytes = 0;
+};
+
+class Disk {
+public:
+    virtual ~Disk() = default;
+
+    // Opens an existing file or device for the given access. The path is a full
+    // DOS path: drive, colon, backslash and parts in capitals.
+    virtual HandleResult open(std::string_view dosPath, Access access) = 0;
+
+    // Creates a file of length zero with normal attributes (as DOS function 3Ch),
+    // opened for writing. A new file gets its DOS name in capitals on the host; a
+    // name that exists under another letter case is that file, cut to length zero.
+    virtual HandleResult create(std::string_view dosPath) = 0;
+
+    // Creates a new file of length zero, opened for writing, only where the
+    // name is free (as DOS function 5Bh): a name that exists in any letter
+    // case or under an alias, and anything standing at the new host name (a
+    // file, a folder, a link, dangling or not), is refused as fileExists, and
+    // so is a device name; nothing is then created or changed. The host file
+    // is made exclusively, so a name that appears after the check is refused
+    // too and no byte of an existing file is ever lost. An image drive
+    // refuses it as writeProtected, a missing folder as pathNotFound.
+    virtual HandleResult createNew(std::string_view dosPath) = 0;
+
+    virtual TransferResult read(int handle, std::span<std::uint8_t> into) = 0;
+
+    // Writes at the handle's position. A write of zero bytes cuts the file at
+    // that position, as DOS does.
+    virtual TransferResult write(int handle, std::span<const std::uint8_t> bytes) = 0;
+
+    virtual DosError seekToEnd(int handle) = 0;
+    // Moves the handle's position to a byte offset from the start of the file
+    // (DOS function 42h from the start). A position past the end is allowed:
+    // a read there gives nothing. A device passes it over.
+    virtual DosError seekTo(int handle, std::uint64_t position) = 0;
+    virtual DosError close(int handle) = 0;
+
+    // Device information: whether the handle is a character device (NUL, CON).
+    virtual bool isCharacterDevice(int handle) = 0;
+    // Switches a character device to raw (binary) mode.
+    virtual void setRawMode(int handle) = 0;
+
+    // The drive's current directory in DOS form without the drive ("\" or
+    // "\WORK\SUB"); nullopt when the drive does not exist.
+    virtual std::optional<std::string> currentDirectory(char driveLetter) = 0;
+    // The current drive, an upper-case letter.
+    virtual char currentDrive() = 0;
+
+    // The entries of the folder at a full DOS path ("E:\GAMES", "E:\"), each
+    // under its 8.3 name, with kind, size and modification time.
+    virtual DosDirectory list(std::string_view dosFolder) = 0;
+
+    // Whether a full DOS path names something, and what.
+    virtual FileStatus status(std::string_view dosPath) = 0;
+
+    // Removes the files of one folder named by their DOS names (one for DEL of
+    // a file, every file a pattern matched for DEL with wildcards); the folder
+    // is found and read once. A folder or a device is never removed. Gives one
+    // refusal per name, in order, none for each file removed.
+    virtual std::vector<DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) = 0;
+
+    // The label, serial number and free space of a drive.
+    virtual VolumeInfo volume(char driveLetter) = 0;
+};
+
+}  // namespace platform

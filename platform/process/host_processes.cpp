@@ -1,0 +1,285 @@
+// Starting a child program on the host, DOS style. The program is named by a
+// DOS path and opened through the host disk like any other file; it is started
+// from that descriptor with posix_spawn of /proc/self/fd/N (never through a
+// shell, and no path looked up a second time) with argv[0] its host file name
+// and argv[1] the command tail, the environment block as its environment and
+// the working directory inherited. A capturing start gives the child two
+// pipes as standard output and standard error and reads both while it runs.
+// While the parent waits, the break key never stops a command (interrupt and
+// quit are ignored), job control stops and continues parent and child alike
+// as the system does by default (the terminal is the user's meanwhile), and an
+// ending signal the parent gets is passed on to the child, so that a child
+// that blocks cannot keep the run from ending. The child starts with default
+// dispositions and no signal blocked.
+
+#include "platform/process/host_processes.h"
+
+#include "platform/host/host_errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// For as long as the object lives: interrupt and quit ignored, stop and
+// continue with their default actions (the parent's job-control notes would
+// only redraw over what the child left on the terminal).
+class DispositionsWhileChildRuns {
+public:
+    DispositionsWhileChildRuns() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        for (std::size_t at = 0; at < std::size(signals_); ++at) {
+            sigaction(signals_[at], at < 2 ? &ignore : &byDefault, &previous_[at]);
+        }
+    }
+    ~DispositionsWhileChildRuns() {
+        for (std::size_t at = 0; at < std::size(signals_); ++at) sigaction(signals_[at], &previous_[at], nullptr);
+    }
+    DispositionsWhileChildRuns(const DispositionsWhileChildRuns&) = delete;
+    DispositionsWhileChildRuns& operator=(const DispositionsWhileChildRuns&) = delete;
+
+private:
+    static constexpr int signals_[] = {SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+    struct sigaction previous_[std::size(signals_)]{};
+};
+
+// The spawn attributes: the signals the platform handles or ignores set back
+// to their defaults, and no signal blocked, as a fresh program expects.
+class ChildAttributes {
+public:
+    ChildAttributes() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ, SIGTSTP, SIGCONT})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~ChildAttributes() { posix_spawnattr_destroy(&attributes_); }
+    ChildAttributes(const ChildAttributes&) = delete;
+    ChildAttributes& operator=(const ChildAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 0;
+}
+
+// An ending signal of the parent's, sent on to the child once: it
+// interrupts the parent's wait, and a child that blocks must end too.
+class EndingPassedOn {
+public:
+    EndingPassedOn(Signals& signals, pid_t child) : signals_(signals), child_(child) {}
+    void check() {
+        const int ending = signals_.pending();
+        if (ending == 0 || passedOn_) return;
+        kill(child_, ending);
+        passedOn_ = true;
+    }
+
+private:
+    Signals& signals_;
+    pid_t child_;
+    bool passedOn_ = false;
+};
+
+// The exit code of the child once it has ended; a wait that fails for another
+// reason than an interruption counts as a child that ran. An ending noted
+// before the wait (or before the start) is passed on as well.
+int waitForChild(pid_t child, EndingPassedOn& ending) {
+    int childStatus = 0;
+    for (;;) {
+        ending.check();
+        if (waitpid(child, &childStatus, 0) == child) return exitCodeOf(childStatus);
+        if (errno != EINTR) return 0;
+    }
+}
+
+// Both ends of a pipe, closed with the object unless closed before.
+struct PipeEnds {
+    int readEnd = -1;
+    int writeEnd = -1;
+    PipeEnds() = default;
+    PipeEnds(const PipeEnds&) = delete;
+    PipeEnds& operator=(const PipeEnds&) = delete;
+    ~PipeEnds() {
+        closeRead();
+        closeWrite();
+    }
+    bool open() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+        readEnd = ends[0];
+        writeEnd = ends[1];
+        return true;
+    }
+    void closeRead() {
+        if (readEnd >= 0) close(readEnd);
+        readEnd = -1;
+    }
+    void closeWrite() {
+        if (writeEnd >= 0) close(writeEnd);
+        writeEnd = -1;
+    }
+};
+
+// Reads both pipes until each is at its end, whichever the child fills first,
+// so that neither pipe can fill up and stop the child.
+void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, EndingPassedOn& ending) {
+    pollfd watched[2] = {{output.readEnd, POLLIN, 0}, {errors.readEnd, POLLIN, 0}};
+    std::string* into[2] = {&captured.output, &captured.errors};
+    int open = 2;
+    char block[4096];
+    while (open > 0) {
+        ending.check();
+        if (poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (watched[i].fd < 0 || watched[i].revents == 0) continue;
+            ssize_t got = read(watched[i].fd, block, sizeof block);
+            if (got < 0 && errno == EINTR) continue;
+            if (got > 0) {
+                into[i]->append(block, static_cast<std::size_t>(got));
+                continue;
+            }
+            watched[i].fd = -1;
+            --open;
+        }
+    }
+}
+
+class HostProcesses : public Processes {
+public:
+    HostProcesses(HostDisk& disk, Signals& signals) : disk_(disk), signals_(signals) {}
+
+    ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
+                    const EnvironmentBlock& environment) override {
+        return start(dosProgramPath, commandTail, environment, nullptr).result;
+    }
+
+    CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) override {
+        PipeEnds output;
+        PipeEnds errors;
+        if (!output.open() || !errors.open()) {
+            CapturedChild refused;
+            refused.result = {dosErrorFromSpawnErrno(errno), 0};
+            return refused;
+        }
+        Capture capture{output, errors};
+        return start(dosProgramPath, commandTail, environment, &capture);
+    }
+
+private:
+    struct Capture {
+        PipeEnds& output;
+        PipeEnds& errors;
+    };
+
+    // Starts the program and waits for it; with a capture, its standard output
+    // and standard error are the write ends of the two pipes, read meanwhile.
+    CapturedChild start(std::string_view dosProgramPath, std::string_view commandTail,
+                        const EnvironmentBlock& environment, Capture* capture) {
+        CapturedChild captured;
+        ProgramFile program = disk_.openProgram(dosProgramPath);
+        if (program.error != DosError::none) {
+            captured.result = {program.error, 0};
+            return captured;
+        }
+
+        std::string startPath = "/proc/self/fd/" + std::to_string(program.descriptor.get());
+        std::string tail(commandTail);
+        std::vector<char*> arguments{program.hostName.data(), tail.data(), nullptr};
+        std::vector<std::string> entries = environment.entries;
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : entries) environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+
+        // The child gets the write ends as descriptors 1 and 2; dup2 clears
+        // close-on-exec on those two only.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (capture != nullptr) {
+            posix_spawn_file_actions_adddup2(&actions, capture->output.writeEnd, STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions, capture->errors.writeEnd, STDERR_FILENO);
+        }
+        ChildAttributes attributes;
+        DispositionsWhileChildRuns dispositions;
+        pid_t child = 0;
+        int refusal = posix_spawn(&child, startPath.c_str(), &actions, attributes.get(), arguments.data(),
+                                  environmentPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (refusal != 0) {
+            captured.result = {dosErrorFromSpawnErrno(refusal), 0};
+            return captured;
+        }
+        EndingPassedOn ending(signals_, child);
+        if (capture != nullptr) {
+            capture->output.closeWrite();
+            capture->errors.closeWrite();
+            drainPipes(capture->output, capture->errors, captured, ending);
+        }
+        captured.result = {DosError::none, waitForChild(child, ending)};
+        return captured;
+    }
+
+    HostDisk& disk_;
+    Signals& signals_;
+};
+
+// The process service with a host disk of its own.
+class OwningHostProcesses : public Processes {
+public:
+    OwningHostProcesses(const DriveMap& drives, Signals& signals)
+        : disk_(makeHostDrives(drives)), processes_(*disk_, signals) {}
+
+    ChildResult run(std::string_view dosProgramPath, std::string_view commandTail,
+                    const EnvironmentBlock& environment) override {
+        return processes_.run(dosProgramPath, commandTail, environment);
+    }
+    CapturedChild runCapturing(std::string_view dosProgramPath, std::string_view commandTail,
+                               const EnvironmentBlock& environment) override {
+        return processes_.runCapturing(dosProgramPath, commandTail, environment);
+    }
+
+private:
+    std::unique_ptr<HostDisk> disk_;
+    HostProcesses processes_;
+};
+
+}  // namespace
+
+std::unique_ptr<Processes> makeHostProcesses(HostDisk& disk, Signals& signals) {
+    return std::make_unique<HostProcesses>(disk, signals);
+}
+
+std::unique_ptr<Processes> makeHostProcesses(const DriveMap& drives, Signals& signals) {
+    return std::make_unique<OwningHostProcesses>(drives, signals);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/terminal/terminal_rescue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::size_t crashCount = std::size(crashSignals);
+
+// What the handler may touch, in one place: it has no other way to reach the
+// screen. The record is filled while armed is false, so the handler never
+// sees it half written.
+struct RescueNotes {
+    std::atomic<bool> armed{false};
+    int descriptor = -1;
+    termios settings{};
+    char bytes[256]{};
+    std::size_t length = 0;
+    struct sigaction previous[crashCount]{};
+    int holders = 0;
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+RescueNotes notes;
+
+void writeFully(int descriptor, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+extern "C" void rescueOnCrash(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    if (notes.armed.exchange(false)) {
+        writeFully(notes.descriptor, notes.bytes, notes.length);
+        tcsetattr(notes.descriptor, TCSANOW, &notes.settings);
+    }
+    // The action that was there before ours takes over. A fault happens
+    // again when the handler returns; a signal that was sent is sent again,
+    // and waits, blocked, until then.
+    for (std::size_t at = 0; at < crashCount; ++at) {
+        if (crashSignals[at] == signal) sigaction(signal, &notes.previous[at], nullptr);
+    }
+    if (info == nullptr || info->si_code <= 0) raise(signal);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+CrashRescue::CrashRescue() {
+    if (notes.holders++ > 0) return;
+    struct sigaction action {};
+    action.sa_sigaction = rescueOnCrash;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t at = 0; at < crashCount; ++at) sigaction(crashSignals[at], &action, &notes.previous[at]);
+}
+
+CrashRescue::~CrashRescue() {
+    if (--notes.holders > 0) return;
+    disarm();
+    for (std::size_t at = 0; at < crashCount; ++at) sigaction(crashSignals[at], &notes.previous[at], nullptr);
+}
+
+void CrashRescue::arm(int descriptor, const termios& settings, std::string_view bytes) {
+    notes.armed = false;
+    notes.descriptor = descriptor;
+    notes.settings = settings;
+    notes.length = std::min(bytes.size(), sizeof notes.bytes);
+    std::memcpy(notes.bytes, bytes.data(), notes.length);
+    notes.armed = true;
+}
+
+void CrashRescue::disarm() { notes.armed = false; }
+
+}  // namespace platform

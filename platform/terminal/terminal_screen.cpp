@@ -1,0 +1,337 @@
+#include "platform/terminal/terminal_screen.h"
+
+#include "platform/dos/cp437.h"
+#include "platform/terminal/terminal_rescue.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// The sequences, in one place.
+namespace sequence {
+constexpr std::string_view saveMetaMode = "\x1b[?1036s";
+constexpr std::string_view metaSendsEscape = "\x1b[?1036h";
+constexpr std::string_view restoreMetaMode = "\x1b[?1036r";
+constexpr std::string_view autowrapOff = "\x1b[?7l";
+constexpr std::string_view autowrapOn = "\x1b[?7h";
+constexpr std::string_view plainAttributes = "\x1b[0m";  // attribute 7, light grey on black
+constexpr std::string_view wholeScreenRegion = "\x1b[r";
+constexpr std::string_view eraseDisplay = "\x1b[2J";  // every row and column; the cursor stays
+constexpr std::string_view hideCursor = "\x1b[?25l";
+constexpr std::string_view showCursor = "\x1b[?25h";
+constexpr std::string_view underlineCursor = "\x1b[3 q";
+constexpr std::string_view blockCursor = "\x1b[1 q";
+constexpr std::string_view defaultCursor = "\x1b[0 q";
+constexpr std::string_view bell = "\a";
+constexpr std::string_view saveCursor = "\x1b" "7";
+constexpr std::string_view restoreCursor = "\x1b" "8";
+}  // namespace sequence
+
+// What a crash writes to give the terminal back, with no screen to ask: the
+// user's modes, the cursor shown in its default shape and a fresh line for
+// the shell's message. Resetting the region moves the cursor home, so it is
+// saved around that.
+std::string crashRescueBytes() {
+    std::string bytes;
+    bytes += sequence::saveCursor;
+    bytes += sequence::wholeScreenRegion;
+    bytes += sequence::restoreCursor;
+    bytes += sequence::autowrapOn;
+    bytes += sequence::restoreMetaMode;
+    bytes += sequence::defaultCursor;
+    bytes += sequence::showCursor;
+    bytes += "\r\n";
+    return bytes;
+}
+
+class TerminalScreen : public Screen {
+public:
+    explicit TerminalScreen(std::shared_ptr<TerminalControl> control) : control_(std::move(control)) {}
+
+    const ScreenGrid& cells() const override { return cells_; }
+
+    CellPosition start() override {
+        started_ = true;
+        return takeOver(CellPosition{1, 1});
+    }
+
+    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
+        if (row < 1 || row > screenRows) return;
+        writeGridCells(cells_, row, column, bytes);
+        if (row > size_.rows) return;
+        const int first = std::max(column, 1);
+        const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
+        if (last >= first) drawCells(row, first, static_cast<int>(last));
+    }
+
+    void clearRows(int firstRow, int lastRow) override {
+        blankGridRows(cells_, firstRow, lastRow);
+        for (int row = std::max(firstRow, 1); row <= std::min(lastRow, screenRows); ++row) {
+            if (row > size_.rows) continue;
+            moveTo(row, 1);
+            appendNumbered("\x1b[", visibleColumns(), "X");  // erase characters, the cursor stays
+        }
+    }
+
+    void clearWindow() override {
+        blankGridRows(cells_, 1, windowRows);
+        output_ += sequence::eraseDisplay;
+        const CellPosition resting = lastDrawnEnd_;
+        if (size_.rows >= screenRows) drawCells(screenRows, 1, visibleColumns());
+        lastDrawnEnd_ = resting;
+    }
+
+    void scrollWindowUp() override {
+        scrollGridWindow(cells_);
+        const int bottom = std::min(size_.rows, windowRows);
+        if (bottom >= 2) {
+            // A line feed on the last row of the scrolling region scrolls it.
+            moveTo(bottom, 1);
+            output_ += '\n';
+        }
+        // A terminal shorter than the window shows on its last row what
+        // scrolled up from below it.
+        if (size_.rows < windowRows) drawCells(bottom, 1, visibleColumns());
+    }
+
+    void showCursor(CellPosition at, CursorShape shape) override {
+        programCursor_ = ProgramCursor{true, at, shape};
+        if (shape_ != shape) {
+            output_ += shape == CursorShape::underline ? sequence::underlineCursor : sequence::blockCursor;
+            shape_ = shape;
+        }
+        cursorWanted_ = true;
+        moveTo(visible(at));
+        if (!cursorShown_) output_ += sequence::showCursor;
+        cursorShown_ = true;
+    }
+
+    // The hiding is sent only when the cursor would be seen to jump: before
+    // the first move elsewhere, or at the flush. A glyph typed at the cursor
+    // and the cursor shown behind it again is then the glyph alone.
+    void hideCursor() override {
+        programCursor_.shown = false;
+        cursorWanted_ = false;
+    }
+
+    void beep() override { output_ += sequence::bell; }
+
+    void flush() override {
+        sendPendingHide();
+        if (output_.empty()) return;
+        writeAll(control_->descriptor, output_);
+        output_.clear();
+    }
+
+    void suspend(CellPosition cursor) override {
+        if (!owning_) return;
+        giveBack();
+        cursorAt(cursor, sequence::underlineCursor);
+        shape_ = CursorShape::underline;
+        flush();
+        leaveProgramMode(*control_);
+        suspendedCursor_ = cursor;
+    }
+
+    CellPosition resume() override {
+        if (owning_) return suspendedCursor_;
+        return takeOver(suspendedCursor_);
+    }
+
+    void stepAside() override {
+        if (!owning_) return;
+        giveBack();
+        cursorAt(restingCursor(), sequence::defaultCursor);
+        shape_.reset();
+        flush();
+        leaveProgramMode(*control_);
+        steppedAside_ = true;
+    }
+
+    void comeBack() override {
+        if (!owning_ && !steppedAside_) return;
+        // Stopped from outside, the program still owned the terminal: the
+        // user's meta setting is saved already.
+        const bool saveMeta = steppedAside_;
+        steppedAside_ = false;
+        enterProgramMode(*control_);
+        armRescue();
+        size_ = terminalSize(*control_);
+        appendProgramModes(saveMeta);
+        // Hidden while every row is drawn, then shown as the program had it.
+        output_ += sequence::hideCursor;
+        cursorShown_ = false;
+        cursorWanted_ = false;
+        output_ += sequence::eraseDisplay;
+        const CellPosition resting = lastDrawnEnd_;
+        for (int row = 1; row <= std::min(size_.rows, screenRows); ++row) drawCells(row, 1, visibleColumns());
+        lastDrawnEnd_ = resting;
+        shape_.reset();
+        const ProgramCursor wanted = programCursor_;
+        if (wanted.shown) showCursor(wanted.at, wanted.shape);
+        flush();
+        owning_ = true;
+    }
+
+    void restore(CellPosition cursor) override {
+        if (!started_ || restored_) return;
+        restored_ = true;
+        steppedAside_ = false;
+        if (owning_) giveBack();
+        cursorAt(cursor, sequence::defaultCursor);
+        flush();
+        leaveProgramMode(*control_);
+    }
+
+private:
+    // From here until the terminal is given back, a crash gives it back too.
+    void armRescue() {
+        if (control_->userSettingsSaved) rescue_.arm(control_->descriptor, control_->userSettings, crashRescueBytes());
+    }
+
+    // Raw mode, the cursor report, then the program's modes; the cursor stays
+    // where it stood, hidden.
+    CellPosition takeOver(CellPosition fallback) {
+        enterProgramMode(*control_);
+        size_ = terminalSize(*control_);
+        const auto reported = askCursorPosition(*control_, cursorReportDeadline);
+        const CellPosition at = reported ? clampToScreen(*reported) : fallback;
+        appendProgramModes(true);
+        lastDrawnEnd_ = at;
+        output_ += sequence::hideCursor;
+        cursorShown_ = false;
+        cursorWanted_ = false;
+        moveTo(visible(at));
+        armRescue();
+        flush();
+        owning_ = true;
+        return at;
+    }
+
+    // Meta sends Escape, autowrap off, plain attributes, the scrolling region.
+    void appendProgramModes(bool saveMeta) {
+        if (saveMeta) output_ += sequence::saveMetaMode;
+        output_ += sequence::metaSendsEscape;
+        output_ += sequence::autowrapOff;
+        output_ += sequence::plainAttributes;
+        // Setting the region moves the cursor home; with one row there is
+        // nothing to scroll by the terminal.
+        if (size_.rows >= 2) appendRegion(std::min(size_.rows, windowRows));
+        terminalCursor_.reset();
+    }
+
+    // Where the cursor stands for the user while the program is stopped: the
+    // answer's cursor while one is typed, else just behind the last text drawn.
+    CellPosition restingCursor() const { return programCursor_.shown ? programCursor_.at : lastDrawnEnd_; }
+
+    // The terminal as the user had it, apart from the cursor.
+    void giveBack() {
+        rescue_.disarm();
+        output_ += sequence::wholeScreenRegion;
+        output_ += sequence::autowrapOn;
+        output_ += sequence::restoreMetaMode;
+        terminalCursor_.reset();
+        owning_ = false;
+    }
+
+    void cursorAt(CellPosition cursor, std::string_view shape) {
+        moveTo(visible(cursor));
+        output_ += shape;
+        output_ += sequence::showCursor;
+        cursorShown_ = true;
+        cursorWanted_ = true;
+    }
+
+    void sendPendingHide() {
+        if (cursorShown_ && !cursorWanted_) {
+            output_ += sequence::hideCursor;
+            cursorShown_ = false;
+        }
+    }
+
+    void drawCells(int row, int first, int last) {
+        moveTo(row, first);
+        const auto& cells = cells_.rows[static_cast<std::size_t>(row - 1)];
+        for (int column = first; column <= last; ++column) {
+            cp437::appendGlyph(output_, cells[static_cast<std::size_t>(column - 1)]);
+        }
+        // In the last column of the terminal the cursor stays or waits to
+        // wrap, depending on the terminal: place it again before the next write.
+        lastDrawnEnd_ = CellPosition{row, std::min(last + 1, screenColumns)};
+        if (last < size_.columns) {
+            terminalCursor_ = CellPosition{row, last + 1};
+        } else {
+            terminalCursor_.reset();
+        }
+    }
+
+    void moveTo(CellPosition at) { moveTo(at.row, at.column); }
+
+    void moveTo(int row, int column) {
+        if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column == column) return;
+        sendPendingHide();
+        char text[32];
+        std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
+        output_ += text;
+        terminalCursor_ = CellPosition{row, column};
+    }
+
+    void appendRegion(int bottom) {
+        char text[32];
+        std::snprintf(text, sizeof text, "\x1b[1;%dr", bottom);
+        output_ += text;
+    }
+
+    void appendNumbered(std::string_view before, int number, std::string_view after) {
+        output_ += before;
+        output_ += std::to_string(number);
+        output_ += after;
+    }
+
+    int visibleColumns() const { return std::min(size_.columns, screenColumns); }
+
+    // The nearest cell the terminal shows.
+    CellPosition visible(CellPosition at) const {
+        return {std::clamp(at.row, 1, std::min(size_.rows, screenRows)), std::clamp(at.column, 1, visibleColumns())};
+    }
+
+    static CellPosition clampToScreen(CellPosition at) {
+        return {std::clamp(at.row, 1, screenRows), std::clamp(at.column, 1, screenColumns)};
+    }
+
+    std::shared_ptr<TerminalControl> control_;
+    CrashRescue rescue_;
+    std::string output_;
+    TerminalSize size_;
+    ScreenGrid cells_ = blankGrid();
+    bool started_ = false;
+    bool owning_ = false;
+    bool restored_ = false;
+    bool cursorShown_ = true;   // as the terminal shows it
+    bool cursorWanted_ = true;  // as the program last asked
+    std::optional<CursorShape> shape_;
+    std::optional<CellPosition> terminalCursor_;  // where the terminal's cursor stands, when known
+    CellPosition suspendedCursor_{1, 1};
+    // The cursor as the program last asked for it, to show again after a stop.
+    struct ProgramCursor {
+        bool shown = false;
+        CellPosition at{1, 1};
+        CursorShape shape = CursorShape::underline;
+    };
+    ProgramCursor programCursor_;
+    CellPosition lastDrawnEnd_{1, 1};
+    bool steppedAside_ = false;  // gave the terminal back for a stop
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeTerminalScreen(std::shared_ptr<TerminalControl> control) {
+    return std::make_unique<TerminalScreen>(std::move(control));
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The screen service drawn on a real terminal with ECMA-48 sequences: the PC
+// screen in the top-left 80 columns and 25 rows of the normal screen (never the
+// alternate one, so that what the program leaves stays), autowrap off while
+// the program owns the terminal, rows 1-24 as the scrolling region, every
+// glyph placed explicitly. Output is gathered and sent in one write on flush.
+
+#include "platform/interfaces/screen.h"
+#include "platform/terminal/terminal_control.h"
+
+#include <memory>
+
+namespace platform {
+
+// How long the screen waits for the terminal to report its cursor.
+inline constexpr std::chrono::milliseconds cursorReportDeadline{200};
+
+std::unique_ptr<Screen> makeTerminalScreen(std::shared_ptr<TerminalControl> control);
+
+}  // namespace platform
