@@ -85,15 +85,12 @@ RunOutcome onTerminal(const Scenario& scenario, RandomSource& random, const std:
         run.send(keysOf(random, question.answer->typed));
     }
     // A fatal report at the console waits for a key, and throws away what was
-    // typed before the wait began: a key goes in until the program ends.
+    // typed before the wait began: the key goes in once the program waits.
     auto keyAwaited = [](::tests::terminal::PtyRun& r) {
         return r.screenText().find("Hit any key") != std::string::npos;
     };
     run.waitFor([&](::tests::terminal::PtyRun& r) { return r.finished() || keyAwaited(r); }, leftUntil(end));
-    while (!run.finished() && keyAwaited(run) && Clock::now() < end) {
-        run.send(" ");
-        run.waitForExit(std::min(leftUntil(end), std::chrono::milliseconds(150)));
-    }
+    if (!run.finished() && keyAwaited(run)) run.pressKeyAndWaitForExit(" ", leftUntil(end));
     if (!run.waitForExit(leftUntil(end))) {
         outcome.hung = true;
         outcome.shown = run.screenText();

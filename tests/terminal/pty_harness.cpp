@@ -1,5 +1,7 @@
 #include "tests/terminal/pty_harness.h"
 
+#include "tests/terminal/process_watch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -86,13 +89,17 @@ void redirect(const std::string& path, int flags, int target) {
 
 // In the child, as an interactive shell starts a job: the program in a
 // process group of its own made the terminal's foreground group, this process
-// holding the session until the program ends, then ending as it did.
+// holding the session until the program ends, then ending as it did. The
+// program is reaped only after the harness has said (a byte on go) that it
+// holds the program's pidfd, so that its number cannot pass to another
+// process before.
 [[noreturn]] void startAsJob(const PtyOptions& options, ExecArguments& arguments, ExecArguments& environment,
-                             int pidReport) {
+                             int pidReport, int go) {
     const pid_t program = fork();
     if (program < 0) childFails("fork the job");
     if (program == 0) {
         close(pidReport);
+        close(go);
         setpgid(0, 0);
         // From a background group, taking the terminal needs SIGTTOU out of the way.
         signal(SIGTTOU, SIG_IGN);
@@ -103,6 +110,10 @@ void redirect(const std::string& path, int flags, int target) {
     (void)!write(pidReport, &program, sizeof program);
     close(pidReport);
     for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(descriptor);
+    char reap = 0;
+    while (read(go, &reap, 1) < 0 && errno == EINTR) {
+    }
+    close(go);
     int status = 0;
     while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
     }
@@ -167,26 +178,34 @@ PtyRun::PtyRun(const PtyOptions& options)
             close(pidReport[0]);
             char byte = 0;
             if (read(go[0], &byte, 1) != 1) _exit(127);
+            if (options.asJob) startAsJob(options, arguments, environment, pidReport[1], go[0]);
             close(go[0]);
-            if (options.asJob) startAsJob(options, arguments, environment, pidReport[1]);
             startProgram(options, arguments, environment);
         }
         close(go[0]);
         close(pidReport[1]);
+        childPidfd_ = openPidfd(childPid_);
         tcgetattr(descriptor_, &initialSettings_);
         fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
         if (!options.typedAhead.empty()) typeAhead(options.typedAhead);
         (void)!write(go[1], "g", 1);
-        close(go[1]);
         pid_ = childPid_;
         if (options.asJob) {
             pid_t program = -1;
             const bool reported = read(pidReport[0], &program, sizeof program) == sizeof program;
             close(pidReport[0]);
-            if (!reported) throw std::runtime_error("PtyRun: the job did not start");
-            pid_ = program;
+            if (reported) {
+                pid_ = program;
+                programPidfd_ = openPidfd(program);
+            }
+            // The holder may reap the program now.
+            (void)!write(go[1], "r", 1);
+            close(go[1]);
+            if (!reported || programPidfd_ < 0) throw std::runtime_error("PtyRun: the job did not start");
         } else {
+            close(go[1]);
             close(pidReport[0]);
+            programPidfd_ = childPidfd_;
         }
     } else {
         int pipeEnds[2];
@@ -203,7 +222,9 @@ PtyRun::PtyRun(const PtyOptions& options)
         }
         close(pipeEnds[1]);
         descriptor_ = pipeEnds[0];
+        programPidfd_ = childPidfd_ = openPidfd(childPid_);
     }
+    if (childPidfd_ < 0) throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
     fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
     fcntl(descriptor_, F_SETFD, FD_CLOEXEC);
     // A reply goes out at once, from inside the emulator; when the program's
@@ -215,14 +236,21 @@ PtyRun::PtyRun(const PtyOptions& options)
 
 PtyRun::~PtyRun() {
     if (childPid_ > 0 && !status_) {
-        kill(pid_, SIGKILL);
+        if (programPidfd_ >= 0) signalThroughPidfd(programPidfd_, SIGKILL);
+        // The harness's own child is not reaped yet: its number is still its own.
         kill(childPid_, SIGKILL);
         int status = 0;
         while (waitpid(childPid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    if (programPidfd_ >= 0 && programPidfd_ != childPidfd_) close(programPidfd_);
+    if (childPidfd_ >= 0) close(childPidfd_);
     if (descriptor_ >= 0) close(descriptor_);
 }
+
+bool PtyRun::programEnded() const { return pidfdEnded(programPidfd_); }
+
+bool PtyRun::sendSignal(int number) { return signalThroughPidfd(programPidfd_, number); }
 
 void PtyRun::send(std::string_view bytes) {
     if (!withTerminal_) return;
@@ -251,15 +279,16 @@ void PtyRun::reap() {
 
 void PtyRun::pump(std::chrono::milliseconds upTo) {
     if (outputEnded_) {
-        // The terminal is closed but the program may still be ending.
+        // The terminal is closed but the harness's child may still be ending.
         reap();
-        if (!status_) poll(nullptr, 0, static_cast<int>(std::min<long>(upTo.count(), 10)));
+        if (status_) return;
+        pollfd ended{childPidfd_, POLLIN, 0};
+        poll(&ended, 1, static_cast<int>(upTo.count()));
         reap();
         return;
     }
     pollfd ready{descriptor_, POLLIN, 0};
-    int timeout = static_cast<int>(upTo.count());
-    while (poll(&ready, 1, timeout) > 0) {
+    if (poll(&ready, 1, static_cast<int>(upTo.count())) > 0) {
         char chunk[8192];
         const ssize_t got = read(descriptor_, chunk, sizeof chunk);
         if (got > 0) {
@@ -269,9 +298,7 @@ void PtyRun::pump(std::chrono::milliseconds upTo) {
         } else {
             // End of the pipe, or EIO once the last holder of the pty slave is gone.
             outputEnded_ = true;
-            break;
         }
-        timeout = 0;
     }
     reap();
 }
@@ -283,6 +310,8 @@ bool PtyRun::waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono:
         if (finished()) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return false;
+        // Short enough that a condition on something besides the output (a
+        // file, the process's state) is looked at again soon.
         pump(std::min(left, std::chrono::milliseconds(100)));
     }
 }
@@ -309,6 +338,41 @@ bool PtyRun::waitForExit(std::chrono::milliseconds deadline) {
     return finished();
 }
 
+int PtyRun::unreadInput() const {
+    const int terminal = open(ptsname(descriptor_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return 0;
+    int waiting = 0;
+    if (ioctl(terminal, FIONREAD, &waiting) != 0) waiting = 0;
+    close(terminal);
+    return waiting;
+}
+
+bool PtyRun::pressKeyAndWaitForExit(std::string_view key, std::chrono::milliseconds deadline) {
+    if (!withTerminal_) return waitForExit(deadline);
+    const auto allRead = [](PtyRun& run) {
+        pollfd pending{run.descriptor_, POLLIN, 0};
+        return poll(&pending, 1, 0) == 0;
+    };
+    if (maySeeSystemCalls(pid_)) {
+        // Blocked waiting for input with nothing of its output left unread:
+        // not a wait for room on the terminal (that leaves output unread), so
+        // the wait for the key, after the type-ahead was thrown away.
+        if (!waitFor([&](PtyRun& run) { return blockedIn(run.pid_, isWaitingForInput) && allRead(run); }, deadline)) {
+            return false;
+        }
+        send(key);
+        return waitForExit(deadline);
+    }
+    const auto raw = [](const PtyRun& run) { return (run.settings().c_lflag & ECHO) == 0; };
+    return waitFor(
+        [&](PtyRun& run) {
+            if (run.finished()) return true;
+            if (!run.programEnded() && raw(run) && run.unreadInput() == 0) run.send(key);
+            return false;
+        },
+        deadline) || finished();
+}
+
 void PtyRun::typeAhead(std::string_view bytes) {
     send(bytes);
     // The line discipline has taken the keys once their echo is back.
@@ -332,6 +396,7 @@ void PtyRun::writeFromOutside(std::string_view bytes) {
 }
 
 char PtyRun::processState() const {
+    if (programEnded()) return 0;
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t end = text.rfind(')');

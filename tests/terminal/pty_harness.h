@@ -19,8 +19,11 @@
 //   EXPECT_EQ(run.rowText(1), "...");
 //
 // Nothing here sleeps: every wait reads the program's output until the
-// condition holds or the deadline passes, and says which. Rows and columns
-// count from 1.
+// condition holds or the deadline passes, and says which; the condition is
+// looked at again after every read, however much the program writes. The
+// program is signalled through a pidfd, never by its number, so a signal can
+// never reach another process that got the number after it ended. Rows and
+// columns count from 1.
 
 #include "tests/terminal/virtual_terminal.h"
 
@@ -62,7 +65,8 @@ struct PtyOptions {
     // of its own, the terminal's foreground group, whose parent holds the
     // session, so that stop signals stop it (a session leader's own group
     // would be orphaned, and the system discards stops sent to those). pid()
-    // is the program's; its end is passed on as the harness's child's.
+    // is the program's; its end is passed on as the harness's child's. The
+    // holder reaps the program only once the harness holds its pidfd.
     bool asJob = false;
     // Typed on the terminal, in the user's settings (echoed, Enter turned
     // into a line feed), before the program starts.
@@ -98,22 +102,36 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Sends the signal to the program; false, and nothing sent, once it has
+    // ended: a test that signals a program that already ended has lost a race.
+    [[nodiscard]] bool sendSignal(int number);
+    // Whether the program has ended (its output may still be on its way).
+    bool programEnded() const;
+
     // Types the bytes, e.g. "abc", "\r", "\x1b[D" (Left), "\x03" (Ctrl-C).
     void send(std::string_view bytes);
 
-    // Reads what the program wrote, waiting up to the given time for the first
-    // bytes; notes the program's end.
+    // Reads one chunk of what the program wrote, waiting up to the given time
+    // for it; notes the program's end.
     void pump(std::chrono::milliseconds upTo);
 
     // Reads the program's output until the condition holds (true) or the
-    // deadline passes (false); the condition is checked before each read and
-    // once more after the program's last output.
+    // deadline passes (false); the condition is checked before each read, after
+    // each, and at least every 100 ms while the program writes nothing.
     bool waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline = defaultDeadline);
     // Some row of the screen contains the text (UTF-8), blanks included: the
     // whole width of the row is searched, blanks at its end too.
     bool waitForText(std::string_view text, std::chrono::milliseconds deadline = defaultDeadline);
     // The program ended and all its output has been read.
     bool waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
+    // Ends a key wait with the key and waits for the program to end (true).
+    // A key wait that follows a prompt first throws away what was typed
+    // ahead, so the key goes out only once the program waits for it: blocked
+    // waiting for input with all it wrote read, where the system lets the
+    // test see that (process_watch.h); elsewhere the key is typed again
+    // whenever the terminal's input stands empty while the program still
+    // holds it in raw mode, until it ends.
+    bool pressKeyAndWaitForExit(std::string_view key = " ", std::chrono::milliseconds deadline = defaultDeadline);
 
     bool finished() const { return status_.has_value() && outputEnded_; }
     // How the program ended; exited false and signal 0 while it runs.
@@ -140,7 +158,8 @@ public:
     // Writes to the terminal as another program on it would (a shell while
     // the program is stopped).
     void writeFromOutside(std::string_view bytes);
-    // The program's state letter in /proc (R, S, T for stopped, ...); 0 once gone.
+    // The program's state letter in /proc (R, S, T for stopped, ...); 0 once
+    // it has ended.
     char processState() const;
     // Reads the output until the program is in the state.
     bool waitForState(char state, std::chrono::milliseconds deadline = defaultDeadline);
@@ -153,6 +172,8 @@ public:
 
 private:
     void reap();
+    // Bytes of typed input the program has not read yet.
+    int unreadInput() const;
     void deliver(std::string_view bytes);
     // Types the keys in the user's settings and waits for their echo.
     void typeAhead(std::string_view bytes);
@@ -163,6 +184,8 @@ private:
     int descriptor_ = -1;  // the pty master, or the pipe of a run without terminal
     pid_t pid_ = -1;       // the program
     pid_t childPid_ = -1;  // the harness's child: the program, or the session holder of a job
+    int programPidfd_ = -1;  // the program's, taken before anything can reap it
+    int childPidfd_ = -1;    // the harness's child's (the same process unless a job)
     termios initialSettings_{};
     std::optional<ExitStatus> status_;
     bool outputEnded_ = false;

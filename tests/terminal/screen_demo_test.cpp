@@ -207,7 +207,7 @@ TEST(ScreenDemo, ATerminationSignalEndsTheKeyWaitAndRestoresTheTerminal) {
     for (int signal : {SIGTERM, SIGHUP}) {
         PtyRun run(demo("keys"));
         ASSERT_TRUE(run.waitForText("START")) << run.screenText();
-        ASSERT_EQ(kill(run.pid(), signal), 0);
+        ASSERT_TRUE(run.sendSignal(signal));
         ASSERT_TRUE(run.waitForExit()) << run.screenText();
         EXPECT_EQ(run.rowText(1), "SIGNALLED " + std::to_string(signal));
         EXPECT_EQ(run.exitStatus().code, 128 + signal);

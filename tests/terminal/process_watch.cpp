@@ -1,0 +1,110 @@
+#include "tests/terminal/process_watch.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace tests::terminal {
+
+namespace {
+
+bool tracingDeclaredOff() {
+    const char* value = std::getenv("RAKEN_TEST_WITHOUT_TRACING");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+std::string procPath(pid_t pid, const char* file) { return "/proc/" + std::to_string(pid) + "/" + file; }
+
+}  // namespace
+
+SystemCall systemCallOf(pid_t pid) {
+    if (pid <= 0) return {};
+    if (tracingDeclaredOff()) return {CallState::refused, -1};
+    const int descriptor = open(procPath(pid, "syscall").c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {errno == ENOENT || errno == ESRCH ? CallState::gone : CallState::refused, -1};
+    char text[256];
+    const ssize_t got = read(descriptor, text, sizeof text - 1);
+    const int readErrno = errno;
+    close(descriptor);
+    if (got < 0) return {readErrno == ESRCH ? CallState::gone : CallState::refused, -1};
+    text[got] = '\0';
+    // "running", "-1 sp pc" when blocked outside a call, or the call's number
+    // and arguments.
+    if (std::strncmp(text, "running", 7) == 0) return {CallState::running, -1};
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || number < 0) return {CallState::running, -1};
+    return {CallState::blocked, number};
+}
+
+bool maySeeSystemCalls(pid_t pid) {
+    const CallState state = systemCallOf(pid).state;
+    return state == CallState::blocked || state == CallState::running;
+}
+
+bool isOpening(long number) {
+#if defined(SYS_openat2)
+    if (number == SYS_openat2) return true;
+#endif
+#if defined(SYS_open)
+    if (number == SYS_open) return true;
+#endif
+    return number == SYS_openat;
+}
+
+bool isReading(long number) { return number == SYS_read || number == SYS_readv || number == SYS_pread64; }
+
+bool isWriting(long number) { return number == SYS_write || number == SYS_writev; }
+
+bool isWaitingForInput(long number) {
+#if defined(SYS_poll)
+    if (number == SYS_poll) return true;
+#endif
+#if defined(SYS_select)
+    if (number == SYS_select) return true;
+#endif
+    return number == SYS_ppoll || number == SYS_pselect6;
+}
+
+bool isWaitingForChild(long number) { return number == SYS_wait4 || number == SYS_waitid; }
+
+bool blockedIn(pid_t pid, bool (*kind)(long number)) {
+    const SystemCall call = systemCallOf(pid);
+    return call.state == CallState::blocked && kind(call.number);
+}
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::ifstream file(procPath(pid, ("task/" + std::to_string(pid) + "/children").c_str()));
+    std::vector<pid_t> children;
+    pid_t child = -1;
+    while (file >> child) children.push_back(child);
+    return children;
+}
+
+std::string programNameOf(pid_t pid) {
+    std::ifstream file(procPath(pid, "cmdline"), std::ios::binary);
+    std::string first;
+    std::getline(file, first, '\0');
+    const std::size_t slash = first.rfind('/');
+    return slash == std::string::npos ? first : first.substr(slash + 1);
+}
+
+int openPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+bool signalThroughPidfd(int pidfd, int signal) {
+    if (pidfdEnded(pidfd)) return false;
+    return syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+}
+
+bool pidfdEnded(int pidfd) {
+    pollfd ended{pidfd, POLLIN, 0};
+    return poll(&ended, 1, 0) > 0;
+}
+
+}  // namespace tests::terminal
