@@ -8,33 +8,44 @@
 // is a FIFO nobody writes never keeps a run from ending; keys typed before
 // the program started count, Enter included; clearing the screen clears the
 // whole terminal.
+//
+// Nothing here hopes the program is slow: a signal "during" a phase is sent
+// while the program is held in that phase by a FIFO the test holds the other
+// end of (held_fifo.h), and checked to be there before the signal goes out.
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/terminal/held_fifo.h"
+#include "tests/terminal/process_watch.h"
 #include "tests/terminal/pty_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace raken::tests {
 namespace {
 
+using ::tests::terminal::blockedIn;
+using ::tests::terminal::childrenOf;
 using ::tests::terminal::CursorShape;
 using ::tests::terminal::CursorState;
+using ::tests::terminal::HeldFifo;
+using ::tests::terminal::isOpening;
+using ::tests::terminal::maySeeSystemCalls;
+using ::tests::terminal::openPidfd;
+using ::tests::terminal::pidfdEnded;
+using ::tests::terminal::programNameOf;
 using ::tests::terminal::PtyOptions;
 using ::tests::terminal::PtyRun;
 
@@ -42,6 +53,8 @@ constexpr const char* catalogQuestions[5] = {"(no colon): ?", "logged into: ?", 
                                              "LIB directory: ?"};
 constexpr const char* zipQuestions[5] = {"(no colon): ?", "login to your ZBBS: ?", "in this directory: ?",
                                          "LIB directory: ?", "logged into: ?"};
+const std::vector<std::string> catalogAnswers = {"E", "LIB", "GAMES", "kw", "me"};
+const std::vector<std::string> zipAnswers = {"E", "BIG", "kw", "me", "lib"};
 
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
@@ -58,30 +71,34 @@ bool sameCursor(const CursorState& a, const CursorState& b) {
     return a.row == b.row && a.column == b.column && a.visible == b.visible && a.shape == b.shape;
 }
 
-// The first number of /proc/<pid>/syscall: the call the process is blocked
-// in, -1 when it runs or is gone.
-long blockedIn(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    if (!(file >> number)) return -1;
-    return number;
+// The program's child that runs the command interpreter, or -1.
+pid_t interpreterOf(pid_t program) {
+    for (pid_t child : childrenOf(program)) {
+        if (programNameOf(child) == "COMMAND.COM") return child;
+    }
+    return -1;
 }
 
-// Blocked opening a file: openat, or openat2 where the drives open beneath
-// their root with it.
-bool blockedInAnOpening(pid_t pid) {
-    const long call = blockedIn(pid);
-#if defined(SYS_openat2)
-    if (call == SYS_openat2) return true;
-#endif
-    return call == SYS_openat;
+// The interpreter waits in the listing command and cannot finish it: blocked
+// opening the listing FIFO, which nobody reads, where the test may see its
+// system calls; elsewhere it has been started (the program has waited for it
+// since, and it cannot get past that opening).
+bool interpreterHeld(pid_t program) {
+    const pid_t interpreter = interpreterOf(program);
+    if (interpreter <= 0) return false;
+    if (!maySeeSystemCalls(interpreter)) return true;
+    return blockedIn(interpreter, isOpening);
 }
 
-pid_t firstChildOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    pid_t child = -1;
-    if (!(file >> child)) return -1;
-    return child;
+// The first n records of a login script of raken25 (seven lines each).
+std::string firstRecords(const std::string& script, int n) {
+    std::size_t end = 0;
+    for (int line = 0; line < 7 * n; ++line) {
+        end = script.find("\r\n", end);
+        if (end == std::string::npos) return script;
+        end += 2;
+    }
+    return script.substr(0, end);
 }
 
 class SignalsOnTerminal : public ::testing::Test {
@@ -103,71 +120,85 @@ protected:
         return result;
     }
 
-    // Nobody reads the listing: the interpreter blocks creating it.
-    void blockTheListing() { ASSERT_EQ(mkfifo(work.at("GAMES.DIR").c_str(), 0600), 0); }
+    // --- the listing command of raken10, held
 
-    // Answers raken10's questions; true once its interpreter blocks creating
-    // the listing.
-    static bool answerUntilTheInterpreterBlocks(PtyRun& run) {
-        answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
-        return run.waitFor([](PtyRun& r) {
-            const pid_t child = firstChildOf(r.pid());
-            return child > 0 && blockedInAnOpening(child);
-        });
+    // The listing is a FIFO: the interpreter waits creating it until the test
+    // reads its other end.
+    std::optional<HeldFifo> listing;
+    void holdTheListing() { listing.emplace(work.at("GAMES.DIR")); }
+
+    // Answers raken10's questions; true once its interpreter is held.
+    static bool answerUntilTheInterpreterIsHeld(PtyRun& run) {
+        answerQuestions(run, catalogQuestions, catalogAnswers);
+        return run.waitFor([](PtyRun& r) { return interpreterHeld(r.pid()); });
     }
 
-    // raken25 held in its pass by construction: its catalog \raken\GAM.cat is
-    // a FIFO. The test feeds it the line of the first ZIP entry, BRIDGE.ZIP,
-    // and waits until the lookup has read it, so that the run is past that
-    // opening; the lookup of the next entry, CHESS.ZIP, then blocks opening
-    // the FIFO again, with one whole record written.
-    bool holdTheZipPass(PtyRun& run) {
-        work.makeFolder("raken");
-        const std::string fifo = work.at("raken/GAM.cat");
-        if (mkfifo(fifo.c_str(), 0600) != 0) return false;
-        answerQuestions(run, zipQuestions, {"E", "GAMES", "kw", "me", "lib"});
-        int writer = -1;
-        if (!run.waitFor([&](PtyRun&) {
-                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                return writer >= 0;
-            }))
-            return false;
-        const std::string line = "BRIDGE.ZIP             01-02-95  Contract bridge\r\n";
-        const bool written = write(writer, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        const bool drained = written && run.waitFor([writer](PtyRun&) {
-            int unread = -1;
-            return ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
-        });
-        close(writer);
-        return drained && run.waitFor([](PtyRun& r) { return blockedInAnOpening(r.pid()); });
+    // The held listing command goes on: the test takes what the interpreter
+    // writes, to its end, and gives it to the program's reading of the listing.
+    bool releaseTheListing(PtyRun& run) {
+        std::string text;
+        return readUntilEnd(run, *listing, text) && feedReading(run, *listing, text);
     }
 
-    // A disc folder BIG of 400 ZIP files and raken25's catalog of them behind
-    // 4000 lines that match nothing, so that the pass takes a while.
-    void makeBigDisc() {
+    // raken10 in a folder of its own with the same catalog, never disturbed:
+    // the run a disturbed one is compared with.
+    PtyRun& runCatalogUndisturbed(const TempFolder& calm, std::optional<PtyRun>& run) {
+        PtyOptions reference = options("raken10");
+        reference.workingDirectory = calm.path();
+        calm.write("GAM.CAT", work.read("GAM.CAT"));
+        run.emplace(reference);
+        answerQuestions(*run, catalogQuestions, catalogAnswers);
+        EXPECT_TRUE(run->waitForExit());
+        EXPECT_EQ(run->exitStatus().code, 0);
+        return *run;
+    }
+
+    // --- the pass of raken25, held
+
+    // A disc folder BIG of ZIP files and raken25's catalog of them behind a
+    // block of lines that match nothing. The programs read a file in blocks
+    // of 512 bytes, and a block read from a FIFO is done once it is full or
+    // the data end: a lookup held in the first block goes on only when the
+    // test gives it the rest of that block.
+    std::string makeBigDisc(int zipFiles) {
         std::string catalog;
-        for (int i = 0; i < 4000; ++i) catalog += "Q" + std::to_string(100000 + i) + ".ZIP  not on the disc\r\n";
-        for (int i = 0; i < bigFiles; ++i) {
+        for (int i = 0; catalog.size() < blockSize; ++i) {
+            catalog += "Q" + std::to_string(100000 + i) + ".ZIP  not on the disc\r\n";
+        }
+        for (int i = 0; i < zipFiles; ++i) {
             const std::string name = "Z" + std::to_string(100000 + i) + ".ZIP";
             disc.write("BIG/" + name, "x");
             catalog += name + "                 01-02-95  described\r\n";
         }
-        work.write("raken/BIG.cat", catalog);
+        return catalog;
     }
-    static constexpr int bigFiles = 400;
+    static constexpr std::size_t blockSize = 512;
+    static constexpr int heldFiles = 6;
+    // Lookups given their whole catalog before the held one.
+    static constexpr int fedBeforeTheHold = 3;
 
-    // raken25 on the big disc from a folder of its own, never disturbed: the
-    // run a disturbed one is compared with. Gives its screen rows; its login
-    // script is left in calm.
-    std::vector<std::string> runUndisturbed(const TempFolder& calm) {
+    // raken25 on the big disc from a folder of its own with the catalog a
+    // plain file, never disturbed. Gives its screen rows; its login script
+    // is left in calm.
+    std::vector<std::string> runZipUndisturbed(const TempFolder& calm, const std::string& catalog) {
         PtyOptions reference = options("raken25");
         reference.workingDirectory = calm.path();
-        calm.write("raken/BIG.cat", work.read("raken/BIG.cat"));
+        calm.write("raken/BIG.cat", catalog);
         PtyRun run(reference);
-        answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
+        answerQuestions(run, zipQuestions, zipAnswers);
         EXPECT_TRUE(run.waitForExit());
         EXPECT_EQ(run.exitStatus().code, 0);
         return screenRows(run);
+    }
+
+    // raken25 with its catalog a FIFO: the first lookups read the whole
+    // catalog, the next one is held inside its reading after the first bytes.
+    static bool holdThePass(PtyRun& run, HeldFifo& catalog, const std::string& text, std::string_view firstBytes) {
+        answerQuestions(run, zipQuestions, zipAnswers);
+        for (int lookup = 0; lookup < fedBeforeTheHold; ++lookup) {
+            if (!feedReading(run, catalog, text)) return false;
+        }
+        return holdInReading(run, catalog, firstBytes);
     }
 
     static void answer(PtyRun& run, const std::string& question, const std::string& typed) {
@@ -179,17 +210,6 @@ protected:
                                 std::size_t first = 0) {
         for (std::size_t i = 0; i < answers.size(); ++i) answer(run, questions[first + i], answers[i]);
     }
-
-    // The key wait after "Hit any key" first discards what was typed ahead.
-    static bool pressKeyUntilExit(PtyRun& run) {
-        for (int tries = 0; tries < 100; ++tries) {
-            run.send(" ");
-            if (run.waitForExit(std::chrono::milliseconds(150))) return true;
-        }
-        return false;
-    }
-
-    bool someRecordsWritten(const std::string& name) const { return work.exists(name) && !work.read(name).empty(); }
 
     // The terminal as the user had it: the settings it was made with,
     // autowrap on, no scrolling region, the cursor shown in its default shape.
@@ -223,7 +243,6 @@ struct EndingCase {
     int signal;
     Place place;
 };
-
 // Every signal whose default action ends a process, the real-time range at
 // its ends and in its middle; each ends the run as a termination does.
 std::vector<EndingCase> endingCases() {
@@ -260,13 +279,25 @@ std::vector<EndingCase> endingCases() {
     return cases;
 }
 
+
 class EndingSignal : public SignalsOnTerminal, public ::testing::WithParamInterface<EndingCase> {};
 
+// Also the pass's whole records: what was logged before the signal is kept,
+// record for record as in a run never disturbed, and nothing after it.
 TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
     const EndingCase& c = GetParam();
-    if (c.place == Place::listingCommand) blockTheListing();
+    std::string catalog;
+    std::optional<HeldFifo> heldCatalog;
+    TempFolder calm;
+    if (c.place == Place::listingCommand) holdTheListing();
+    if (c.place == Place::pass) {
+        catalog = makeBigDisc(heldFiles);
+        runZipUndisturbed(calm, catalog);
+        work.makeFolder("raken");
+        heldCatalog.emplace(work.at("raken/BIG.cat"));
+    }
     PtyRun run(options(c.place == Place::pass ? "raken25" : "raken10"));
-    pid_t interpreter = -1;
+    int interpreter = -1;  // its pidfd
     switch (c.place) {
     case Place::question:
         ASSERT_TRUE(run.waitForText("(no colon): ?"));
@@ -274,12 +305,15 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
         break;
     case Place::listingCommand:
-        ASSERT_TRUE(answerUntilTheInterpreterBlocks(run)) << "the interpreter never blocked on the listing";
-        interpreter = firstChildOf(run.pid());
+        ASSERT_TRUE(answerUntilTheInterpreterIsHeld(run)) << "the interpreter was never held in the listing";
+        interpreter = openPidfd(interpreterOf(run.pid()));
+        ASSERT_GE(interpreter, 0);
         break;
-    case Place::pass: ASSERT_TRUE(holdTheZipPass(run)) << "the pass was never held\n" << run.screenText(); break;
+    case Place::pass:
+        ASSERT_TRUE(holdThePass(run, *heldCatalog, catalog, catalog.substr(0, 3))) << "never held in the pass\n" << run.screenText();
+        break;
     }
-    ASSERT_EQ(kill(run.pid(), c.signal), 0);
+    ASSERT_TRUE(run.sendSignal(c.signal)) << "the run ended before the signal";
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 128 + c.signal);
     expectGivenBack(run, c.name);
@@ -287,13 +321,12 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab") << "the screen is kept";
     }
     if (c.place == Place::listingCommand) {
-        EXPECT_NE(kill(interpreter, 0), 0) << "the interpreter was ended too, not left blocked";
+        EXPECT_TRUE(pidfdEnded(interpreter)) << "the interpreter was ended too, not left blocked";
+        close(interpreter);
     }
     if (c.place == Place::pass) {
-        EXPECT_EQ(work.read("GAMES.LOG"),
-                  "LOGIN lib\\BRIDGE.ZIP\r\nSHORT=CONTRACT BRIDGE\r\nLONG=01-02-95  CONTRACT BRIDGE\r\n"
-                  "STATUS=A\r\nFROM=me\r\nKEYWORD=kw\r\nKEYWORD=CDROM\r\n")
-            << "the record written before the signal, whole";
+        EXPECT_EQ(work.read("BIG.LOG"), firstRecords(calm.read("BIG.LOG"), fedBeforeTheHold))
+            << "the records logged before the signal, whole, and no other";
     }
 }
 
@@ -316,7 +349,7 @@ TEST_F(SignalsOnTerminal, ACrashSignalGivesTheTerminalBackAndEndsByItself) {
         run.send("ab");
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; })) << name;
         expectTakenOver(run, name);
-        ASSERT_EQ(kill(run.pid(), number), 0);
+        ASSERT_TRUE(run.sendSignal(number)) << name;
         ASSERT_TRUE(run.waitForExit()) << name << "\n" << run.screenText();
         EXPECT_FALSE(run.exitStatus().exited) << name;
         EXPECT_EQ(run.exitStatus().signal, number) << name;
@@ -326,19 +359,23 @@ TEST_F(SignalsOnTerminal, ACrashSignalGivesTheTerminalBackAndEndsByItself) {
     }
 }
 
+// The quit goes nowhere: once the listing command is let go, the run goes on
+// to its normal end with the same login script and screen as a run never
+// signalled.
 TEST_F(SignalsOnTerminal, QuitDuringTheListingCommandIsIgnoredAsTheBreakKeyIs) {
-    blockTheListing();
+    TempFolder calm;
+    std::optional<PtyRun> undisturbed;
+    runCatalogUndisturbed(calm, undisturbed);
+    holdTheListing();
     PtyRun run(options("raken10"));
-    ASSERT_TRUE(answerUntilTheInterpreterBlocks(run));
-    const pid_t child = firstChildOf(run.pid());
-    ASSERT_EQ(kill(run.pid(), SIGQUIT), 0);
-    // Still waiting for the same command; a termination then ends it all.
-    ASSERT_FALSE(run.waitForExit(std::chrono::milliseconds(300)));
-    EXPECT_EQ(firstChildOf(run.pid()), child);
-    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+    ASSERT_TRUE(answerUntilTheInterpreterIsHeld(run));
+    ASSERT_TRUE(run.sendSignal(SIGQUIT));
+    ASSERT_TRUE(releaseTheListing(run)) << run.screenText();
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
-    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
-    expectGivenBack(run, "after the termination");
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(work.read("GAMES.LOG"), calm.read("GAMES.LOG"));
+    EXPECT_EQ(screenRows(run), screenRows(*undisturbed)) << run.screenText();
+    EXPECT_FALSE(work.exists("GAMES.DIR")) << "the listing is deleted at the end, as always";
 }
 
 // With the input from a pipe the terminal keeps its interrupt and quit keys.
@@ -366,35 +403,51 @@ TEST_F(SignalsOnTerminal, TheInterruptAndQuitKeysWithInputFromAPipeEndTheRun) {
 }
 
 // While the interpreter runs, the terminal is the user's and a stop stops
-// the program as it stops any process; it goes on waiting once continued.
+// the program as it stops any process, drawing nothing; once continued it
+// goes on waiting, and after the command the first thing it writes is its
+// question for the cursor, to take the terminal back.
 TEST_F(SignalsOnTerminal, AStopDuringTheListingCommandStopsAsByDefault) {
-    blockTheListing();
+    TempFolder calm;
+    std::optional<PtyRun> undisturbed;
+    runCatalogUndisturbed(calm, undisturbed);
+    holdTheListing();
     PtyRun run(options("raken10"));
-    ASSERT_TRUE(answerUntilTheInterpreterBlocks(run));
-    const std::size_t drawn = run.output().size();
-    ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(answerUntilTheInterpreterIsHeld(run));
+    // The hand-over to the interpreter ends with the cursor shown, underlined.
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
+        return !r.terminal().midSequence() && r.terminal().decMode(7) == std::optional<bool>(true) &&
+               r.cursor().visible && r.cursor().shape == CursorShape::underline;
+    }));
+    const std::size_t handedOver = run.output().size();
+    ASSERT_TRUE(run.sendSignal(SIGTSTP));
     ASSERT_TRUE(run.waitForState('T'));
-    ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
-    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.processState() == 'S'; }));
-    EXPECT_EQ(run.output().size(), drawn) << "nothing drawn over the interpreter's terminal";
-    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+    ASSERT_TRUE(run.sendSignal(SIGCONT));
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.processState() != 'T'; }));
+    ASSERT_TRUE(releaseTheListing(run)) << run.screenText();
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
-    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.output().substr(handedOver, 4), "\x1b[6n") << "nothing drawn over the interpreter's terminal";
+    EXPECT_EQ(work.read("GAMES.LOG"), calm.read("GAMES.LOG"));
+    EXPECT_EQ(screenRows(run), screenRows(*undisturbed)) << run.screenText();
 }
 
-// A FIFO as the catalog: the opening blocks until a writer comes, and none does.
+// A FIFO as the catalog: the opening blocks until a writer comes, and none
+// does. Where the system hides the program's system calls, the test opens
+// the writing end to see the program there, and writes nothing.
 TEST_F(SignalsOnTerminal, ACatalogThatIsAFifoNobodyWritesEndsOnAnEndingSignal) {
     for (int signalNumber : {SIGTERM, SIGHUP}) {
         TempFolder folder;
-        ASSERT_EQ(mkfifo(folder.at("GAM.CAT").c_str(), 0600), 0);
+        HeldFifo catalog(folder.at("GAM.CAT"));
         PtyOptions o = options("raken10");
         o.workingDirectory = folder.path();
         PtyRun run(o);
-        answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
+        answerQuestions(run, catalogQuestions, catalogAnswers);
         // The listing is made, then the catalog's opening blocks.
-        ASSERT_TRUE(run.waitFor([](PtyRun& r) { return firstChildOf(r.pid()) == -1 && blockedInAnOpening(r.pid()); }))
-            << signalNumber;
-        ASSERT_EQ(kill(run.pid(), signalNumber), 0);
+        ASSERT_TRUE(run.waitFor([&](PtyRun& r) {
+            if (!maySeeSystemCalls(r.pid())) return catalog.openWriting();
+            return childrenOf(r.pid()).empty() && blockedIn(r.pid(), isOpening);
+        })) << signalNumber;
+        ASSERT_TRUE(run.sendSignal(signalNumber));
         ASSERT_TRUE(run.waitForExit()) << signalNumber << "\n" << run.screenText();
         EXPECT_EQ(run.exitStatus().code, 128 + signalNumber);
         expectGivenBack(run, "after signal " + std::to_string(signalNumber));
@@ -439,9 +492,9 @@ TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
     const CursorState cursorBefore = run.cursor();
 
     switch (c.how) {
-    case Stop::killTstpAtAQuestion: ASSERT_EQ(kill(run.pid(), SIGTSTP), 0); break;
+    case Stop::killTstpAtAQuestion: ASSERT_TRUE(run.sendSignal(SIGTSTP)); break;
     case Stop::ctrlZWithInputRedirected: run.send("\x1a"); break;
-    case Stop::killStopFromOutside: ASSERT_EQ(kill(run.pid(), SIGSTOP), 0); break;
+    case Stop::killStopFromOutside: ASSERT_TRUE(run.sendSignal(SIGSTOP)); break;
     }
     ASSERT_TRUE(run.waitForState('T')) << c.name;
     if (c.how == Stop::killStopFromOutside) {
@@ -454,7 +507,7 @@ TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
     run.writeFromOutside("\r\n[1]+  Stopped                 raken10\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25\x1b[3;1H");
     ASSERT_TRUE(run.waitForText("SHELL ON ROW 25"));
 
-    ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
+    ASSERT_TRUE(run.sendSignal(SIGCONT));
     ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return screenRows(r) == before && sameCursor(r.cursor(), cursorBefore); }))
         << run.screenText();
     expectTakenOver(run, "continued");
@@ -480,23 +533,36 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, StopAndContinue,
                                            StopCase{"killStopFromOutside", Stop::killStopFromOutside}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-// Stopped during the pass and continued, the run ends as one never stopped:
-// every record written, the same screen, row 25 drawn again over the shell's text.
+// Held in the pass, stopped and continued, then let go: the run ends as one
+// never stopped, every record written, the same screen, row 25 drawn again
+// over the shell's text. A stop is carried out where the program next looks
+// at its signals, between two blocks of the catalog: the rest of the held
+// block takes it there, and the next block holds it on after the continue.
 TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStopped) {
-    makeBigDisc();
+    const std::string catalog = makeBigDisc(heldFiles);
     TempFolder calm;
-    const std::vector<std::string> unstoppedRows = runUndisturbed(calm);
+    const std::vector<std::string> unstoppedRows = runZipUndisturbed(calm, catalog);
+    work.makeFolder("raken");
+    HeldFifo heldCatalog(work.at("raken/BIG.cat"));
+    const std::string_view text(catalog);
 
     PtyRun run(options("raken25"));
-    answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
-    ASSERT_TRUE(run.waitFor([this](PtyRun&) { return someRecordsWritten("BIG.LOG"); }));
-    ASSERT_EQ(kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(holdThePass(run, heldCatalog, catalog, text.substr(0, 3))) << run.screenText();
+    ASSERT_TRUE(run.sendSignal(SIGTSTP));
+    ASSERT_TRUE(feedHeldReading(run, heldCatalog, text.substr(3, blockSize - 3)));
     ASSERT_TRUE(run.waitForState('T'));
     expectGivenBack(run, "stopped during the pass");
-    EXPECT_LT(work.read("BIG.LOG").size(), calm.read("BIG.LOG").size()) << "stopped before the pass ended";
+    const std::vector<std::string> stoppedRows = screenRows(run);
     run.writeFromOutside("\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25");
     ASSERT_TRUE(run.waitForText("SHELL ON ROW 25"));
-    ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
+
+    ASSERT_TRUE(run.sendSignal(SIGCONT));
+    ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return screenRows(r) == stoppedRows; })) << run.screenText();
+    expectTakenOver(run, "continued during the pass");
+    ASSERT_TRUE(finishReading(run, heldCatalog, text.substr(blockSize)));
+    for (int lookup = fedBeforeTheHold + 1; lookup < heldFiles; ++lookup) {
+        ASSERT_TRUE(feedReading(run, heldCatalog, catalog)) << "lookup " << lookup;
+    }
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 0);
     EXPECT_EQ(work.read("BIG.LOG"), calm.read("BIG.LOG"));
@@ -507,17 +573,18 @@ TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStoppe
 // ---------------------------------------------------------------- limits
 
 TEST_F(SignalsOnTerminal, AFileSizeLimitIsAFullDiskWithTheWrittenBytesKept) {
-    makeBigDisc();
+    const std::string catalog = makeBigDisc(400);
     TempFolder calm;
-    runUndisturbed(calm);
+    runZipUndisturbed(calm, catalog);
     const std::string whole = calm.read("BIG.LOG");
+    work.write("raken/BIG.cat", catalog);
 
     constexpr long limit = 40000;  // above the listing, below the login script
     ASSERT_GT(whole.size(), static_cast<std::size_t>(limit));
     PtyOptions limited = options("raken25");
     limited.fileSizeLimit = limit;
     PtyRun run(limited);
-    answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
+    answerQuestions(run, zipQuestions, zipAnswers);
     ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
     bool reported = false;
     for (int row = 1; row <= 25; ++row) {
@@ -525,7 +592,7 @@ TEST_F(SignalsOnTerminal, AFileSizeLimitIsAFullDiskWithTheWrittenBytesKept) {
                                                                              "[0-9A-F]{4}:[0-9A-F]{4}"));
     }
     EXPECT_TRUE(reported) << run.screenText();
-    ASSERT_TRUE(pressKeyUntilExit(run));
+    ASSERT_TRUE(run.pressKeyAndWaitForExit());
     EXPECT_EQ(run.exitStatus().code, 61);
     EXPECT_FALSE(run.exitStatus().signal != 0);
     const std::string kept = work.read("BIG.LOG");

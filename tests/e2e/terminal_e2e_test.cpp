@@ -37,16 +37,6 @@ protected:
         return result;
     }
 
-    // The key wait after "Hit any key" first discards what was typed ahead, so
-    // a key sent too early is thrown away: send one until the program ends.
-    static bool pressKeyUntilExit(PtyRun& run) {
-        for (int tries = 0; tries < 100; ++tries) {
-            run.send(" ");
-            if (run.waitForExit(std::chrono::milliseconds(150))) return true;
-        }
-        return false;
-    }
-
     static void answer(PtyRun& run, const std::string& question, const std::string& typed) {
         ASSERT_TRUE(run.waitForText(question)) << run.screenText();
         run.send(typed + "\r");
@@ -138,7 +128,7 @@ TEST_F(ProgramOnTerminal, TheBreakKeyEndsTheRunBehindTheTypedText) {
     EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
     EXPECT_EQ(run.rowText(7), "Hit any key to return to system");
     EXPECT_FALSE(run.finished());
-    ASSERT_TRUE(pressKeyUntilExit(run));
+    ASSERT_TRUE(run.pressKeyAndWaitForExit());
     EXPECT_EQ(run.exitStatus().code, 130) << "as for the interrupt signal";
     EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab*Break*");
     EXPECT_EQ(run.rowText(8), "") << "the key is not shown";
@@ -151,37 +141,13 @@ TEST_F(ProgramOnTerminal, HangUpAndTerminationEndTheRunAndGiveTheTerminalBack) {
         ASSERT_TRUE(run.waitForText("(no colon): ?"));
         run.send("ab");
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
-        kill(run.pid(), signalNumber);
+        ASSERT_TRUE(run.sendSignal(signalNumber));
         ASSERT_TRUE(run.waitForExit()) << signalNumber;
         EXPECT_EQ(run.exitStatus().code, 128 + signalNumber);
         EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? ab") << "the screen is kept";
         EXPECT_TRUE(run.cursor().visible);
         EXPECT_EQ(run.decMode(7), std::optional<bool>(true)) << "autowrap is on again";
     }
-}
-
-TEST_F(ProgramOnTerminal, ATerminationDuringThePassKeepsWholeRecords) {
-    std::string catalog;
-    for (int i = 0; i < 4000; ++i) catalog += "Q" + std::to_string(100000 + i) + ".ZIP  not on the disc\r\n";
-    for (int i = 0; i < 400; ++i) {
-        const std::string name = "Z" + std::to_string(100000 + i) + ".ZIP";
-        disc.write("BIG/" + name, "x");
-        catalog += name + "                 01-02-95  described\r\n";
-    }
-    work.write("raken/BIG.cat", catalog);
-    PtyRun run(options("raken25"));
-    answerQuestions(run, zipQuestions, {"E", "BIG", "kw", "me", "lib"});
-    // Some records have reached the disk, and the pass goes on.
-    ASSERT_TRUE(run.waitFor([this](PtyRun&) { return work.exists("BIG.LOG") && !work.read("BIG.LOG").empty(); }));
-    kill(run.pid(), SIGTERM);
-    ASSERT_TRUE(run.waitForExit());
-    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
-    const std::string script = work.read("BIG.LOG");
-    std::size_t lines = 0;
-    for (std::size_t at = 0; (at = script.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-    EXPECT_TRUE(script.ends_with("KEYWORD=CDROM\r\n")) << script.substr(script.size() > 200 ? script.size() - 200 : 0);
-    EXPECT_EQ(lines % 7, 0u);
-    EXPECT_LT(lines / 7, 400u) << "the run ended before the pass did";
 }
 
 TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
@@ -196,7 +162,7 @@ TEST_F(ProgramOnTerminal, AMissingCatalogIsReportedAndAKeyAwaited) {
         << run.screenText();
     EXPECT_EQ(run.rowText(19), "");
     EXPECT_EQ(run.rowText(20), "Hit any key to return to system");
-    ASSERT_TRUE(pressKeyUntilExit(run));
+    ASSERT_TRUE(run.pressKeyAndWaitForExit());
     EXPECT_EQ(run.exitStatus().code, 53);
     EXPECT_EQ(work.read("GAMES.LOG"), "");
     EXPECT_TRUE(work.exists("GAMES.DIR"));
@@ -208,7 +174,7 @@ TEST_F(ProgramOnTerminal, ATerminationDuringTheKeyWaitGivesItsStatus) {
     PtyRun run(options("raken10"));
     answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
     ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
-    ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
     EXPECT_TRUE(run.cursor().visible);
