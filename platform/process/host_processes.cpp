@@ -3,7 +3,16 @@
 // from that descriptor with posix_spawn of /proc/self/fd/N (never through a
 // shell, and no path looked up a second time) with argv[0] its host file name
 // and argv[1] the command tail, the environment block as its environment and
-// the working directory inherited. A capturing start gives the child two
+// the working directory inherited. A script (a file that begins with "#!") is
+// an executable host file like any other: the system starts its interpreter,
+// a host program as an executable's loader is, which need not lie on a drive,
+// and hands it the script as /proc/self/fd/N. So that the interpreter can open
+// it there, that child alone keeps the descriptor across the exec (the
+// parent's stays close-on-exec, so no later child gets it); the script is
+// still the file the sealed drive opened, whatever links change meanwhile,
+// and the interpreter's $0 is that /proc name, not the host file name. When
+// the exec fails the system says why (posix_spawn returns its errno): a
+// missing interpreter is a missing file, as a missing program is. A capturing start gives the child two
 // pipes as standard output and standard error and reads both while it runs.
 // While the parent waits, the break key never stops a command (interrupt and
 // quit are ignored), job control stops and continues parent and child alike
@@ -81,6 +90,19 @@ public:
 private:
     posix_spawnattr_t attributes_{};
 };
+
+// Whether the program file begins with "#!". Read through the descriptor's
+// /proc name, the same file; a file that may be run but not read is no script
+// an interpreter could read.
+bool isScript(const HostDescriptor& program) {
+    const std::string name = "/proc/self/fd/" + std::to_string(program.get());
+    const int readable = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (readable < 0) return false;
+    char start[2] = {};
+    const bool script = ::pread(readable, start, sizeof start, 0) == 2 && start[0] == '#' && start[1] == '!';
+    ::close(readable);
+    return script;
+}
 
 int exitCodeOf(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -221,12 +243,17 @@ private:
         environmentPointers.push_back(nullptr);
 
         // The child gets the write ends as descriptors 1 and 2; dup2 clears
-        // close-on-exec on those two only.
+        // close-on-exec on those two only. A script's interpreter opens the
+        // script as /proc/self/fd/N: a dup2 of N onto itself clears its
+        // close-on-exec in the child alone (glibc 2.29 and later).
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (capture != nullptr) {
             posix_spawn_file_actions_adddup2(&actions, capture->output.writeEnd, STDOUT_FILENO);
             posix_spawn_file_actions_adddup2(&actions, capture->errors.writeEnd, STDERR_FILENO);
+        }
+        if (isScript(program.descriptor)) {
+            posix_spawn_file_actions_adddup2(&actions, program.descriptor.get(), program.descriptor.get());
         }
         ChildAttributes attributes;
         DispositionsWhileChildRuns dispositions;

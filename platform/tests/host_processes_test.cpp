@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -187,6 +188,32 @@ TEST_F(HostProcesses, AnEndingSignalOfTheParentsIsPassedOnToTheChild) {
     CapturedChild captured = processes->runCapturing("C:\\BIN\\CHILD.EXE", "", blockWith({"RECORD_PAUSE=1"}));
     EXPECT_EQ(captured.result.error, DosError::none);
     EXPECT_EQ(captured.result.exitCode, 128 + SIGTERM) << "also while its output is read";
+}
+
+// A script is an executable host file like any other: its interpreter, a
+// host program that lies on no drive, runs it from the file the drive
+// opened, with the tail as its one argument and the block as its
+// environment. A script whose interpreter is missing is refused as a missing
+// program is, never as a lack of memory.
+TEST_F(HostProcesses, RunsAScriptThroughItsInterpreterAndRefusesOneWhoseInterpreterIsMissing) {
+    folder.write("bin/lister.sh", "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$MARK\" >\"$RECORD_TO\"\nexit 5\n");
+    folder.write("bin/lost.sh", "#!/nonexistent/interpreter\nexit 0\n");
+    for (const char* script : {"bin/lister.sh", "bin/lost.sh"}) chmod(folder.at(script).c_str(), 0755);
+    for (bool capturing : {false, true}) {
+        const char* tail = "/C DIR E:\\GAMES >GAMES.DIR";
+        const EnvironmentBlock block = blockWith({"MARK=from the block"});
+        ChildResult result = capturing ? processes->runCapturing("C:\\BIN\\LISTER.SH", tail, block).result
+                                       : processes->run("C:\\BIN\\LISTER.SH", tail, block);
+        ASSERT_EQ(result.error, DosError::none) << capturing;
+        EXPECT_EQ(result.exitCode, 5);
+        EXPECT_EQ(folder.read("record"), std::string("1|") + tail + "|from the block");
+        std::remove(folder.at("record").c_str());
+
+        ChildResult lost = capturing ? processes->runCapturing("C:\\BIN\\LOST.SH", tail, block).result
+                                     : processes->run("C:\\BIN\\LOST.SH", tail, block);
+        EXPECT_EQ(lost.error, DosError::fileNotFound) << capturing;
+        EXPECT_FALSE(folder.exists("record"));
+    }
 }
 
 struct RefusalCase {
