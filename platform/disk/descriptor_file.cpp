@@ -3,6 +3,7 @@
 // zero-byte write as a truncation at the file's position.
 
 #include "platform/disk/descriptor_file.h"
+#include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_transfer.h"
 
@@ -35,14 +36,15 @@ public:
 
     DosError seekToEnd() override {
         if (isDosDevice_) return DosError::none;
-        if (lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
+        if (hostCalls().lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 
     DosError seekTo(std::uint64_t position) override {
         if (isDosDevice_) return DosError::none;
         if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return DosError::deviceFailure;
-        if (lseek(descriptor_.get(), static_cast<off_t>(position), SEEK_SET) < 0) return dosErrorFromErrno(errno);
+        if (hostCalls().lseek(descriptor_.get(), static_cast<off_t>(position), SEEK_SET) < 0)
+            return dosErrorFromErrno(errno);
         return DosError::none;
     }
 
@@ -50,7 +52,7 @@ public:
         // The kind of an open file never changes; the opening may know it.
         if (isCharacterDevice_) return *isCharacterDevice_;
         struct stat status {};
-        return fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
+        return hostCalls().fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
     }
 
     DosError close() override {
@@ -63,8 +65,8 @@ public:
 private:
     DosError cutAtPosition() {
         if (isDosDevice_) return DosError::none;
-        off_t position = lseek(descriptor_.get(), 0, SEEK_CUR);
-        if (position < 0 || ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);
+        off_t position = hostCalls().lseek(descriptor_.get(), 0, SEEK_CUR);
+        if (position < 0 || hostCalls().ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 

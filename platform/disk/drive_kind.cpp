@@ -4,6 +4,7 @@
 
 #include "platform/disk/folder_drive.h"
 #include "platform/disk/image_drive.h"
+#include "platform/host/host_calls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +14,9 @@ namespace platform {
 OpenedRoot openRoot(const std::string& hostRoot) {
     OpenedRoot opened;
     opened.hostRoot = hostRoot;
-    HostDescriptor descriptor(open(hostRoot.c_str(), O_PATH | O_CLOEXEC));
+    HostDescriptor descriptor(hostCalls().open(hostRoot.c_str(), O_PATH | O_CLOEXEC, 0));
     struct stat status {};
-    if (!descriptor.valid() || fstat(descriptor.get(), &status) != 0) return opened;
+    if (!descriptor.valid() || hostCalls().fstat(descriptor.get(), &status) != 0) return opened;
     if (S_ISREG(status.st_mode)) {
         opened.kind = DriveKind::discImage;
     } else if (S_ISDIR(status.st_mode)) {

@@ -22,6 +22,7 @@
 #include "platform/disk/host_folders.h"
 #include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_characters.h"
+#include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
 
 #include <cerrno>
@@ -136,7 +137,7 @@ public:
         Beneath opened = openBeneath(*root_, found.path, O_PATH);
         struct stat status {};
         if (!opened.descriptor.valid()) return {.error = lookupRefusal(opened.error)};
-        if (fstat(opened.descriptor.get(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
+        if (hostCalls().fstat(opened.descriptor.get(), &status) != 0) return {.error = dosErrorFromErrno(errno)};
         bool isDirectory = S_ISDIR(status.st_mode);
         // A folder is written by making entries in it, which takes leave to pass through it too.
         int leave = isDirectory ? W_OK | X_OK : W_OK;
@@ -144,7 +145,7 @@ public:
                 .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
                 .modified = status.st_mtime,
                 .special = specialOf(status.st_mode),
-                .writable = faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0,
+                .writable = hostCalls().faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0,
                 .identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
     }
 
@@ -174,7 +175,7 @@ public:
                 results[i] = DosError::accessDenied;
             } else {
                 // A link is removed itself, never what it points to.
-                results[i] = unlinkat(opened.descriptor.get(), entry->hostName.c_str(), 0) == 0
+                results[i] = hostCalls().unlinkat(opened.descriptor.get(), entry->hostName.c_str(), 0) == 0
                                  ? DosError::none
                                  : dosErrorFromErrno(errno);
                 removedAny = removedAny || results[i] == DosError::none;
@@ -189,7 +190,7 @@ public:
         if (DosError error = ready(); error != DosError::none) return {.error = error};
         struct statvfs space {};
         std::uint64_t freeBytes = 0;
-        if (fstatvfs(root_->descriptor.get(), &space) == 0) {
+        if (hostCalls().fstatvfs(root_->descriptor.get(), &space) == 0) {
             freeBytes = static_cast<std::uint64_t>(space.f_bavail) * static_cast<std::uint64_t>(space.f_frsize);
         }
         return {.serialNumber = serialNumberOf(hostRoot_), .freeBytes = freeBytes};
@@ -209,7 +210,7 @@ public:
             program.error = lookupRefusal(opened.error);
             return program;
         }
-        if (fstat(opened.descriptor.get(), &status) != 0) {
+        if (hostCalls().fstat(opened.descriptor.get(), &status) != 0) {
             program.error = dosErrorFromErrno(errno);
             return program;
         }
@@ -228,7 +229,7 @@ private:
     DosError ready() {
         if (!root_->descriptor.valid()) root_ = openedRoot(hostRoot_);
         if (!root_->descriptor.valid()) return DosError::driveNotReady;
-        if (faccessat(root_->descriptor.get(), ".", R_OK | X_OK, 0) != 0) return DosError::driveNotReady;
+        if (hostCalls().faccessat(root_->descriptor.get(), ".", R_OK | X_OK, 0) != 0) return DosError::driveNotReady;
         return DosError::none;
     }
 
@@ -263,7 +264,7 @@ private:
         LinkTarget beneathRoot = [this, &relative, &read](const std::string& hostName, struct stat& status) {
             read.sawLink = true;
             Beneath target = openBeneath(*root_, beneathChild(relative, hostName), O_PATH);
-            return target.descriptor.valid() && fstat(target.descriptor.get(), &status) == 0;
+            return target.descriptor.valid() && hostCalls().fstat(target.descriptor.get(), &status) == 0;
         };
         read.view = readDosFolderAt(folder, withDetails, beneathRoot);
         return read;
@@ -282,7 +283,7 @@ private:
         }
         struct stat status {};
         // A directory of that name is no file to read or write.
-        if (fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        if (hostCalls().fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
             return refused(DosError::accessDenied);
         }
         return {makeDescriptorFile(std::move(opened.descriptor), false, S_ISCHR(status.st_mode)), DosError::none};

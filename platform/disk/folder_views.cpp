@@ -3,6 +3,7 @@
 // leaves open).
 
 #include "platform/disk/folder_views.h"
+#include "platform/host/host_calls.h"
 
 #include <limits>
 
@@ -44,9 +45,9 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 timespec coarseClock() {
     timespec now{};
 #if defined(CLOCK_REALTIME_COARSE)
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    hostCalls().clockTime(CLOCK_REALTIME_COARSE, &now);
 #else
-    clock_gettime(CLOCK_REALTIME, &now);
+    hostCalls().clockTime(CLOCK_REALTIME, &now);
     now.tv_sec -= 1;
 #endif
     return now;
@@ -73,7 +74,7 @@ bool stampSettled(const FolderStamp& stamp, const timespec& now) {
 std::shared_ptr<const DosDirectory> folderView(FolderViews& views, const std::string& relative, int folderDescriptor,
                                                const std::function<FolderRead()>& read) {
     struct stat status {};
-    bool stamped = fstat(folderDescriptor, &status) == 0;
+    bool stamped = hostCalls().fstat(folderDescriptor, &status) == 0;
     FolderStamp stamp = stamped ? stampOf(status) : FolderStamp{};
     auto kept = views.kept.find(relative);
     if (stamped && kept != views.kept.end() && sameStamp(kept->second.stamp, stamp)) return kept->second.view;

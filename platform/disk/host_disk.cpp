@@ -10,6 +10,7 @@
 #include "platform/disk/drive_kind.h"
 #include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
+#include "platform/host/host_calls.h"
 
 #include <array>
 #include <map>
@@ -228,7 +229,7 @@ private:
 
     static FileOpening openDevice(const Located& found, Access access) {
         int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_CLOEXEC;
-        HostDescriptor descriptor(::open(found.device == Device::nul ? "/dev/null" : "/dev/tty", flags));
+        HostDescriptor descriptor(hostCalls().open(found.device == Device::nul ? "/dev/null" : "/dev/tty", flags, 0));
         // A process without a terminal has no CON to talk to.
         if (!descriptor.valid()) return {nullptr, DosError::driveNotReady};
         return {makeDescriptorFile(std::move(descriptor), true), DosError::none};

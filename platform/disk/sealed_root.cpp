@@ -6,6 +6,7 @@
 #include "platform/disk/sealed_root.h"
 
 #include "platform/disk/host_path_parts.h"
+#include "platform/host/host_calls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,7 +73,7 @@ Beneath openWithKernel(const SealedRoot& root, std::string_view relative, int fl
     // An opening that blocks (a FIFO) and is interrupted by a signal fails
     // with EINTR rather than being tried again: only the ending signals
     // interrupt calls, and the run must be able to end there.
-    long descriptor = syscall(SYS_openat2, root.descriptor.get(), path.c_str(), &how, sizeof how);
+    long descriptor = hostCalls().openat2(root.descriptor.get(), path.c_str(), &how, sizeof how);
     if (descriptor >= 0) return opened(static_cast<int>(descriptor));
     return failedWith(errno);
 }
@@ -100,7 +101,7 @@ private:
 // Reads the link that a descriptor (opened O_PATH and O_NOFOLLOW) holds.
 bool readLink(int link, std::string& target) {
     char buffer[PATH_MAX + 1];
-    ssize_t length = readlinkat(link, "", buffer, sizeof buffer);
+    ssize_t length = hostCalls().readlinkat(link, "", buffer, sizeof buffer);
     if (length < 0) return false;
     if (static_cast<std::size_t>(length) >= sizeof buffer) {
         errno = ENAMETOOLONG;
@@ -144,12 +145,12 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
         if (part == "." || part == "..") {
             if (part == ".." && !folders.leave()) return failedWith(EXDEV);
             if (!last) continue;
-            return opened(openat(folders.current(), ".", flags | addedTo(flags), mode));
+            return opened(hostCalls().openat(folders.current(), ".", flags | addedTo(flags), mode));
         }
         // The part itself, never what a link there points to.
-        HostDescriptor entry(openat(folders.current(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        HostDescriptor entry(hostCalls().openat(folders.current(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
         struct stat status {};
-        bool exists = entry.valid() && fstat(entry.get(), &status) == 0;
+        bool exists = entry.valid() && hostCalls().fstat(entry.get(), &status) == 0;
         if (!exists && !(last && errno == ENOENT && (flags & O_CREAT) != 0)) return failedWith(errno);
         // An exclusive create is refused by anything at the last part, a link
         // above all, whose target it must never create or open.
@@ -170,7 +171,7 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
         }
         if (exists && (flags & O_DIRECTORY) != 0 && !S_ISDIR(status.st_mode)) return failedWith(ENOTDIR);
         if ((flags & O_PATH) != 0) return opened(entry.release());
-        int descriptor = openat(folders.current(), part.c_str(), flags | addedTo(flags) | O_NOFOLLOW, mode);
+        int descriptor = hostCalls().openat(folders.current(), part.c_str(), flags | addedTo(flags) | O_NOFOLLOW, mode);
         // A link put there since the part was looked at: walk the part again.
         if (descriptor < 0 && errno == ELOOP) {
             pending.push_back(part);
@@ -187,16 +188,16 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
 std::string realPathOf(const HostDescriptor& descriptor, const std::string& hostRoot) {
     std::string procPath = "/proc/self/fd/" + std::to_string(descriptor.get());
     std::vector<char> buffer(PATH_MAX + 1);
-    ssize_t length = readlink(procPath.c_str(), buffer.data(), buffer.size());
+    ssize_t length = hostCalls().readlink(procPath.c_str(), buffer.data(), buffer.size());
     if (length > 0 && static_cast<std::size_t>(length) < buffer.size() && buffer[0] == '/') {
         return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
-    if (realpath(hostRoot.c_str(), buffer.data()) != nullptr) return buffer.data();
+    if (hostCalls().realpath(hostRoot.c_str(), buffer.data()) != nullptr) return buffer.data();
     return {};
 }
 
 int openSealedRoot(const std::string& hostRoot, SealedRoot& root) {
-    HostDescriptor descriptor(open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    HostDescriptor descriptor(hostCalls().open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!descriptor.valid()) return errno;
     std::string realPath = realPathOf(descriptor, hostRoot);
     if (realPath.empty()) return errno;

@@ -1,12 +1,13 @@
 // Local time of the host, in its time zone.
 
 #include "platform/host/host_local_time.h"
+#include "platform/host/host_calls.h"
 
 namespace platform {
 
 std::tm hostLocalTime(std::time_t when) {
     std::tm local{};
-    ::localtime_r(&when, &local);
+    hostCalls().localTime(&when, &local);
     return local;
 }
 

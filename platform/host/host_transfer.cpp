@@ -2,6 +2,7 @@
 // writes on EINTR), for the disk, standard output and the terminal alike.
 
 #include "platform/host/host_transfer.h"
+#include "platform/host/host_calls.h"
 
 #include <cerrno>
 
@@ -13,7 +14,7 @@ namespace platform {
 HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan) {
     HostTransfer result;
     while (result.count < into.size()) {
-        ssize_t got = ::read(descriptor, into.data() + result.count, into.size() - result.count);
+        ssize_t got = hostCalls().read(descriptor, into.data() + result.count, into.size() - result.count);
         if (got < 0) {
             if (errno != EINTR || result.count == 0) result.hostErrno = errno;
             break;
@@ -28,8 +29,8 @@ HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeS
 HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into) {
     HostTransfer result;
     while (result.count < into.size()) {
-        ssize_t got = ::pread(descriptor, into.data() + result.count, into.size() - result.count,
-                              static_cast<off_t>(offset + result.count));
+        ssize_t got = hostCalls().pread(descriptor, into.data() + result.count, into.size() - result.count,
+                                        static_cast<off_t>(offset + result.count));
         if (got < 0) {
             if (errno == EINTR) continue;
             result.hostErrno = errno;
@@ -44,13 +45,13 @@ HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::ui
 HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
     HostTransfer result;
     while (result.count < bytes.size()) {
-        ssize_t put = ::write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
+        ssize_t put = hostCalls().write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
         if (put < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {
                 // A descriptor set not to block (the terminal is): wait until it takes more.
                 pollfd ready{descriptor, POLLOUT, 0};
-                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+                if (hostCalls().poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
             }
             result.hostErrno = errno;
             break;

@@ -3,13 +3,16 @@
 
 #include "platform/image/data_track.h"
 
+#include "platform/host/host_calls.h"
+#include "platform/host/host_descriptor.h"
+#include "platform/host/host_folder.h"
 #include "platform/image/cue_sheet.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include <dirent.h>
+#include <fcntl.h>
 
 namespace platform::image {
 namespace {
@@ -34,22 +37,19 @@ std::optional<std::string> sameNameIgnoringCase(const std::string& path) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(listing)) {
-        std::string candidate = entry->d_name;
+    HostDescriptor listed(hostCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!listed.valid()) return std::nullopt;
+    for (const HostFolderEntry& entry : readHostFolder(listed.get()).entries) {
+        const std::string& candidate = entry.name;
         if (candidate.size() == name.size() &&
             std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
                 auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
                 return lower(a) == lower(b);
             })) {
-            found = (slash == std::string::npos ? std::string() : folder) + candidate;
-            break;
+            return (slash == std::string::npos ? std::string() : folder) + candidate;
         }
     }
-    ::closedir(listing);
-    return found;
+    return std::nullopt;
 }
 
 OpenedImageFile openBin(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "platform/image/image_file.h"
 
+#include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_transfer.h"
 
@@ -35,16 +36,16 @@ DosError openingError(int hostErrno) {
 }  // namespace
 
 ImageFile::~ImageFile() {
-    if (descriptor >= 0) ::close(descriptor);
+    if (descriptor >= 0) hostCalls().close(descriptor);
 }
 
 OpenedImageFile openImageFile(const std::string& hostPath) {
-    int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int descriptor = hostCalls().open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (descriptor < 0) return {nullptr, openingError(errno)};
     auto file = std::make_shared<ImageFile>();
     file->descriptor = descriptor;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return {nullptr, dosErrorFromErrno(errno)};
+    if (hostCalls().fstat(descriptor, &status) != 0) return {nullptr, dosErrorFromErrno(errno)};
     if (!S_ISREG(status.st_mode)) return {nullptr, DosError::unknownMedium};
     file->size = static_cast<std::uint64_t>(status.st_size);
     return {file, DosError::none};

@@ -23,6 +23,7 @@
 
 #include "platform/process/host_processes.h"
 
+#include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
 
 #include <cerrno>
@@ -52,11 +53,12 @@ public:
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
         for (std::size_t at = 0; at < std::size(signals_); ++at) {
-            sigaction(signals_[at], at < 2 ? &ignore : &byDefault, &previous_[at]);
+            hostCalls().sigaction(signals_[at], at < 2 ? &ignore : &byDefault, &previous_[at]);
         }
     }
     ~DispositionsWhileChildRuns() {
-        for (std::size_t at = 0; at < std::size(signals_); ++at) sigaction(signals_[at], &previous_[at], nullptr);
+        for (std::size_t at = 0; at < std::size(signals_); ++at)
+            hostCalls().sigaction(signals_[at], &previous_[at], nullptr);
     }
     DispositionsWhileChildRuns(const DispositionsWhileChildRuns&) = delete;
     DispositionsWhileChildRuns& operator=(const DispositionsWhileChildRuns&) = delete;
@@ -118,7 +120,7 @@ public:
     void check() {
         const int ending = signals_.pending();
         if (ending == 0 || passedOn_) return;
-        kill(child_, ending);
+        hostCalls().kill(child_, ending);
         passedOn_ = true;
     }
 
@@ -135,7 +137,7 @@ int waitForChild(pid_t child, EndingPassedOn& ending) {
     int childStatus = 0;
     for (;;) {
         ending.check();
-        if (waitpid(child, &childStatus, 0) == child) return exitCodeOf(childStatus);
+        if (hostCalls().waitpid(child, &childStatus, 0) == child) return exitCodeOf(childStatus);
         if (errno != EINTR) return 0;
     }
 }
@@ -153,17 +155,17 @@ struct PipeEnds {
     }
     bool open() {
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+        if (hostCalls().pipe2(ends, O_CLOEXEC) != 0) return false;
         readEnd = ends[0];
         writeEnd = ends[1];
         return true;
     }
     void closeRead() {
-        if (readEnd >= 0) close(readEnd);
+        if (readEnd >= 0) hostCalls().close(readEnd);
         readEnd = -1;
     }
     void closeWrite() {
-        if (writeEnd >= 0) close(writeEnd);
+        if (writeEnd >= 0) hostCalls().close(writeEnd);
         writeEnd = -1;
     }
 };
@@ -177,13 +179,13 @@ void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, End
     char block[4096];
     while (open > 0) {
         ending.check();
-        if (poll(watched, 2, -1) < 0) {
+        if (hostCalls().poll(watched, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;
         }
         for (int i = 0; i < 2; ++i) {
             if (watched[i].fd < 0 || watched[i].revents == 0) continue;
-            ssize_t got = read(watched[i].fd, block, sizeof block);
+            ssize_t got = hostCalls().read(watched[i].fd, block, sizeof block);
             if (got < 0 && errno == EINTR) continue;
             if (got > 0) {
                 into[i]->append(block, static_cast<std::size_t>(got));
@@ -258,8 +260,8 @@ private:
         ChildAttributes attributes;
         DispositionsWhileChildRuns dispositions;
         pid_t child = 0;
-        int refusal = posix_spawn(&child, startPath.c_str(), &actions, attributes.get(), arguments.data(),
-                                  environmentPointers.data());
+        int refusal = hostCalls().spawn(&child, startPath.c_str(), &actions, attributes.get(), arguments.data(),
+                                        environmentPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         if (refusal != 0) {
             captured.result = {dosErrorFromSpawnErrno(refusal), 0};

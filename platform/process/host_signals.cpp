@@ -15,6 +15,7 @@
 //   ignored.
 
 #include "platform/process/host_signals.h"
+#include "platform/host/host_calls.h"
 
 #include <atomic>
 #include <cerrno>
@@ -44,7 +45,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 SignalNotes notes;
 
 constexpr int fixedEndingSignals[] = {
-    SIGHUP, SIGTERM, SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU,
+    SIGHUP,    SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU,
 #if defined(SIGPWR)
     SIGPWR,
 #endif
@@ -59,7 +60,8 @@ void wake() {
     const int descriptor = notes.wakeWriteEnd.load();
     if (descriptor < 0) return;
     const char byte = 1;
-    // A full pipe already wakes the reader; nothing more to do then.
+    // A full pipe already wakes the reader; nothing more to do then. A
+    // handler calls the host directly, never through the host-call table.
     [[maybe_unused]] ssize_t written = ::write(descriptor, &byte, 1);
     notes.wakes.fetch_add(1);
 }
@@ -96,7 +98,7 @@ struct sigaction handlerAction(void (*handler)(int), int flags) {
 class HostSignals : public Signals {
 public:
     HostSignals() {
-        if (::pipe2(pipe_, O_NONBLOCK | O_CLOEXEC) != 0) pipe_[0] = pipe_[1] = -1;
+        if (hostCalls().pipe2(pipe_, O_NONBLOCK | O_CLOEXEC) != 0) pipe_[0] = pipe_[1] = -1;
         notes.firstEnding = 0;
         notes.stopAsked = false;
         notes.continued = false;
@@ -111,11 +113,11 @@ public:
     }
 
     ~HostSignals() override {
-        for (const auto& [signal, previous] : previous_) sigaction(signal, &previous, nullptr);
+        for (const auto& [signal, previous] : previous_) hostCalls().sigaction(signal, &previous, nullptr);
         notes.wakeWriteEnd = -1;
         if (pipe_[0] >= 0) {
-            ::close(pipe_[0]);
-            ::close(pipe_[1]);
+            hostCalls().close(pipe_[0]);
+            hostCalls().close(pipe_[1]);
         }
     }
 
@@ -134,7 +136,7 @@ public:
         wakesTaken_ = wakes;
         // Emptied first: a signal that comes after this writes a new byte.
         char bytes[64];
-        while (pipe_[0] >= 0 && ::read(pipe_[0], bytes, sizeof bytes) > 0) {
+        while (pipe_[0] >= 0 && hostCalls().read(pipe_[0], bytes, sizeof bytes) > 0) {
         }
         JobControlNotes taken;
         taken.stopAsked = notes.stopAsked.exchange(false);
@@ -147,15 +149,15 @@ public:
         // is back once the process goes on.
         struct sigaction ours {};
         const struct sigaction byDefault = handlerAction(SIG_DFL, 0);
-        sigaction(SIGTSTP, &byDefault, &ours);
+        hostCalls().sigaction(SIGTSTP, &byDefault, &ours);
         sigset_t stop;
         sigemptyset(&stop);
         sigaddset(&stop, SIGTSTP);
         sigset_t before;
-        pthread_sigmask(SIG_UNBLOCK, &stop, &before);
-        raise(SIGTSTP);
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        sigaction(SIGTSTP, &ours, nullptr);
+        hostCalls().signalMask(SIG_UNBLOCK, &stop, &before);
+        hostCalls().raise(SIGTSTP);
+        hostCalls().signalMask(SIG_SETMASK, &before, nullptr);
+        hostCalls().sigaction(SIGTSTP, &ours, nullptr);
     }
 
 private:
@@ -169,7 +171,7 @@ private:
 
     void install(int signal, const struct sigaction& action) {
         struct sigaction previous {};
-        if (sigaction(signal, &action, &previous) == 0) previous_.emplace_back(signal, previous);
+        if (hostCalls().sigaction(signal, &action, &previous) == 0) previous_.emplace_back(signal, previous);
     }
 
     int pipe_[2] = {-1, -1};

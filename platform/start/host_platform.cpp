@@ -4,6 +4,7 @@
 
 #include "platform/start/host_platform.h"
 #include "platform/disk/host_disk.h"
+#include "platform/host/host_calls.h"
 #include "platform/start/host_services.h"
 #include "platform/start/host_start.h"
 #include "platform/terminal/terminal_services.h"
@@ -24,7 +25,7 @@ std::string systemFolder(const char* programPath) {
     std::filesystem::path folder = executableFolder(programPath);
     if (folder.empty()) folder = hostStartFolder();
     struct stat status {};
-    if (stat((folder / "COMMAND.COM").c_str(), &status) == 0) return folder.string();
+    if (hostCalls().stat((folder / "COMMAND.COM").c_str(), &status) == 0) return folder.string();
     return (folder.parent_path() / "libexec" / "raken").lexically_normal().string();
 }
 
@@ -36,7 +37,7 @@ public:
           disk_(makeHostDrives(drives_)),
           processes_(makeHostProcesses(*disk_, *signals_)),
           output_(makeHostStandardOutput()),
-          terminal_(makeTerminalServices(isatty(0) == 1, *signals_)),
+          terminal_(makeTerminalServices(hostCalls().isatty(0) == 1, *signals_)),
           host_{*disk_,
                 *processes_,
                 *terminal_.screen,
@@ -45,8 +46,8 @@ public:
                 *signals_,
                 std::move(environment),
                 DosVersion{},
-                isatty(0) == 1,
-                isatty(1) == 1,
+                hostCalls().isatty(0) == 1,
+                hostCalls().isatty(1) == 1,
                 [this](int status) {
                     output_->flush();
                     std::exit(status);
@@ -70,14 +71,12 @@ private:
 }  // namespace
 
 std::unique_ptr<HostPlatform> HostPlatform::start(std::string_view programName, const char* programPath,
-                                                 const char* const* envp) {
+                                                  const char* const* envp) {
     RunStart start = startRun(envp, systemFolder(programPath));
     if (!start.drives) {
-        const std::string folder =
-            start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder;
-        const char* why = start.driveCIsImage
-                              ? ": drive C: is a disc image, and the current drive cannot be an image"
-                              : "";
+        const std::string folder = start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder;
+        const char* why =
+            start.driveCIsImage ? ": drive C: is a disc image, and the current drive cannot be an image" : "";
         std::fprintf(stderr,
                      "%.*s: the start folder %s lies on no mapped drive%s; set RAKEN_DRIVE_C to a folder that "
                      "holds it\n",

@@ -4,6 +4,7 @@
 #include "platform/start/host_start.h"
 
 #include "platform/disk/drive_kind.h"
+#include "platform/host/host_calls.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,7 +18,7 @@ namespace platform {
 
 std::string hostStartFolder() {
     std::vector<char> buffer(PATH_MAX);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    while (hostCalls().getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE || buffer.size() > 1024 * 1024) return {};
         buffer.resize(buffer.size() * 2);
     }
@@ -27,10 +28,10 @@ std::string hostStartFolder() {
 std::string executableFolder(const char* programPath) {
     char resolved[PATH_MAX];
     std::string path;
-    ssize_t length = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    ssize_t length = hostCalls().readlink("/proc/self/exe", resolved, sizeof resolved - 1);
     if (length > 0) {
         path.assign(resolved, static_cast<std::size_t>(length));
-    } else if (programPath != nullptr && ::realpath(programPath, resolved) != nullptr) {
+    } else if (programPath != nullptr && hostCalls().realpath(programPath, resolved) != nullptr) {
         path = resolved;
     }
     std::size_t slash = path.find_last_of('/');

@@ -1,5 +1,6 @@
 #include "platform/terminal/redirected_keyboard.h"
 
+#include "platform/host/host_calls.h"
 #include "platform/interfaces/job_control.h"
 
 #include <cerrno>
@@ -25,14 +26,14 @@ public:
             if (signals_.pending() != 0) return {KeyEvent::Kind::signalled, 0};
             pollfd ready[2] = {{descriptor_, POLLIN, 0}, {signals_.wakeDescriptor(), POLLIN, 0}};
             const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
-            if (poll(ready, count, -1) < 0) {
+            if (hostCalls().poll(ready, count, -1) < 0) {
                 if (errno == EINTR) continue;
                 ended_ = true;
                 break;
             }
             if (count == 2 && (ready[1].revents & POLLIN)) continue;  // the notes are looked at above
             std::uint8_t byte = 0;
-            const ssize_t got = read(descriptor_, &byte, 1);
+            const ssize_t got = hostCalls().read(descriptor_, &byte, 1);
             if (got == 1) {
                 // A zero byte types nothing.
                 if (byte == 0) return {KeyEvent::Kind::extended, extended::none};
@@ -49,7 +50,7 @@ public:
     bool keyWaiting() override {
         if (ended_) return true;
         pollfd ready{descriptor_, POLLIN, 0};
-        return poll(&ready, 1, 0) > 0 && (ready.revents & (POLLIN | POLLHUP)) != 0;
+        return hostCalls().poll(&ready, 1, 0) > 0 && (ready.revents & (POLLIN | POLLHUP)) != 0;
     }
 
     // The bytes of a redirected input are the answers themselves, not keys

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_control.h"
 
+#include "platform/host/host_calls.h"
 #include "platform/host/host_transfer.h"
 
 #include <algorithm>
@@ -7,18 +8,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace platform {
 
 TerminalControl::~TerminalControl() {
     if (programModes) leaveProgramMode(*this);
-    if (ownsDescriptor && descriptor >= 0) close(descriptor);
+    if (ownsDescriptor && descriptor >= 0) hostCalls().close(descriptor);
 }
 
 std::shared_ptr<TerminalControl> openControllingTerminal(bool keysFromTerminal) {
-    const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = hostCalls().open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC, 0);
     if (descriptor < 0) return nullptr;
     auto control = std::make_shared<TerminalControl>();
     control->descriptor = descriptor;
@@ -36,7 +36,7 @@ std::shared_ptr<TerminalControl> adoptStandardInput() {
 
 void enterProgramMode(TerminalControl& control) {
     if (!control.userSettingsSaved) {
-        if (tcgetattr(control.descriptor, &control.userSettings) != 0) return;
+        if (hostCalls().tcgetattr(control.descriptor, &control.userSettings) != 0) return;
         control.userSettingsSaved = true;
     }
     termios raw = control.userSettings;
@@ -44,11 +44,11 @@ void enterProgramMode(TerminalControl& control) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     if (!control.keysFromTerminal) raw.c_lflag |= ISIG;
-    if (tcsetattr(control.descriptor, TCSANOW, &raw) == 0) control.programModes = true;
+    if (hostCalls().tcsetattr(control.descriptor, TCSANOW, &raw) == 0) control.programModes = true;
 }
 
 void leaveProgramMode(TerminalControl& control) {
-    if (control.userSettingsSaved) tcsetattr(control.descriptor, TCSANOW, &control.userSettings);
+    if (control.userSettingsSaved) hostCalls().tcsetattr(control.descriptor, TCSANOW, &control.userSettings);
     control.programModes = false;
 }
 
@@ -57,9 +57,10 @@ void writeAll(int descriptor, std::string_view bytes) {
 }
 
 TerminalSize terminalSize(const TerminalControl& control) {
-    winsize size{};
-    if (ioctl(control.descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
-    return {size.ws_row, size.ws_col};
+    unsigned short rows = 0;
+    unsigned short columns = 0;
+    if (hostCalls().windowSize(control.descriptor, &rows, &columns) != 0 || rows == 0 || columns == 0) return {};
+    return {rows, columns};
 }
 
 namespace {
@@ -115,11 +116,11 @@ std::optional<CellPosition> askCursorPosition(TerminalControl& control, std::chr
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) break;
         pollfd ready{control.descriptor, POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(left));
+        const int polled = hostCalls().poll(&ready, 1, static_cast<int>(left));
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0 || !(ready.revents & POLLIN)) break;
         char chunk[256];
-        const ssize_t got = read(control.descriptor, chunk, sizeof chunk);
+        const ssize_t got = hostCalls().read(control.descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         received.append(chunk, static_cast<std::size_t>(got));

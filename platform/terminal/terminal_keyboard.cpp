@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_keyboard.h"
 
+#include "platform/host/host_calls.h"
 #include "platform/interfaces/job_control.h"
 #include "platform/terminal/key_decoder.h"
 
@@ -89,7 +90,7 @@ private:
     Wakening waitForInput(int timeout) {
         pollfd ready[2] = {{control_->descriptor, POLLIN, 0}, {signals_.wakeDescriptor(), POLLIN, 0}};
         const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
-        const int polled = poll(ready, count, timeout);
+        const int polled = hostCalls().poll(ready, count, timeout);
         if (polled < 0) return errno == EINTR ? Wakening::interrupted : Wakening::input;
         if (polled == 0) return Wakening::timeout;
         if (count == 2 && (ready[1].revents & POLLIN)) return Wakening::signal;
@@ -98,7 +99,7 @@ private:
 
     void readInput() {
         char chunk[256];
-        const ssize_t got = read(control_->descriptor, chunk, sizeof chunk);
+        const ssize_t got = hostCalls().read(control_->descriptor, chunk, sizeof chunk);
         if (got > 0) {
             decode(chunk, static_cast<std::size_t>(got));
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {

@@ -1,4 +1,5 @@
 #include "platform/terminal/terminal_rescue.h"
+#include "platform/host/host_calls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +25,7 @@ struct RescueNotes {
     termios settings{};
     char bytes[256]{};
     std::size_t length = 0;
-    struct sigaction previous[crashCount]{};
+    struct sigaction previous[crashCount] {};
     int holders = 0;
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -40,6 +41,8 @@ void writeFully(int descriptor, const char* bytes, std::size_t length) {
     }
 }
 
+// Calls the host directly, never through the host-call table: a crash may
+// come while a test swaps it.
 extern "C" void rescueOnCrash(int signal, siginfo_t* info, void*) {
     const int savedErrno = errno;
     if (notes.armed.exchange(false)) {
@@ -64,13 +67,15 @@ CrashRescue::CrashRescue() {
     action.sa_sigaction = rescueOnCrash;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (std::size_t at = 0; at < crashCount; ++at) sigaction(crashSignals[at], &action, &notes.previous[at]);
+    for (std::size_t at = 0; at < crashCount; ++at)
+        hostCalls().sigaction(crashSignals[at], &action, &notes.previous[at]);
 }
 
 CrashRescue::~CrashRescue() {
     if (--notes.holders > 0) return;
     disarm();
-    for (std::size_t at = 0; at < crashCount; ++at) sigaction(crashSignals[at], &notes.previous[at], nullptr);
+    for (std::size_t at = 0; at < crashCount; ++at)
+        hostCalls().sigaction(crashSignals[at], &notes.previous[at], nullptr);
 }
 
 void CrashRescue::arm(int descriptor, const termios& settings, std::string_view bytes) {

@@ -95,7 +95,8 @@ CapturedChild FakeProcesses::runCapturing(std::string_view dosProgramPath, std::
 const FaultyDisk::Rule* FaultyDisk::ruleFor(Operation operation) {
     int count = ++counts[static_cast<std::size_t>(operation)];
     for (const Rule& rule : rules) {
-        if (rule.operation != operation || (rule.callNumber != 0 && rule.callNumber != count)) continue;
+        if (rule.operation != operation) continue;
+        if (rule.callNumber != 0 && (rule.onward ? count < rule.callNumber : count != rule.callNumber)) continue;
         if (whileFailing) whileFailing();
         return &rule;
     }

@@ -131,7 +131,8 @@ public:
 
 // A disk that passes every call to an inner disk, except those a rule makes
 // fail. Calls of the handle operations are counted per operation from 1; the
-// folder operations (list, status, remove, volume) always pass.
+// folder operations (list, status, remove, volume) always pass. For faults of
+// the host calls beneath the disk, see host_faults.h.
 class FaultyDisk : public Disk {
 public:
     enum class Operation : std::uint8_t { open, create, createNew, read, write, seekToEnd, seekTo, close };
@@ -139,8 +140,22 @@ public:
         Operation operation;
         int callNumber;  // the Nth call of that operation; 0 for every call
         DosError error;
-        std::size_t partial = 0;  // write: bytes that still reach the inner disk
+        // write: bytes that still reach the inner disk; with diskFull the
+        // write is a short one, its count the bytes written and no refusal,
+        // as DOS tells a full disk.
+        std::size_t partial = 0;
+        bool onward = false;  // every call from the Nth on, not the Nth alone
     };
+
+    // The Nth write done only in part (and with onward, every write after
+    // it): `written` bytes reach the disk, and the count says so.
+    static Rule shortWrite(int callNumber, std::size_t written, bool onward = false) {
+        return {.operation = Operation::write,
+                .callNumber = callNumber,
+                .error = DosError::diskFull,
+                .partial = written,
+                .onward = onward};
+    }
 
     explicit FaultyDisk(Disk& inner) : inner_(inner) {}
     std::vector<Rule> rules;

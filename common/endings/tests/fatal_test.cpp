@@ -250,6 +250,16 @@ TEST_P(DiskFaults, endTheRunWithTheirReportAndKeepWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(Errors, DiskFaults, ::testing::ValuesIn(faultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three files open for writing, each with its bytes still gathered.
+void writeThreeFiles(RunContext& run) {
+    files::openForOutput(run, 1, "ONE.LOG");
+    files::openForOutput(run, 2, "TWO.LOG");
+    files::openForOutput(run, 3, "THREE.LOG");
+    files::writeText(run, 1, "one");
+    files::writeText(run, 2, "two");
+    files::writeText(run, 3, "three");
+}
+
 // A failure while the files are closed adds its own report line and the
 // closing goes on. The status stays the first report's; after the break it
 // becomes the first report's made while closing.
@@ -268,12 +278,7 @@ TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
     for (const auto& e : endings) {
         for (bool atConsole : {false, true}) {
             StandInRun t({.inputIsConsole = atConsole, .outputIsConsole = atConsole});
-            files::openForOutput(t.run, 1, "ONE.LOG");
-            files::openForOutput(t.run, 2, "TWO.LOG");
-            files::openForOutput(t.run, 3, "THREE.LOG");
-            files::writeText(t.run, 1, "one");
-            files::writeText(t.run, 2, "two");
-            files::writeText(t.run, 3, "three");
+            writeThreeFiles(t.run);
             t.disk().counts = {};
             // The ending closes 1, 2, 3 in turn: the cut and the bytes of each.
             t.disk().rules = {fail(Operation::write, 2, DosError::diskFull, 1),
@@ -284,10 +289,10 @@ TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
                 // The closing's reports name the call that began the ending;
                 // the break ending's is its own.
                 const std::regex address("[0-9A-F]{4}:[0-9A-F]{4}");
-                EXPECT_EQ(std::regex_replace(t.output(), address, "SITE"),
-                          std::regex_replace(e.firstLine + reportLine("Disk full", site) +
-                                                 reportLine("Disk not ready", site),
-                                             address, "SITE"))
+                EXPECT_EQ(
+                    std::regex_replace(t.output(), address, "SITE"),
+                    std::regex_replace(e.firstLine + reportLine("Disk full", site) + reportLine("Disk not ready", site),
+                                       address, "SITE"))
                     << e.name;
             }
             EXPECT_EQ(t.keyboard.waits, atConsole ? 1 : 0) << "one prompt for the whole ending";
@@ -297,6 +302,26 @@ TEST(FailureWhileEnding, addsItsOwnLineAndTheClosingGoesOn) {
             EXPECT_EQ(t.folder.read("THREE.LOG"), "three");
         }
     }
+}
+
+// A disk that fills up stays full: from the full write on, every file the
+// ending closes reports it in turn, and keeps only what reached the disk.
+TEST(FailureWhileEnding, aDiskFullFromTheNthWriteOnIsReportedForEveryFileAfterIt) {
+    const CallSite site = CallSite::here();
+    StandInRun t({.inputIsConsole = false, .outputIsConsole = false});
+    writeThreeFiles(t.run);
+    t.disk().counts = {};
+    // The ending closes 1, 2, 3 in turn, each a cut and then its bytes; from
+    // the second write on, one byte of each reaches the disk.
+    t.disk().rules = {FaultyDisk::shortWrite(2, 1, true)};
+
+    EXPECT_EQ(endStatusOf([&] { files::openForInput(t.run, 4, "MISSING.CAT", site); }), 53);
+    const std::string diskFull = reportLine("Disk full", site);
+    EXPECT_EQ(t.output(), reportLine("File not found", site) + diskFull + diskFull + diskFull);
+    EXPECT_TRUE(noFileOpen(t.run));
+    EXPECT_EQ(t.folder.read("ONE.LOG"), "o");
+    EXPECT_EQ(t.folder.read("TWO.LOG"), "t");
+    EXPECT_EQ(t.folder.read("THREE.LOG"), "t");
 }
 
 TEST(FailureWhileEnding, theNormalCloseAllReportsItsFirstFailure) {

@@ -1,0 +1,104 @@
+// The host's own calls as the table's entries, and the table in force.
+
+#include "platform/host/host_calls.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(SYS_openat2)
+#include <linux/openat2.h>
+#endif
+
+namespace platform {
+namespace {
+
+int hostOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+int hostOpenat(int folder, const char* path, int flags, mode_t mode) { return ::openat(folder, path, flags, mode); }
+
+long hostOpenat2(int folder, const char* path, const open_how* how, std::size_t size) {
+#if defined(SYS_openat2)
+    return ::syscall(SYS_openat2, folder, path, how, size);
+#else
+    (void)folder, (void)path, (void)how, (void)size;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+ssize_t hostGetdents64(int descriptor, void* into, std::size_t size) {
+    return ::syscall(SYS_getdents64, descriptor, into, size);
+}
+
+int hostWindowSize(int descriptor, unsigned short* rows, unsigned short* columns) {
+    winsize size{};
+    if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0) return -1;
+    *rows = size.ws_row;
+    *columns = size.ws_col;
+    return 0;
+}
+
+const HostCalls hostOwn{
+    .open = hostOpen,
+    .openat = hostOpenat,
+    .openat2 = hostOpenat2,
+    .read = ::read,
+    .pread = ::pread,
+    .write = ::write,
+    .close = ::close,
+    .lseek = ::lseek,
+    .ftruncate = ::ftruncate,
+    .stat = ::stat,
+    .fstat = ::fstat,
+    .fstatat = ::fstatat,
+    .fstatvfs = ::fstatvfs,
+    .faccessat = ::faccessat,
+    .unlinkat = ::unlinkat,
+    .readlink = ::readlink,
+    .readlinkat = ::readlinkat,
+    .realpath = ::realpath,
+    .getcwd = ::getcwd,
+    .getdents64 = hostGetdents64,
+    .pipe2 = ::pipe2,
+    .poll = ::poll,
+    .spawn = ::posix_spawn,
+    .waitpid = ::waitpid,
+    .kill = ::kill,
+    .sigaction = ::sigaction,
+    .signalMask = ::pthread_sigmask,
+    .raise = ::raise,
+    .isatty = ::isatty,
+    .tcgetattr = ::tcgetattr,
+    .tcsetattr = ::tcsetattr,
+    .windowSize = hostWindowSize,
+    .clockTime = ::clock_gettime,
+    .localTime = ::localtime_r,
+};
+
+HostCalls& inForce() {
+    static HostCalls calls = hostOwn;
+    return calls;
+}
+
+}  // namespace
+
+const HostCalls& realHostCalls() { return hostOwn; }
+
+const HostCalls& hostCalls() { return inForce(); }
+
+HostCalls replaceHostCalls(const HostCalls& calls) {
+    HostCalls previous = inForce();
+    inForce() = calls;
+    return previous;
+}
+
+}  // namespace platform

@@ -1,0 +1,317 @@
+// The host disk on a real temporary folder with host faults injected at the
+// host-call table: every errno the disk turns into a refusal, on every call
+// that can give it, once and from the Nth call on, and short reads, writes
+// and folder reads, which must change nothing. Each fault is held to the
+// calls on one host name, so the other calls of an operation pass.
+
+#include "platform/disk/host_disk.h"
+#include "platform/testing/host_faults.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using raken::tests::TempFolder;
+using testing::HostCall;
+using testing::HostFault;
+using testing::HostFaults;
+
+constexpr std::string_view fileText = "0123456789";
+constexpr std::string_view written = "abcdefghijklmnopqrstuvwxyz";
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// What an operation came to: its refusal, the bytes it moved or named, and
+// what the folder holds after it.
+struct Outcome {
+    DosError error = DosError::none;
+    std::string bytes;  // read: the bytes read; write: the file as it stands; list: the DOS names
+};
+
+// The drive C: of a folder holding file.txt and the folder games with two files.
+struct Drive {
+    TempFolder folder;
+    DriveMap map;
+    std::unique_ptr<HostDisk> disk;
+    Drive() {
+        folder.write("file.txt", std::string(fileText));
+        folder.write("games/chess.zip", "chess");
+        folder.write("games/go.zip", "go");
+        map.roots['C' - 'A'] = folder.path();
+        disk = makeHostDrives(map);
+    }
+};
+
+using Operation = std::function<Outcome(Drive&)>;
+
+Outcome openForReading(Drive& drive) {
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
+    if (opened.error == DosError::none) drive.disk->close(opened.handle);
+    return {opened.error, {}};
+}
+
+Outcome readWhole(Drive& drive) {
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
+    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
+    std::uint8_t buffer[64];
+    TransferResult read = drive.disk->read(opened.handle, buffer);
+    drive.disk->close(opened.handle);
+    return {read.error, std::string(reinterpret_cast<const char*>(buffer), read.count)};
+}
+
+Outcome create(Drive& drive) {
+    HandleResult created = drive.disk->create("C:\\NEW.TXT");
+    if (created.error == DosError::none) drive.disk->close(created.handle);
+    return {created.error, {}};
+}
+
+Outcome createNew(Drive& drive) {
+    HandleResult created = drive.disk->createNew("C:\\NEW.TXT");
+    if (created.error == DosError::none) drive.disk->close(created.handle);
+    return {created.error, {}};
+}
+
+// Writes the alphabet in one call to a new file; the bytes are what reached it.
+Outcome writeWhole(Drive& drive) {
+    HandleResult created = drive.disk->create("C:\\NEW.TXT");
+    if (created.error != DosError::none) return {created.error, "(not created)"};
+    TransferResult put = drive.disk->write(created.handle, bytesOf(written));
+    drive.disk->close(created.handle);
+    std::string standing = drive.folder.read("NEW.TXT");
+    if (put.count != standing.size()) standing += " (count " + std::to_string(put.count) + ")";
+    return {put.error, standing};
+}
+
+Outcome closeAfterWriting(Drive& drive) {
+    HandleResult created = drive.disk->create("C:\\NEW.TXT");
+    if (created.error != DosError::none) return {created.error, "(not created)"};
+    drive.disk->write(created.handle, bytesOf(written));
+    return {drive.disk->close(created.handle), drive.folder.read("NEW.TXT")};
+}
+
+Outcome cutByEmptyWrite(Drive& drive) {
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::write);
+    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
+    drive.disk->write(opened.handle, bytesOf("ab"));
+    TransferResult cut = drive.disk->write(opened.handle, {});
+    drive.disk->close(opened.handle);
+    return {cut.error, drive.folder.read("file.txt")};
+}
+
+Outcome seekToEnd(Drive& drive) {
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::write);
+    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
+    DosError error = drive.disk->seekToEnd(opened.handle);
+    drive.disk->close(opened.handle);
+    return {error, {}};
+}
+
+Outcome seekTo(Drive& drive) {
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
+    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
+    DosError error = drive.disk->seekTo(opened.handle, 4);
+    drive.disk->close(opened.handle);
+    return {error, {}};
+}
+
+Outcome list(Drive& drive) {
+    DosDirectory folder = drive.disk->list("C:\\GAMES");
+    std::string names;
+    for (const DosDirectoryEntry& entry : folder.entries) names += entry.base + "." + entry.extension + " ";
+    return {folder.error, names};
+}
+
+Outcome status(Drive& drive) { return {drive.disk->status("C:\\FILE.TXT").error, {}}; }
+
+Outcome removeFile(Drive& drive) {
+    const std::string names[] = {"FILE.TXT"};
+    DosError error = drive.disk->remove("C:\\", names)[0];
+    return {error, drive.folder.exists("file.txt") ? "still there" : "removed"};
+}
+
+Outcome volume(Drive& drive) { return {drive.disk->volume('C').error, {}}; }
+
+struct FaultCase {
+    std::string name;
+    Operation operation;
+    std::vector<HostFault> faults;
+    Outcome expected;
+};
+
+// A fault that hits one call: the Nth on the name.
+HostFault once(HostCall call, int error, std::string name, int nth = 1) {
+    return {.call = call, .error = error, .nth = nth, .times = 1, .name = std::move(name)};
+}
+
+// A fault that hits every call on the name from the Nth on.
+HostFault onward(HostCall call, int error, std::string name, int nth = 1) {
+    return {.call = call, .error = error, .nth = nth, .times = 0, .name = std::move(name)};
+}
+
+// A fault that hits a run of calls, for an errno the disk goes on after
+// (EINTR, EAGAIN on a write): a run without end would never end the call.
+HostFault run(HostCall call, int error, std::string name, int times) {
+    return {.call = call, .error = error, .nth = 1, .times = times, .name = std::move(name)};
+}
+
+// Every call on the name from the Nth on moves at most `most` bytes.
+HostFault shortFrom(HostCall call, std::size_t most, std::string name, int nth = 1, int times = 0) {
+    return {.call = call, .error = 0, .nth = nth, .times = times, .shortTo = most, .name = std::move(name)};
+}
+
+const std::string whole(fileText);
+const std::string alphabet(written);
+
+std::vector<FaultCase> faultCases() {
+    return {
+        // Opening an existing file: the kernel's resolution beneath the
+        // root, then the walk of one part at a time where the kernel cannot.
+        {"openEio", openForReading, {once(HostCall::openat2, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"openEmfile", openForReading, {once(HostCall::openat2, EMFILE, "file.txt")}, {DosError::noFreeHandle, ""}},
+        {"openEintr", openForReading, {once(HostCall::openat2, EINTR, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"openEagainFallsBackToTheWalk",
+         openForReading,
+         {onward(HostCall::openat2, EAGAIN, "file.txt")},
+         {DosError::none, ""}},
+        {"openWalkEmfile",
+         openForReading,
+         {onward(HostCall::openat2, EAGAIN, "file.txt"), onward(HostCall::openat, EMFILE, "file.txt")},
+         {DosError::noFreeHandle, ""}},
+        {"openFstatEioIsNoFile",
+         openForReading,
+         {once(HostCall::fstat, EIO, "file.txt")},
+         {DosError::accessDenied, ""}},
+        // Reading: a refusal with the bytes read before it; a short read
+        // goes on, and an interruption stops with what came.
+        {"readEio", readWhole, {once(HostCall::read, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"readEioFromTheSecond",
+         readWhole,
+         {shortFrom(HostCall::read, 3, "file.txt", 1, 1), onward(HostCall::read, EIO, "file.txt", 2)},
+         {DosError::deviceFailure, "012"}},
+        {"readEagain", readWhole, {once(HostCall::read, EAGAIN, "file.txt")}, {DosError::lackOfMemory, ""}},
+        {"readEintrBeforeAnyByte", readWhole, {once(HostCall::read, EINTR, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"readEintrAfterBytes",
+         readWhole,
+         {shortFrom(HostCall::read, 4, "file.txt", 1, 1), onward(HostCall::read, EINTR, "file.txt", 2)},
+         {DosError::none, "0123"}},
+        {"readShortOnce", readWhole, {shortFrom(HostCall::read, 1, "file.txt", 1, 1)}, {DosError::none, whole}},
+        {"readShortOnward", readWhole, {shortFrom(HostCall::read, 1, "file.txt")}, {DosError::none, whole}},
+        // Creating: a full disk means no entry can be made.
+        {"createEnospc", create, {once(HostCall::openat2, ENOSPC, "NEW.TXT")}, {DosError::cannotMakeEntry, ""}},
+        {"createEmfile", create, {once(HostCall::openat2, EMFILE, "NEW.TXT")}, {DosError::noFreeHandle, ""}},
+        {"createEio", create, {once(HostCall::openat2, EIO, "NEW.TXT")}, {DosError::deviceFailure, ""}},
+        {"createWalkEnospc",
+         create,
+         {onward(HostCall::openat2, EAGAIN, "NEW.TXT"), onward(HostCall::openat, ENOSPC, "NEW.TXT")},
+         {DosError::cannotMakeEntry, ""}},
+        {"createNewEnospc", createNew, {once(HostCall::openat2, ENOSPC, "NEW.TXT")}, {DosError::cannotMakeEntry, ""}},
+        {"createNewEmfile", createNew, {once(HostCall::openat2, EMFILE, "NEW.TXT")}, {DosError::noFreeHandle, ""}},
+        // Writing: a refusal with the count written before it; short writes,
+        // interruptions and a full pipe's EAGAIN go on until all is written.
+        {"writeEnospc", writeWhole, {once(HostCall::write, ENOSPC, "NEW.TXT")}, {DosError::diskFull, ""}},
+        {"writeEio", writeWhole, {once(HostCall::write, EIO, "NEW.TXT")}, {DosError::deviceFailure, ""}},
+        {"writeEnospcFromTheSecond",
+         writeWhole,
+         {shortFrom(HostCall::write, 5, "NEW.TXT", 1, 1), onward(HostCall::write, ENOSPC, "NEW.TXT", 2)},
+         {DosError::diskFull, "abcde"}},
+        {"writeNothingTakenIsAFullDisk",
+         writeWhole,
+         {shortFrom(HostCall::write, 0, "NEW.TXT")},
+         {DosError::diskFull, ""}},
+        {"writeShortOnce", writeWhole, {shortFrom(HostCall::write, 1, "NEW.TXT", 1, 1)}, {DosError::none, alphabet}},
+        {"writeShortOnward", writeWhole, {shortFrom(HostCall::write, 1, "NEW.TXT")}, {DosError::none, alphabet}},
+        {"writeEintrOnce", writeWhole, {once(HostCall::write, EINTR, "NEW.TXT")}, {DosError::none, alphabet}},
+        {"writeEintrRun", writeWhole, {run(HostCall::write, EINTR, "NEW.TXT", 50)}, {DosError::none, alphabet}},
+        {"writeEagainOnce", writeWhole, {once(HostCall::write, EAGAIN, "NEW.TXT")}, {DosError::none, alphabet}},
+        {"writeEagainRun", writeWhole, {run(HostCall::write, EAGAIN, "NEW.TXT", 50)}, {DosError::none, alphabet}},
+        {"cutEio",
+         cutByEmptyWrite,
+         {once(HostCall::ftruncate, EIO, "file.txt")},
+         {DosError::deviceFailure, "ab23456789"}},
+        {"cutSeekEio",
+         cutByEmptyWrite,
+         {once(HostCall::lseek, EIO, "file.txt")},
+         {DosError::deviceFailure, "ab23456789"}},
+        // Closing: an error tells of data that may be lost, but an
+        // interrupted close has closed all the same.
+        {"closeEio", closeAfterWriting, {once(HostCall::close, EIO, "NEW.TXT")}, {DosError::deviceFailure, alphabet}},
+        {"closeEnospc", closeAfterWriting, {once(HostCall::close, ENOSPC, "NEW.TXT")}, {DosError::diskFull, alphabet}},
+        {"closeEintr", closeAfterWriting, {once(HostCall::close, EINTR, "NEW.TXT")}, {DosError::none, alphabet}},
+        {"seekToEndEio", seekToEnd, {once(HostCall::lseek, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"seekToEio", seekTo, {once(HostCall::lseek, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        // Listing: a folder that cannot be read, or read only in part, is a
+        // refusal; a folder read a few records at a time lists the same.
+        {"listEio", list, {once(HostCall::getdents64, EIO, "games")}, {DosError::deviceFailure, ""}},
+        {"listEintr", list, {once(HostCall::getdents64, EINTR, "games")}, {DosError::deviceFailure, ""}},
+        {"listShortOnward",
+         list,
+         {shortFrom(HostCall::getdents64, 48, "games")},
+         {DosError::none, "CHESS.ZIP GO.ZIP "}},
+        {"listEmfile", list, {once(HostCall::openat, EMFILE, "games")}, {DosError::noFreeHandle, ""}},
+        {"listOpenEmfile", list, {once(HostCall::openat2, EMFILE, "games")}, {DosError::noFreeHandle, ""}},
+        // An entry that cannot be looked at is taken as gone since it was listed.
+        {"listEntryEio", list, {once(HostCall::fstatat, EIO, "go.zip")}, {DosError::none, "CHESS.ZIP "}},
+        // Status, removal and the volume.
+        {"statusEio", status, {once(HostCall::fstat, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"statusEmfile", status, {once(HostCall::openat2, EMFILE, "file.txt")}, {DosError::noFreeHandle, ""}},
+        {"removeEio",
+         removeFile,
+         {once(HostCall::unlinkat, EIO, "file.txt")},
+         {DosError::deviceFailure, "still there"}},
+        {"removeEintr",
+         removeFile,
+         {once(HostCall::unlinkat, EINTR, "file.txt")},
+         {DosError::deviceFailure, "still there"}},
+        {"removeRootEio", removeFile, {once(HostCall::getdents64, EIO, "")}, {DosError::deviceFailure, "still there"}},
+        {"volumeRootUnreadable", volume, {onward(HostCall::faccessat, EIO, "")}, {DosError::driveNotReady, ""}},
+        {"volumeSpaceUnknown", volume, {once(HostCall::fstatvfs, EIO, "")}, {DosError::none, ""}},
+    };
+}
+
+class InjectedDiskFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(InjectedDiskFault, GivesTheRefusalDosWould) {
+    const FaultCase& c = GetParam();
+    Drive drive;
+    Outcome outcome;
+    int hits = 0;
+    {
+        HostFaults faults(c.faults);
+        outcome = c.operation(drive);
+        hits = faults.hits();
+    }
+    EXPECT_GT(hits, 0) << "no call met the fault";
+    EXPECT_EQ(outcome.error, c.expected.error);
+    EXPECT_EQ(outcome.bytes, c.expected.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, InjectedDiskFault, ::testing::ValuesIn(faultCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// After a fault the disk goes on as before: a handle refused is no handle
+// lost, and the next opening of the file works.
+TEST(InjectedDiskFaults, LeaveTheDiskUsableAfterwards) {
+    Drive drive;
+    {
+        HostFaults faults({onward(HostCall::openat2, EMFILE, "file.txt")});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(drive.disk->open("C:\\FILE.TXT", Access::read).error, DosError::noFreeHandle);
+    }
+    EXPECT_EQ(readWhole(drive).bytes, whole);
+    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
+    EXPECT_EQ(opened.handle, 5);
+    drive.disk->close(opened.handle);
+}
+
+}  // namespace
+}  // namespace platform
