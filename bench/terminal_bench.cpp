@@ -1,6 +1,7 @@
 // What the programs send to a real terminal: the time from start to the first
-// question, the bytes sent per typed key at the end of an answer, and per
-// printed line. Run on a pseudo-terminal read by a terminal emulator. The
+// question, the bytes sent per typed key at the end of an answer (typed fast,
+// and each after a pause longer than the timed sending's 100 ms), per printed
+// line, and the writes to the terminal of a whole run (counted by strace). Run on a pseudo-terminal read by a terminal emulator. The
 // start is measured beside its floor (/bin/echo of the question) and beside
 // programs that stand for its parts: the C++ runtime loaded at start, the
 // cursor query, raken10 with the shared runtime loaded at start.
@@ -14,7 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,7 +107,9 @@ void startOfACxxProgramAskingTheCursor(benchmark::State& state) {
     startOf(state, {raken::tests::binFolder() + "/print_question_linked_runtime", "--ask-cursor"});
 }
 
-void bytesPerTypedKey(benchmark::State& state) {
+// Typing at the end of an answer; with a pause before each key the screen's
+// timed sending is due at every key, and must send the same bytes.
+void typeKeys(benchmark::State& state, std::chrono::milliseconds pause) {
     TempFolder disc, work;
     PtyRun run(optionsFor(disc, work));
     if (!run.waitForText("(no colon): ?")) state.SkipWithError("no question");
@@ -110,6 +118,11 @@ void bytesPerTypedKey(benchmark::State& state) {
     const std::size_t before = run.output().size();
     for (auto _ : state) {
         if (keys == 200) break;  // an answer holds 255 bytes at most
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);  // the user's pause, not a wait for the program
+            state.ResumeTiming();
+        }
         run.send("x");
         ++keys;
         const int wanted = 53 + static_cast<int>(keys);
@@ -121,6 +134,10 @@ void bytesPerTypedKey(benchmark::State& state) {
     state.counters["bytes_per_key"] =
         static_cast<double>(run.output().size() - before) / static_cast<double>(keys ? keys : 1);
 }
+
+void bytesPerTypedKey(benchmark::State& state) { typeKeys(state, std::chrono::milliseconds(0)); }
+
+void bytesPerTypedKeyAfterAPause(benchmark::State& state) { typeKeys(state, std::chrono::milliseconds(150)); }
 
 void bytesPerPrintedLine(benchmark::State& state) {
     // The catalog logger's screen line for each logged file, over a whole run.
@@ -152,6 +169,47 @@ void bytesPerPrintedLine(benchmark::State& state) {
     state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(lines);
 }
 
+// The writes of raken10 to its terminal in a whole fast run (the demo's 20
+// files logged), counted by strace on the descriptor it opened /dev/tty as;
+// skipped without strace or the right to trace.
+void terminalWritesOfARun(benchmark::State& state) {
+    TempFolder disc, work;
+    for (int i = 0; i < 20; ++i) disc.write("GAMES/F" + std::to_string(10 + i) + ".ZIP", "x");
+    std::string catalog;
+    for (int i = 0; i < 20; ++i) catalog += "F" + std::to_string(10 + i) + ".ZIP              01-02-95  described\r\n";
+    work.write("GAM.CAT", catalog);
+    if (!std::filesystem::exists("/usr/bin/strace")) state.SkipWithError("strace is not installed");
+    std::size_t writes = 0, runs = 0;
+    for (auto _ : state) {
+        TempFolder traces;
+        PtyOptions options = optionsFor(disc, work);
+        options.arguments.insert(options.arguments.begin(), {"/usr/bin/strace", "-ff", "-qq", "-o",
+                                                             traces.at("trace"), "-e", "trace=write,openat"});
+        PtyRun run(options);
+        const std::pair<const char*, const char*> answers[] = {{"(no colon): ?", "E\r"},
+                                                               {"logged into: ?", "LIB\r"},
+                                                               {"to log-in?", "GAMES\r"},
+                                                               {"directory: ?", "kw\r"},
+                                                               {"LIB directory: ?", "me\r"}};
+        for (const auto& [question, answer] : answers) {
+            run.waitForText(question);
+            run.send(answer);
+        }
+        if (!run.waitForExit() || run.exitStatus().code != 0) state.SkipWithError("the run did not end well");
+        const std::regex tty(R"(openat\(AT_FDCWD, "/dev/tty", [^)]*\) = (\d+))");
+        for (const auto& file : std::filesystem::directory_iterator(traces.path())) {
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::smatch opened;
+            if (!std::regex_search(text, opened, tty)) continue;
+            const std::string call = "\nwrite(" + opened[1].str() + ", ";
+            for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) ++writes;
+        }
+        ++runs;
+    }
+    state.counters["writes_per_run"] = static_cast<double>(writes) / static_cast<double>(runs ? runs : 1);
+}
+
 }  // namespace
 
 BENCHMARK(startBesideItsFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -162,5 +220,7 @@ BENCHMARK(startOfACxxProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 BENCHMARK(startOfACxxProgramRuntimeLinked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK(startOfACxxProgramAskingTheCursor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 BENCHMARK(bytesPerTypedKey)->Iterations(200)->UseRealTime();
+BENCHMARK(bytesPerTypedKeyAfterAPause)->Iterations(20)->UseRealTime();
+BENCHMARK(terminalWritesOfARun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(bytesPerPrintedLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_MAIN();

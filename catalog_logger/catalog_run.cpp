@@ -85,6 +85,7 @@ void runCatalogLogger(RunContext& run) {
     console::printLine(run, "Reading Descriptions from " + catalogName);
     files::openForInput(run, listingFile, listingFileName(subdir));
     files::openForOutput(run, records::loginScriptFile, loginScriptName(subdir));
+    console::sendOutput(run);  // the catalog may be slow to come: its name is seen meanwhile
     files::openForInput(run, catalogFile, catalogName);
     loadCatalog(run, table);
     files::closeFile(run, catalogFile);

@@ -12,6 +12,8 @@
 #include "zip_logger/zip_record.h"
 #include "zip_logger/zip_run_names.h"
 
+#include <utility>
+
 namespace raken::zip_logger {
 
 namespace {
@@ -50,9 +52,12 @@ void runZipLogger(RunContext& run) {
     console::printLine(run, "Building LOG file...");
 
     std::string line;
+    bool catalogOpened = false;
     while (!files::atEnd(run, listingFile)) {
         files::readLineInto(run, listingFile, 0, line);
         if (!isZipEntry(line)) continue;
+        // The catalog may be slow to come: what the screen shows is seen meanwhile.
+        if (!std::exchange(catalogOpened, true)) console::sendOutput(run);
         const ZipLookupResult result = lookupZipEntry(run, line, catalogPath);
         if (result.found) logZipMatch(run, answers, result.entryName, result.catalogLine);
     }

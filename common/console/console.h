@@ -35,6 +35,10 @@ void clearScreen(RunContext& run);
 // output position; CR goes to column 1 and LF one row down.
 void writeSystemText(RunContext& run, std::string_view text);
 
+// Sends what the screen and a redirected standard output gathered, so that it
+// is seen before a step that may take long (the first catalog opening).
+void sendOutput(RunContext& run);
+
 // Around a command: the cursor shown at the output position before, the
 // output position taken from where the command left the cursor after.
 void beforeCommand(RunContext& run);

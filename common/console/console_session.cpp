@@ -53,6 +53,8 @@ void writeSystemText(RunContext& run, std::string_view text) {
     flushOutputs(run);
 }
 
+void sendOutput(RunContext& run) { flushOutputs(run); }
+
 void beforeCommand(RunContext& run) {
     platform::CellPosition at = cursorCellOf(run.console);
     run.host.screen.showCursor(at, platform::CursorShape::underline);

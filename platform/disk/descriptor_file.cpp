@@ -19,8 +19,12 @@ namespace {
 
 class DescriptorFile : public OpenFile {
 public:
-    DescriptorFile(HostDescriptor descriptor, bool isDosDevice, std::optional<bool> isCharacterDevice)
-        : descriptor_(std::move(descriptor)), isDosDevice_(isDosDevice), isCharacterDevice_(isCharacterDevice) {}
+    DescriptorFile(HostDescriptor descriptor, bool isDosDevice, std::optional<bool> isCharacterDevice,
+                   bool readsMayWait)
+        : descriptor_(std::move(descriptor)),
+          isDosDevice_(isDosDevice),
+          isCharacterDevice_(isCharacterDevice),
+          readsMayWait_(readsMayWait) {}
 
     TransferResult read(std::span<std::uint8_t> into) override {
         if (into.empty()) return {};
@@ -55,6 +59,8 @@ public:
         return hostCalls().fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
     }
 
+    bool readsMayWait() const override { return readsMayWait_; }
+
     DosError close() override {
         // The descriptor is gone even when close reports an error; the error
         // still tells of data that may be lost.
@@ -73,13 +79,14 @@ private:
     HostDescriptor descriptor_;
     bool isDosDevice_;
     std::optional<bool> isCharacterDevice_;
+    bool readsMayWait_;
 };
 
 }  // namespace
 
 std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
-                                             std::optional<bool> isCharacterDevice) {
-    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice, isCharacterDevice);
+                                             std::optional<bool> isCharacterDevice, bool readsMayWait) {
+    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice, isCharacterDevice, readsMayWait);
 }
 
 }  // namespace platform

@@ -12,8 +12,10 @@ namespace platform {
 
 // An open file on a host descriptor. A DOS device (NUL, CON) delivers what one
 // read gives, and seeking and cutting pass it over. isCharacterDevice, when
-// the opening has looked already, spares the file its own look.
+// the opening has looked already, spares the file its own look. readsMayWait:
+// the file is no regular file on a local disk (OpenFile::readsMayWait).
 std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
-                                             std::optional<bool> isCharacterDevice = std::nullopt);
+                                             std::optional<bool> isCharacterDevice = std::nullopt,
+                                             bool readsMayWait = false);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/host/host_descriptor.h"
 #include "platform/interfaces/disk.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // To a byte offset from the start; past the end, a read gives nothing.
     virtual DosError seekTo(std::uint64_t position) = 0;
     virtual bool isCharacterDevice() = 0;
+    // A read may wait long: the file is no regular file on a local disk (a
+    // FIFO, a device, a file on a network or user-space file system).
+    virtual bool readsMayWait() const { return false; }
     // Closes the file; an error tells of data that may be lost.
     virtual DosError close() = 0;
 };
@@ -51,9 +55,16 @@ struct ProgramFile {
     DosError error = DosError::none;
 };
 
+// Called just before a host call that may wait long, so that what the
+// screen gathered is seen while it waits.
+using BeforeWaiting = std::function<void()>;
+
 class Drive {
 public:
     virtual ~Drive() = default;
+    // What to call before an opening that may wait long; a drive on a medium
+    // that never waits (an image, memory) passes it over.
+    virtual void callBeforeWaiting(BeforeWaiting /*beforeWaiting*/) {}
     // Opens an existing file for the access.
     virtual FileOpening open(const DosParts& path, Access access) = 0;
     // Creates the file, or cuts the existing one of that DOS name to length zero.

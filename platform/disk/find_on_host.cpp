@@ -52,6 +52,7 @@ HostPath findOnHost(const std::vector<std::string_view>& parts, const FolderRead
             if (entry != nullptr && isPlainHostName(entry->hostName)) {
                 result.path = childOf(folder, entry->hostName);
                 result.exists = true;
+                result.special = entry->special;
                 return result;
             }
             result.path = childOf(folder, dos::upperCased(parts[i]));

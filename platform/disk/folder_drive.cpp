@@ -26,9 +26,11 @@
 #include "platform/host/host_errors.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -64,14 +66,20 @@ std::string folderOf(const std::string& relative) {
 // path is only met when a link changed after its folder was read.
 bool leavesTheDrive(int error) { return error == EXDEV || error == ELOOP; }
 
-SpecialFile specialOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return SpecialFile::fifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return SpecialFile::deviceNode;
-    if (S_ISSOCK(mode)) return SpecialFile::socket;
-    return SpecialFile::none;
-}
-
 DosError lookupRefusal(int error) { return leavesTheDrive(error) ? DosError::fileNotFound : dosErrorFromErrno(error); }
+
+// File systems whose every call may wait on something far away: a network's
+// (NFS, SMB, CIFS, Ceph, 9P, AFS, Coda) or a user-space one (FUSE, sshfs).
+bool onRemoteFileSystem(int descriptor) {
+    struct statfs system {};
+    if (hostCalls().fstatfs(descriptor, &system) != 0) return false;
+    constexpr unsigned long remote[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x00C36400,
+                                        0x01021997, 0x5346414F, 0x73757245, 0x65735546};
+    for (unsigned long type : remote) {
+        if (static_cast<unsigned long>(system.f_type) == type) return true;
+    }
+    return false;
+}
 
 class FolderDrive : public Drive {
 public:
@@ -83,9 +91,13 @@ public:
         if (root_ == nullptr) root_ = openedRoot(hostRoot_);
     }
 
+    void callBeforeWaiting(BeforeWaiting beforeWaiting) override { beforeWaiting_ = std::move(beforeWaiting); }
+
     FileOpening open(const DosParts& path, Access access) override {
         HostPath found = find(path);
         if (found.error != DosError::none) return refused(found.error);
+        // A FIFO's opening waits for the other end.
+        if (beforeWaiting_ && (found.special != SpecialFile::none || remote())) beforeWaiting_();
         return openFile(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
     }
 
@@ -95,6 +107,7 @@ public:
         if (found.error != DosError::none && !(found.error == DosError::fileNotFound && !found.path.empty())) {
             return refused(found.error);
         }
+        if (beforeWaiting_ && (found.special != SpecialFile::none || remote())) beforeWaiting_();
         FileOpening created = openFile(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
         if (!found.exists) forgetFolderView(views_, folderOf(found.path));
         return created;
@@ -144,7 +157,7 @@ public:
         return {.isDirectory = isDirectory,
                 .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
                 .modified = status.st_mtime,
-                .special = specialOf(status.st_mode),
+                .special = specialOfMode(status.st_mode),
                 .writable = hostCalls().faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0,
                 .identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
     }
@@ -286,12 +299,23 @@ private:
         if (hostCalls().fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
             return refused(DosError::accessDenied);
         }
-        return {makeDescriptorFile(std::move(opened.descriptor), false, S_ISCHR(status.st_mode)), DosError::none};
+        // Only asked when someone waits to be told.
+        const bool readsMayWait = beforeWaiting_ && (!S_ISREG(status.st_mode) || remote());
+        return {makeDescriptorFile(std::move(opened.descriptor), false, S_ISCHR(status.st_mode), readsMayWait),
+                DosError::none};
+    }
+
+    // Whether the drive lies on a remote file system, asked once of its open root.
+    bool remote() {
+        if (!remote_ && root_->descriptor.valid()) remote_ = onRemoteFileSystem(root_->descriptor.get());
+        return remote_.value_or(false);
     }
 
     std::string hostRoot_;
     std::shared_ptr<const SealedRoot> root_;  // never null; without a descriptor until the root opens
     FolderViews views_;                       // the DOS view of each folder looked into, for the run
+    BeforeWaiting beforeWaiting_;
+    std::optional<bool> remote_;  // asked once the root is open
 };
 
 }  // namespace

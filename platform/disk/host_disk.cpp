@@ -75,6 +75,7 @@ public:
     TransferResult read(int handle, std::span<std::uint8_t> into) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};
+        if (beforeWaiting_ && file->readsMayWait()) beforeWaiting_();
         return file->read(into);
     }
 
@@ -160,6 +161,13 @@ public:
         return drive->volume();
     }
 
+    void callBeforeWaiting(BeforeWaiting beforeWaiting) override {
+        beforeWaiting_ = std::move(beforeWaiting);
+        for (MadeDrive& made : drives_) {
+            if (made.drive != nullptr) made.drive->callBeforeWaiting(beforeWaiting_);
+        }
+    }
+
     ProgramFile openProgram(std::string_view dosPath) override {
         Located found = locate(dosPath);
         ProgramFile program;
@@ -178,7 +186,10 @@ private:
         const std::string& root = map_.roots[index];
         MadeDrive& made = drives_[index];
         if (root.empty()) return nullptr;
-        if (made.drive == nullptr || made.root != root) made = {root, chosenDrive(letter, root, map_.opened[index])};
+        if (made.drive == nullptr || made.root != root) {
+            made = {root, chosenDrive(letter, root, map_.opened[index])};
+            if (beforeWaiting_) made.drive->callBeforeWaiting(beforeWaiting_);
+        }
         return made.drive.get();
     }
 
@@ -232,7 +243,9 @@ private:
         HostDescriptor descriptor(hostCalls().open(found.device == Device::nul ? "/dev/null" : "/dev/tty", flags, 0));
         // A process without a terminal has no CON to talk to.
         if (!descriptor.valid()) return {nullptr, DosError::driveNotReady};
-        return {makeDescriptorFile(std::move(descriptor), true), DosError::none};
+        // The terminal's keys come when they come.
+        const bool readsMayWait = found.device == Device::con;
+        return {makeDescriptorFile(std::move(descriptor), true, std::nullopt, readsMayWait), DosError::none};
     }
 
     OpenFile* find(int handle) {
@@ -252,6 +265,7 @@ private:
     GivenDrive givenDrive_;
     std::array<MadeDrive, 26> drives_;
     std::map<int, Handle> handles_;
+    BeforeWaiting beforeWaiting_;
 };
 
 }  // namespace

@@ -19,6 +19,11 @@ public:
     // Opens the program at a full DOS path to start it: a regular executable
     // file of a drive; a device or a folder is notExecutable.
     virtual ProgramFile openProgram(std::string_view dosPath) = 0;
+
+    // What to call just before an opening or a read that may wait long (a
+    // FIFO, a device, a file on a network or user-space file system), on
+    // every drive; nothing is called when none is given.
+    virtual void callBeforeWaiting(BeforeWaiting beforeWaiting) = 0;
 };
 
 // A drive that the maker of a host disk gives a mapped letter in place of

@@ -17,6 +17,23 @@
 
 namespace platform {
 
+SpecialFile specialOfMode(mode_t mode) {
+    if (S_ISFIFO(mode)) return SpecialFile::fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return SpecialFile::deviceNode;
+    if (S_ISSOCK(mode)) return SpecialFile::socket;
+    return SpecialFile::none;
+}
+
+SpecialFile specialOfType(unsigned char direntType) {
+    switch (direntType) {
+    case DT_FIFO: return SpecialFile::fifo;
+    case DT_CHR:
+    case DT_BLK: return SpecialFile::deviceNode;
+    case DT_SOCK: return SpecialFile::socket;
+    default: return SpecialFile::none;
+    }
+}
+
 DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget) {
     const HostCalls& host = hostCalls();
     DosDirectory result;
@@ -36,6 +53,7 @@ DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkT
         // systems; a link is always asked after.
         if (!withDetails && found.type != DT_UNKNOWN && found.type != DT_LNK) {
             entry.isDirectory = found.type == DT_DIR;
+            entry.special = specialOfType(found.type);
         } else {
             struct stat status {};
             if (host.fstatat(folderDescriptor, entry.hostName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -43,6 +61,7 @@ DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkT
             }
             if (S_ISLNK(status.st_mode) && !linkTarget(entry.hostName, status)) continue;
             entry.isDirectory = S_ISDIR(status.st_mode);
+            entry.special = specialOfMode(status.st_mode);
             entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size);
             entry.modified = status.st_mtime;
         }

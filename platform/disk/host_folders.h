@@ -20,10 +20,14 @@ namespace platform {
 // gives true, or gives false when the link is no part of the listing.
 using LinkTarget = std::function<bool(const std::string& hostName, struct stat& status)>;
 
+// What kind of special file a host mode, or a folder record's type, names.
+SpecialFile specialOfMode(mode_t mode);
+SpecialFile specialOfType(unsigned char direntType);
+
 // Reads the folder open on a descriptor (O_PATH will do) as DOS sees it, each
 // entry looked at relative to that descriptor and each link through
-// linkTarget; without details only the names and which entries are folders
-// are sure.
+// linkTarget; without details only the names, which entries are folders and
+// which are special files are sure.
 DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget);
 
 // Reads one host folder once: every entry with its 8.3 name or alias, sorted
@@ -44,6 +48,7 @@ struct HostPath {
     std::string path;  // relative to the root; for a missing last part, folder + DOS name
     DosError error = DosError::none;
     bool exists = false;  // the last part exists on the host
+    SpecialFile special = SpecialFile::none;  // of the last part, as its folder's view has it
 };
 
 // Finds the DOS parts of a path (below the root, without devices), each

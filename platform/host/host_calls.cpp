@@ -61,6 +61,7 @@ const HostCalls hostOwn{
     .fstat = ::fstat,
     .fstatat = ::fstatat,
     .fstatvfs = ::fstatvfs,
+    .fstatfs = ::fstatfs,
     .faccessat = ::faccessat,
     .unlinkat = ::unlinkat,
     .readlink = ::readlink,

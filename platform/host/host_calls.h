@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -42,6 +43,8 @@ struct HostCalls {
     int (*fstat)(int descriptor, struct stat* status);
     int (*fstatat)(int folder, const char* path, struct stat* status, int flags);
     int (*fstatvfs)(int descriptor, struct statvfs* status);
+    // The kind of file system a descriptor lies on (a network's, FUSE, ...).
+    int (*fstatfs)(int descriptor, struct statfs* status);
     int (*faccessat)(int folder, const char* path, int mode, int flags);
     int (*unlinkat)(int folder, const char* path, int flags);
     ssize_t (*readlink)(const char* path, char* into, std::size_t size);

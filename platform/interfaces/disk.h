@@ -32,6 +32,10 @@ struct TransferResult {
     DosError error = DosError::none;
 };
 
+// What a host file is beyond a file or a folder: a FIFO, whose opening
+// waits for the other end; a device node or a socket in a folder.
+enum class SpecialFile : std::uint8_t { none, fifo, deviceNode, socket };
+
 // One entry of a folder as DOS sees it: its 8.3 name (its own, or an alias).
 struct DosDirectoryEntry {
     std::string hostName;   // the entry's own name on its medium; DOS callers use base and extension
@@ -40,6 +44,9 @@ struct DosDirectoryEntry {
     bool isDirectory = false;
     std::uint64_t size = 0;
     std::time_t modified = 0;
+    // Told by the folder's own record where it can, else by a stat: an
+    // opening of such a file may wait.
+    SpecialFile special = SpecialFile::none;
 };
 
 // A folder's entries in DIR order (base, then extension, each as a
@@ -48,10 +55,6 @@ struct DosDirectory {
     std::vector<DosDirectoryEntry> entries;
     DosError error = DosError::none;
 };
-
-// What a host file is beyond a file or a folder: a FIFO, whose opening
-// waits for the other end; a device node or a socket in a folder.
-enum class SpecialFile : std::uint8_t { none, fifo, deviceNode, socket };
 
 // Which host file or folder a path names: equal for two paths that reach the
 // same one (a folder mapped as two drives, a link); zero on a medium without

@@ -53,6 +53,12 @@ public:
                     std::exit(status);
                 }} {
         host_.version = systemVersion(host_.environment);
+        // What the screen gathered is seen while an opening or a read waits
+        // long (a FIFO, a remote drive), so the delay never grows with it.
+        disk_->callBeforeWaiting([this] {
+            terminal_.screen->flush();
+            output_->flush();
+        });
     }
 
     Host& host() override { return host_; }

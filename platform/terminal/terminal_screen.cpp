@@ -51,7 +51,8 @@ std::string crashRescueBytes() {
 
 class TerminalScreen : public Screen {
 public:
-    explicit TerminalScreen(std::shared_ptr<TerminalControl> control) : control_(std::move(control)) {}
+    TerminalScreen(std::shared_ptr<TerminalControl> control, MonotonicClock clock)
+        : control_(std::move(control)), clock_(std::move(clock)), lastSent_(clock_()) {}
 
     const ScreenGrid& cells() const override { return cells_; }
 
@@ -67,6 +68,7 @@ public:
         const int first = std::max(column, 1);
         const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
         if (last >= first) drawCells(row, first, static_cast<int>(last));
+        sendIfDue();
     }
 
     void clearRows(int firstRow, int lastRow) override {
@@ -76,6 +78,7 @@ public:
             moveTo(row, 1);
             appendNumbered("\x1b[", visibleColumns(), "X");  // erase characters, the cursor stays
         }
+        sendIfDue();
     }
 
     void clearWindow() override {
@@ -84,6 +87,7 @@ public:
         const CellPosition resting = lastDrawnEnd_;
         if (size_.rows >= screenRows) drawCells(screenRows, 1, visibleColumns());
         lastDrawnEnd_ = resting;
+        sendIfDue();
     }
 
     void scrollWindowUp() override {
@@ -97,6 +101,7 @@ public:
         // A terminal shorter than the window shows on its last row what
         // scrolled up from below it.
         if (size_.rows < windowRows) drawCells(bottom, 1, visibleColumns());
+        sendIfDue();
     }
 
     void showCursor(CellPosition at, CursorShape shape) override {
@@ -123,9 +128,7 @@ public:
 
     void flush() override {
         sendPendingHide();
-        if (output_.empty()) return;
-        writeAll(control_->descriptor, output_);
-        output_.clear();
+        send();
     }
 
     void suspend(CellPosition cursor) override {
@@ -189,6 +192,20 @@ public:
     }
 
 private:
+    void send() {
+        if (output_.empty()) return;
+        writeAll(control_->descriptor, output_);
+        output_.clear();
+        lastSent_ = clock_();
+    }
+
+    // What was gathered goes out once it has waited long enough, as it
+    // stands: a cursor hiding still put off stays so, so that a typed key
+    // costs the same bytes whenever it comes.
+    void sendIfDue() {
+        if (!output_.empty() && clock_() - lastSent_ >= timedSendInterval) send();
+    }
+
     // From here until the terminal is given back, a crash gives it back too.
     void armRescue() {
         if (control_->userSettingsSaved) rescue_.arm(control_->descriptor, control_->userSettings, crashRescueBytes());
@@ -305,6 +322,8 @@ private:
     }
 
     std::shared_ptr<TerminalControl> control_;
+    MonotonicClock clock_;
+    MonotonicTime lastSent_;
     CrashRescue rescue_;
     std::string output_;
     TerminalSize size_;
@@ -330,8 +349,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Screen> makeTerminalScreen(std::shared_ptr<TerminalControl> control) {
-    return std::make_unique<TerminalScreen>(std::move(control));
+std::unique_ptr<Screen> makeTerminalScreen(std::shared_ptr<TerminalControl> control, MonotonicClock clock) {
+    return std::make_unique<TerminalScreen>(std::move(control), std::move(clock));
 }
 
 }  // namespace platform

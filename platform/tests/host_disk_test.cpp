@@ -5,6 +5,7 @@
 // cutting by a zero-byte write, handles, current folders, and the listing,
 // status, removal and volume that DIR and DEL ask for.
 
+#include "platform/disk/host_disk.h"
 #include "platform/start/host_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
@@ -483,6 +484,38 @@ TEST_F(DiskLookup, GivesTheStatusOfWhatAPathNames) {
     };
     ASSERT_EQ(utime(folder.at("plain").c_str(), &times), 0);
     EXPECT_EQ(disk->status("C:\\PLAIN").modified, 1000000000);
+}
+
+// Whoever waits to know is told before an opening or a read that may wait
+// long: on a FIFO (or a device) in a folder, never on a regular local file.
+TEST(HostDiskWaits, AFifosOpeningAndReadsAreToldFirstAPlainFilesAreNot) {
+    TempFolder folder;
+    folder.write("plain.cat", "plain");
+    ASSERT_EQ(mkfifo(folder.at("pipe.cat").c_str(), 0600), 0);
+    // Held for reading and writing, so that opening it never waits here.
+    const int holder = ::open(folder.at("pipe.cat").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::write(holder, "fifo", 4), 4);
+    DriveMap drives;
+    drives.roots['C' - 'A'] = folder.path();
+    std::unique_ptr<platform::HostDisk> disk = makeHostDrives(drives);
+    int told = 0;
+    disk->callBeforeWaiting([&told] { ++told; });
+    std::uint8_t buffer[4];
+
+    HandleResult plain = disk->open("C:\\PLAIN.CAT", Access::read);
+    ASSERT_EQ(plain.error, DosError::none);
+    EXPECT_EQ(disk->read(plain.handle, buffer).count, 4u);
+    EXPECT_EQ(told, 0) << "a regular file on a local disk never waits";
+    disk->close(plain.handle);
+
+    HandleResult fifo = disk->open("C:\\PIPE.CAT", Access::read);
+    ASSERT_EQ(fifo.error, DosError::none);
+    EXPECT_EQ(told, 1) << "before the opening";
+    EXPECT_EQ(disk->read(fifo.handle, buffer).count, 4u);
+    EXPECT_EQ(told, 2) << "before the read";
+    disk->close(fifo.handle);
+    ::close(holder);
 }
 
 // What the status tells beyond kind and size, all without opening the file:

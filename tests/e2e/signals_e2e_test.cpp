@@ -29,6 +29,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ using ::tests::terminal::CursorShape;
 using ::tests::terminal::CursorState;
 using ::tests::terminal::HeldFifo;
 using ::tests::terminal::isOpening;
+using ::tests::terminal::isReading;
 using ::tests::terminal::maySeeSystemCalls;
 using ::tests::terminal::openPidfd;
 using ::tests::terminal::pidfdEnded;
@@ -447,11 +449,50 @@ TEST_F(SignalsOnTerminal, ACatalogThatIsAFifoNobodyWritesEndsOnAnEndingSignal) {
             if (!maySeeSystemCalls(r.pid())) return catalog.openWriting();
             return childrenOf(r.pid()).empty() && blockedIn(r.pid(), isOpening);
         })) << signalNumber;
+        // What the screen gathered was sent before the opening waits.
+        EXPECT_TRUE(run.waitForText("Reading Descriptions from GAM.CAT")) << run.screenText();
         ASSERT_TRUE(run.sendSignal(signalNumber));
         ASSERT_TRUE(run.waitForExit()) << signalNumber << "\n" << run.screenText();
         EXPECT_EQ(run.exitStatus().code, 128 + signalNumber);
         expectGivenBack(run, "after signal " + std::to_string(signalNumber));
     }
+}
+
+// A pass that waits long shows what it wrote before it waits. The catalog is
+// a FIFO the test holds open with one read's worth in it, the line of
+// BRIDGE.ZIP first: the first lookup reads it at once and logs the file, the
+// second finds the FIFO empty
+// and waits in its read, a few microseconds after the screen was last sent,
+// so only the sending before a read that may wait puts the record's screen
+// line there.
+TEST_F(SignalsOnTerminal, TheScreenShowsWhatThePassWroteBeforeItWaits) {
+    work.makeFolder("raken");
+    const std::string fifo = work.at("raken/GAM.cat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Read and write at once: the opening never waits, and the program's reads
+    // find a writer, so they wait for more instead of ending.
+    const int holder = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    // One read of the catalog takes 512 bytes, and waits until it has them.
+    std::string catalog = "BRIDGE.ZIP             01-02-95  Contract bridge\r\n";
+    catalog += std::string(512 - catalog.size() - 2, 'x') + "\r\n";
+    ASSERT_EQ(write(holder, catalog.data(), catalog.size()), static_cast<ssize_t>(catalog.size()));
+    PtyRun run(options("raken25"));
+    answerQuestions(run, zipQuestions, {"E", "GAMES", "kw", "me", "lib"});
+    // The first lookup has taken the bytes; where the test may see it, the
+    // second waits in its read.
+    ASSERT_TRUE(run.waitFor([holder](PtyRun& r) {
+        int unread = -1;
+        if (ioctl(holder, FIONREAD, &unread) != 0 || unread != 0) return false;
+        return !maySeeSystemCalls(r.pid()) || blockedIn(r.pid(), isReading);
+    })) << "the second lookup never waited in its read\n" << run.screenText();
+    EXPECT_TRUE(run.waitForText("BRIDGE.ZIP             01-02-95  CONTRACT BRIDGE")) << run.screenText();
+    EXPECT_EQ(run.rowText(13), "Building LOG file...");
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    EXPECT_TRUE(work.read("GAMES.LOG").starts_with("LOGIN lib\\BRIDGE.ZIP\r\n"));
+    close(holder);
 }
 
 // ---------------------------------------------------------------- job control

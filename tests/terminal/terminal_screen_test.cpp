@@ -1,6 +1,7 @@
 // The terminal screen on a pseudo-terminal made in the test, its output read
 // into the emulator: start with and without a cursor report, the modes while
-// the program owns the terminal and after, drawing, and a small terminal.
+// the program owns the terminal and after, drawing, the timed sending on the
+// test's own clock, and a small terminal.
 
 #include "platform/terminal/terminal_screen.h"
 #include "platform/dos/cp437.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <termios.h>
 
@@ -38,7 +40,8 @@ protected:
         tcgetattr(pty.slave(), &user);
         userLocalFlags = user.c_lflag;
         platform::enterProgramMode(*pty.control);
-        screen = platform::makeTerminalScreen(pty.control);
+        // The screen's clock stands still unless a test moves it.
+        screen = platform::makeTerminalScreen(pty.control, [this] { return now; });
     }
 
     platform::CellPosition startWithReport(std::string_view typedAndReport) {
@@ -51,6 +54,7 @@ protected:
 
     PtyPair pty;
     tcflag_t userLocalFlags = 0;
+    platform::MonotonicTime now{};
     std::unique_ptr<platform::Screen> screen;
 };
 
@@ -232,6 +236,67 @@ TEST_F(TerminalScreen, OutputWaitsForFlush) {
     screen->flush();
     pty.settle();
     EXPECT_EQ(pty.emulator.rowText(2), "later");
+}
+
+// Gathered output goes out at a write into the cells once 100 ms have passed
+// since it was last sent, so a long pass shows its lines as it goes; until
+// then, and right after a send, it waits.
+TEST_F(TerminalScreen, OutputThatWaitedLongEnoughGoesOutAtTheNextWrite) {
+    using std::chrono::milliseconds;
+    startWithReport("\x1b[1;1R");
+    screen->putCells(2, 1, bytesOf("first"));
+    now += milliseconds(99);
+    screen->putCells(3, 1, bytesOf("second"));
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(2), "") << "sent 99 ms ago: it waits";
+    now += milliseconds(1);
+    screen->putCells(4, 1, bytesOf("third"));
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(2), "first");
+    EXPECT_EQ(pty.emulator.rowText(4), "third");
+    screen->putCells(5, 1, bytesOf("fourth"));
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(5), "") << "sent just now";
+    // Every kind of write into the cells looks at the clock.
+    const std::function<void()> writes[] = {
+        [&] { screen->clearRows(6, 6); },
+        [&] { screen->scrollWindowUp(); },
+        [&] { screen->clearWindow(); },
+    };
+    for (const auto& write : writes) {
+        screen->putCells(24, 1, bytesOf("pending"));
+        now += milliseconds(100);
+        const std::size_t before = pty.output.size();
+        write();
+        pty.settle();
+        EXPECT_GT(pty.output.size(), before);
+        EXPECT_NE(pty.output.find("pending", before), std::string::npos);
+    }
+}
+
+// A key typed after a pause finds the sending due, and costs the same bytes
+// as one typed at once: the put-off hiding of the cursor stays put off.
+TEST_F(TerminalScreen, AKeyTypedAfterAPauseSendsTheSameBytes) {
+    startWithReport("\x1b[1;1R");
+    screen->clearRows(1, 25);
+    screen->showCursor({5, 1}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    auto typed = [&](int column, std::string_view glyph, std::chrono::milliseconds pause) {
+        now += pause;
+        const std::size_t before = pty.output.size();
+        screen->hideCursor();
+        screen->putCells(5, column, bytesOf(glyph));
+        screen->showCursor({5, column + 1}, platform::CursorShape::underline);
+        screen->flush();
+        pty.settle();
+        return pty.output.substr(before);
+    };
+    EXPECT_EQ(typed(1, "A", std::chrono::milliseconds(0)), "A");
+    EXPECT_EQ(typed(2, "B", std::chrono::milliseconds(1000)), "B");
+    EXPECT_EQ(typed(3, "C", std::chrono::milliseconds(0)), "C");
+    EXPECT_TRUE(pty.emulator.cursor().visible);
+    EXPECT_EQ(pty.emulator.rowText(5), "ABC");
 }
 
 TEST_F(TerminalScreen, SuspendGivesTheUserTheTerminalAndResumeTakesItBack) {
