@@ -98,12 +98,10 @@ private:
 // an interpreter could read.
 bool isScript(const HostDescriptor& program) {
     const std::string name = "/proc/self/fd/" + std::to_string(program.get());
-    const int readable = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (readable < 0) return false;
+    const HostDescriptor readable(hostCalls().open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0));
+    if (!readable.valid()) return false;
     char start[2] = {};
-    const bool script = ::pread(readable, start, sizeof start, 0) == 2 && start[0] == '#' && start[1] == '!';
-    ::close(readable);
-    return script;
+    return hostCalls().pread(readable.get(), start, sizeof start, 0) == 2 && start[0] == '#' && start[1] == '!';
 }
 
 int exitCodeOf(int status) {
@@ -171,9 +169,12 @@ struct PipeEnds {
 };
 
 // Reads both pipes until each is at its end, whichever the child fills first,
-// so that neither pipe can fill up and stop the child.
+// so that neither pipe can fill up and stop the child. A pipe that cannot be
+// read is closed, so that the child's writes to it fail rather than wait for
+// a reader that is gone, and the child can end.
 void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, EndingPassedOn& ending) {
     pollfd watched[2] = {{output.readEnd, POLLIN, 0}, {errors.readEnd, POLLIN, 0}};
+    PipeEnds* pipes[2] = {&output, &errors};
     std::string* into[2] = {&captured.output, &captured.errors};
     int open = 2;
     char block[4096];
@@ -181,6 +182,8 @@ void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, End
         ending.check();
         if (hostCalls().poll(watched, 2, -1) < 0) {
             if (errno == EINTR) continue;
+            output.closeRead();
+            errors.closeRead();
             return;
         }
         for (int i = 0; i < 2; ++i) {
@@ -191,6 +194,7 @@ void drainPipes(PipeEnds& output, PipeEnds& errors, CapturedChild& captured, End
                 into[i]->append(block, static_cast<std::size_t>(got));
                 continue;
             }
+            pipes[i]->closeRead();
             watched[i].fd = -1;
             --open;
         }

@@ -62,7 +62,7 @@ void wake() {
     const char byte = 1;
     // A full pipe already wakes the reader; nothing more to do then. A
     // handler calls the host directly, never through the host-call table.
-    [[maybe_unused]] ssize_t written = ::write(descriptor, &byte, 1);
+    [[maybe_unused]] ssize_t written = ::write(descriptor, &byte, 1);  // host call of a signal handler
     notes.wakes.fetch_add(1);
 }
 

@@ -33,7 +33,7 @@ RescueNotes notes;
 
 void writeFully(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = ::write(descriptor, bytes, length);
+        const ssize_t written = ::write(descriptor, bytes, length);  // host call of a signal handler
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         bytes += written;
@@ -47,15 +47,15 @@ extern "C" void rescueOnCrash(int signal, siginfo_t* info, void*) {
     const int savedErrno = errno;
     if (notes.armed.exchange(false)) {
         writeFully(notes.descriptor, notes.bytes, notes.length);
-        tcsetattr(notes.descriptor, TCSANOW, &notes.settings);
+        tcsetattr(notes.descriptor, TCSANOW, &notes.settings);  // host call of a signal handler
     }
     // The action that was there before ours takes over. A fault happens
     // again when the handler returns; a signal that was sent is sent again,
     // and waits, blocked, until then.
     for (std::size_t at = 0; at < crashCount; ++at) {
-        if (crashSignals[at] == signal) sigaction(signal, &notes.previous[at], nullptr);
+        if (crashSignals[at] == signal) sigaction(signal, &notes.previous[at], nullptr);  // host call of a signal handler
     }
-    if (info == nullptr || info->si_code <= 0) raise(signal);
+    if (info == nullptr || info->si_code <= 0) raise(signal);  // host call of a signal handler
     errno = savedErrno;
 }
 

@@ -3,13 +3,17 @@
 // and wakes the self-pipe, the first one counts, job control is noted apart
 // and taken with the wake, SIGPIPE and SIGXFSZ are ignored, the previous
 // dispositions come back; standard output gathers until a flush or a few KiB
-// and survives a reader that went away.
+// and survives a reader that went away; COMMAND.COM's streams report a write
+// the host refuses (injected at the host-call table) and go on after short
+// ones.
 
 #include "platform/start/host_services.h"
+#include "platform/testing/host_faults.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
@@ -20,6 +24,9 @@ namespace platform {
 namespace {
 
 using raken::tests::TempFolder;
+using testing::HostCall;
+using testing::HostFault;
+using testing::HostFaults;
 
 bool readable(int descriptor) {
     pollfd wait{descriptor, POLLIN, 0};
@@ -56,9 +63,8 @@ TEST(HostSignals, EndingHandlersInterruptCallsAndJobControlHandlersRestartThem) 
         int signal;
         bool restarts;
     };
-    const Case cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, false},   {SIGQUIT, false},
-                          {SIGUSR1, false}, {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true},
-                          {SIGCONT, true}};
+    const Case cases[] = {{SIGHUP, false},  {SIGTERM, false},  {SIGINT, false}, {SIGQUIT, false}, {SIGUSR1, false},
+                          {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true}, {SIGCONT, true}};
     std::unique_ptr<Signals> signals = makeHostSignals();
     for (const Case& c : cases) {
         struct sigaction current {};
@@ -176,6 +182,51 @@ TEST(HostStandardOutput, IgnoresAReaderThatWentAway) {
     }
     close(ends[1]);
     EXPECT_EQ(signals->pending(), 0);
+}
+
+// COMMAND.COM's standard output into a file named "out", with faults held to
+// that file; gives the refusal of one write of the text and what the file holds.
+std::pair<DosError, std::string> writeToStream(const std::vector<HostFault>& faults, const std::string& text) {
+    TempFolder folder;
+    const int file = open(folder.at("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    DosError error = DosError::none;
+    {
+        StandardOutputInto redirected(file);
+        std::unique_ptr<StandardStream> stream = makeHostStandardStream(1);
+        HostFaults injected(faults);
+        error = stream->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        EXPECT_GT(injected.hits(), 0) << "no call met the fault";
+    }
+    close(file);
+    return {error, folder.read("out")};
+}
+
+TEST(InjectedStreamFaults, AFailedWriteIsReportedAndAShortOneGoesOn) {
+    const std::string text = "Volume in drive E is GAMES\r\n";
+    const struct {
+        const char* name;
+        std::vector<HostFault> faults;
+        DosError error;
+        std::string standing;
+    } cases[] = {
+        {"full", {{.call = HostCall::write, .error = ENOSPC, .name = "out"}}, DosError::diskFull, ""},
+        {"failing", {{.call = HostCall::write, .error = EIO, .name = "out"}}, DosError::deviceFailure, ""},
+        {"fullAfterAPart",
+         {{.call = HostCall::write, .error = 0, .times = 1, .shortTo = 6, .name = "out"},
+          {.call = HostCall::write, .error = ENOSPC, .nth = 2, .times = 0, .name = "out"}},
+         DosError::diskFull,
+         "Volume"},
+        {"short",
+         {{.call = HostCall::write, .error = 0, .times = 0, .shortTo = 1, .name = "out"}},
+         DosError::none,
+         text},
+        {"interrupted", {{.call = HostCall::write, .error = EINTR, .times = 5, .name = "out"}}, DosError::none, text},
+    };
+    for (const auto& c : cases) {
+        auto [error, standing] = writeToStream(c.faults, text);
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(standing, c.standing) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Image files on the real host: what opening a path that is no readable
-// regular file gives, and reads checked against the file's size.
+// regular file gives, and reads checked against the file's size; the host's
+// refusals injected at the host-call table where the host cannot be made to
+// give them.
 
 #include "platform/image/image_file.h"
+#include "platform/testing/host_faults.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +20,9 @@ namespace platform::image {
 namespace {
 
 using raken::tests::TempFolder;
+using testing::HostCall;
+using testing::HostFault;
+using testing::HostFaults;
 
 TEST(OpenImageFile, TellsAMissingFileFromOneThatIsNoImage) {
     TempFolder folder;
@@ -46,6 +54,59 @@ TEST(OpenImageFile, AFileThatCannotBeReadIsADriveThatIsNotReady) {
     folder.write("locked", "bytes");
     ASSERT_EQ(chmod(folder.at("locked").c_str(), 0), 0);
     EXPECT_EQ(openImageFile(folder.at("locked")).error, DosError::driveNotReady);
+}
+
+// What the host refuses is told apart as for any drive: a file the host will
+// not open for us is a drive that is not ready, as a missing one is.
+TEST(OpenImageFile, GivesTheRefusalOfTheHost) {
+    TempFolder folder;
+    folder.write("image", "0123456789");
+    const struct {
+        HostCall call;
+        int error;
+        DosError expected;
+    } cases[] = {
+        {HostCall::open, EACCES, DosError::driveNotReady}, {HostCall::open, EPERM, DosError::driveNotReady},
+        {HostCall::open, EMFILE, DosError::noFreeHandle},  {HostCall::open, EIO, DosError::deviceFailure},
+        {HostCall::open, EINTR, DosError::deviceFailure},  {HostCall::fstat, EIO, DosError::deviceFailure},
+        {HostCall::fstat, EAGAIN, DosError::lackOfMemory},
+    };
+    for (const auto& c : cases) {
+        HostFaults faults({{.call = c.call, .error = c.error, .name = "image"}});
+        OpenedImageFile opened = openImageFile(folder.at("image"));
+        EXPECT_EQ(opened.error, c.expected) << static_cast<int>(c.call) << " " << c.error;
+        EXPECT_EQ(faults.hits(), 1);
+    }
+}
+
+// A read the host refuses is a refusal; a short or interrupted one goes on.
+TEST(ReadImageBytes, GivesTheRefusalOfTheHostAndGoesOnAfterShortReads) {
+    TempFolder folder;
+    folder.write("image", "0123456789");
+    OpenedImageFile opened = openImageFile(folder.at("image"));
+    ASSERT_EQ(opened.error, DosError::none);
+    const struct {
+        const char* name;
+        std::vector<HostFault> faults;
+        DosError expected;
+    } cases[] = {
+        {"failing", {{.call = HostCall::pread, .error = EIO, .name = "image"}}, DosError::deviceFailure},
+        {"failingFromTheSecond",
+         {{.call = HostCall::pread, .error = 0, .times = 1, .shortTo = 2, .name = "image"},
+          {.call = HostCall::pread, .error = EIO, .nth = 2, .times = 0, .name = "image"}},
+         DosError::deviceFailure},
+        {"interrupted", {{.call = HostCall::pread, .error = EINTR, .times = 5, .name = "image"}}, DosError::none},
+        {"short", {{.call = HostCall::pread, .error = 0, .times = 0, .shortTo = 1, .name = "image"}}, DosError::none},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> into(10);
+        HostFaults faults(c.faults);
+        EXPECT_EQ(readImageBytes(*opened.file, 0, into), c.expected) << c.name;
+        if (c.expected == DosError::none) {
+            EXPECT_EQ(std::string(into.begin(), into.end()), "0123456789") << c.name;
+        }
+        EXPECT_GT(faults.hits(), 0) << c.name;
+    }
 }
 
 TEST(ReadImageBytes, ReadsOnlyRangesInsideTheFile) {
