@@ -1,5 +1,7 @@
 #include "command/dir_listing.h"
 
+#include "platform/dos/dos_dates.h"
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -35,11 +37,11 @@ std::string entryLine(const ListedEntry& entry) {
     line.push_back(' ');
     appendPadded(line, entry.extension, 3);
     char rest[64];
-    const std::tm& when = entry.modified;
+    const std::tm when = platform::dos::nearestDosTime(entry.modified);
     int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
     char half = when.tm_hour < 12 ? 'a' : 'p';
     int month = when.tm_mon + 1;
-    int year = ((when.tm_year % 100) + 100) % 100;
+    int year = when.tm_year % 100;
     if (entry.isDirectory) {
         std::snprintf(rest, sizeof rest, " <DIR>     %02d-%02d-%02d  %2d:%02d%c", month, when.tm_mday, year, hour,
                       when.tm_min, half);

@@ -2,8 +2,10 @@
 // The lines of a directory listing in the DOS 5 layout that the programs read.
 // An entry line holds the base in columns 1-8 and the extension in 10-12, both
 // blank-filled, then the size right-aligned in 13-22 (or "<DIR>"), the date
-// mm-dd-yy in 24-31 and the time h:mma/p ending in column 39. Heading and total
-// lines begin with a blank. The lines come without their CR LF.
+// mm-dd-yy in 24-31 and the time h:mma/p ending in column 39; a time DOS
+// cannot hold is shown as the nearest one it can (platform/dos/dos_dates.h).
+// Heading and total lines begin with a blank. The lines come without their
+// CR LF.
 
 #include <cstdint>
 #include <ctime>

@@ -169,5 +169,32 @@ TEST_F(DirListing, ManyFilesAreAllListed) {
     EXPECT_EQ(lines[1506], "     1500 file(s)          0 bytes");
 }
 
+// A host file dated before 1980 or after 2107 shows the nearest date DOS can
+// hold; the dates it can hold, right up to its ends, stay as they are.
+TEST_F(DirListing, DatesDosCannotHoldShowTheNearestItCan) {
+    const std::vector<std::pair<std::string, long long>> dated{
+        {"OLD/Y1975.TXT", 157766400},      // 1975-01-01 00:00 UTC
+        {"OLD/Y1979.TXT", 315532799},      // 1979-12-31 23:59:59
+        {"OLD/Y1980.TXT", 315532800},      // 1980-01-01 00:00
+        {"OLD/Y2107.TXT", 4354819199},     // 2107-12-31 23:59:59
+        {"OLD/Y2108.TXT", 4354819200},     // 2108-01-01 00:00
+        {"OLD/Y1960.TXT", -315619200},     // 1960-01-01, before the host's epoch
+    };
+    for (const auto& [name, seconds] : dated) {
+        drives.top.write("e/" + name, "x");
+        setModified(drives.top.at("e/" + name), seconds);
+    }
+    ChildRun run = drives.run("DIR E:\\OLD\\*.TXT");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines = dosLines(run.out);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[4], "Y1960    TXT         1 01-01-80  12:00a");
+    EXPECT_EQ(lines[5], "Y1975    TXT         1 01-01-80  12:00a");
+    EXPECT_EQ(lines[6], "Y1979    TXT         1 01-01-80  12:00a");
+    EXPECT_EQ(lines[7], "Y1980    TXT         1 01-01-80  12:00a");
+    EXPECT_EQ(lines[8], "Y2107    TXT         1 12-31-07  11:59p");
+    EXPECT_EQ(lines[9], "Y2108    TXT         1 12-31-07  11:59p");
+}
+
 }  // namespace
 }  // namespace command::tests

@@ -40,6 +40,19 @@ TEST(DirListingLines, EntryLinesKeepTheirColumns) {
     for (const LineCase& c : cases) EXPECT_EQ(entryLine(c.entry), c.line);
 }
 
+TEST(DirListingLines, DatesOutsideDosSpanShowItsNearestEnd) {
+    EXPECT_EQ(entryLine({.base = "OLD", .size = 1, .modified = at(1900, 1, 1, 0, 0)}),
+              "OLD                  1 01-01-80  12:00a");
+    EXPECT_EQ(entryLine({.base = "EPOCH", .isDirectory = true, .modified = at(1970, 1, 1, 1, 0)}),
+              "EPOCH        <DIR>     01-01-80  12:00a");
+    EXPECT_EQ(entryLine({.base = "LATE", .size = 1, .modified = at(2108, 1, 1, 0, 0)}),
+              "LATE                 1 12-31-07  11:59p");
+    EXPECT_EQ(entryLine({.base = "LAST", .size = 1, .modified = at(2107, 12, 31, 23, 59)}),
+              "LAST                 1 12-31-07  11:59p");
+    EXPECT_EQ(entryLine({.base = "FIRST", .size = 1, .modified = at(1980, 1, 1, 0, 1)}),
+              "FIRST                1 01-01-80  12:01a");
+}
+
 TEST(DirListingLines, SizesBeyondTenDigitsWidenOnlyTheSizeField) {
     std::string line =
         entryLine({.base = "HUGE", .extension = "ISO", .size = 12345678901ull, .modified = at(2020, 2, 29, 13, 1)});
