@@ -28,6 +28,8 @@ constexpr std::string_view underlineCursor = "\x1b[3 q";
 constexpr std::string_view blockCursor = "\x1b[1 q";
 constexpr std::string_view defaultCursor = "\x1b[0 q";
 constexpr std::string_view bell = "\a";
+constexpr std::string_view keypadApplication = "\x1b=";  // keypad Enter as ESC O M, told from Ctrl-J
+constexpr std::string_view keypadNumeric = "\x1b>";      // every shell's default, sent at release
 constexpr std::string_view saveCursor = "\x1b" "7";
 constexpr std::string_view restoreCursor = "\x1b" "8";
 }  // namespace sequence
@@ -43,6 +45,7 @@ std::string crashRescueBytes() {
     bytes += sequence::restoreCursor;
     bytes += sequence::autowrapOn;
     bytes += sequence::restoreMetaMode;
+    bytes += sequence::keypadNumeric;
     bytes += sequence::defaultCursor;
     bytes += sequence::showCursor;
     bytes += "\r\n";
@@ -213,10 +216,16 @@ private:
 
     // Raw mode, the cursor report, then the program's modes; the cursor stays
     // where it stood, hidden.
+    // A terminal that let one query pass unanswered is not asked again in
+    // the run: each question would cost the whole deadline.
     CellPosition takeOver(CellPosition fallback) {
         enterProgramMode(*control_);
         size_ = terminalSize(*control_);
-        const auto reported = askCursorPosition(*control_, cursorReportDeadline);
+        std::optional<CellPosition> reported;
+        if (terminalAnswers_) {
+            reported = askCursorPosition(*control_, cursorReportDeadline);
+            terminalAnswers_ = reported.has_value();
+        }
         const CellPosition at = reported ? clampToScreen(*reported) : fallback;
         appendProgramModes(true);
         lastDrawnEnd_ = at;
@@ -230,10 +239,13 @@ private:
         return at;
     }
 
-    // Meta sends Escape, autowrap off, plain attributes, the scrolling region.
+    // Meta sends Escape, the keypad in application mode (so that its Enter
+    // comes as ESC O M where a terminal would send a line feed, as tmux
+    // does), autowrap off, plain attributes, the scrolling region.
     void appendProgramModes(bool saveMeta) {
         if (saveMeta) output_ += sequence::saveMetaMode;
         output_ += sequence::metaSendsEscape;
+        output_ += sequence::keypadApplication;
         output_ += sequence::autowrapOff;
         output_ += sequence::plainAttributes;
         // Setting the region moves the cursor home; with one row there is
@@ -252,6 +264,7 @@ private:
         output_ += sequence::wholeScreenRegion;
         output_ += sequence::autowrapOn;
         output_ += sequence::restoreMetaMode;
+        output_ += sequence::keypadNumeric;
         terminalCursor_.reset();
         owning_ = false;
     }
@@ -345,6 +358,7 @@ private:
     ProgramCursor programCursor_;
     CellPosition lastDrawnEnd_{1, 1};
     bool steppedAside_ = false;  // gave the terminal back for a stop
+    bool terminalAnswers_ = true;  // no cursor query has gone unanswered
 };
 
 }  // namespace

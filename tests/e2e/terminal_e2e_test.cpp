@@ -87,6 +87,41 @@ TEST_F(ProgramOnTerminal, CatalogLoggerRunsToItsSummaryAndLeavesTheScreen) {
     EXPECT_NE(work.read("GAMES.LOG").find("LOGIN GAMES LIB\\CHESS.ZIP\r\n"), std::string::npos);
 }
 
+// The keypad's Enter ends an answer on a terminal that sends a line feed
+// for it in numeric mode (tmux, here libvterm): the program asks for the
+// keypad's application mode, where it comes as ESC O M, and gives numeric
+// mode back at its end. A typed Ctrl-J, the line feed itself, stays what it
+// is on DOS: it does nothing, and the answer goes on behind it.
+TEST_F(ProgramOnTerminal, TheKeypadEnterEndsAnAnswerAndCtrlJDoesNot) {
+    work.write("GAM.CAT", "CHESS.ZIP              01-02-95  Chess for two\r\n");
+    PtyRun run(options("raken10"));
+    ASSERT_TRUE(run.waitForText("(no colon): ?")) << run.screenText();
+    EXPECT_EQ(run.terminal().keypadEnter(), "\x1bOM");
+    run.send("E\n");
+    run.send("X");
+    run.send(run.terminal().keypadEnter());
+    ASSERT_TRUE(run.waitForText("logged into: ?")) << run.screenText();
+    EXPECT_EQ(run.rowText(6), "Enter the drive letter of your CD ROM (no colon): ? EX");
+    answerQuestions(run, catalogQuestions, {"LIB", "GAMES", "kw", "me"}, 1);
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.terminal().keypadEnter(), "\n") << "numeric mode again, every shell's default";
+}
+
+// A terminal that never answers the cursor query is asked once in the run,
+// not again after each command: one deadline, not three.
+TEST_F(ProgramOnTerminal, ATerminalThatNeverAnswersIsAskedOnce) {
+    work.write("GAM.CAT", "CHESS.ZIP              01-02-95  Chess for two\r\n");
+    PtyOptions silent = options("raken10");
+    silent.answerQueries = false;
+    PtyRun run(silent);
+    answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.rowText(1), "Log File Created: GAMES.LOG");
+    EXPECT_EQ(run.cursorQueries(), 1) << "the listing and the deletion each ran a command";
+}
+
 TEST_F(ProgramOnTerminal, EditingKeysAsTheTerminalSendsThem) {
     PtyRun run(options("raken25"));
     ASSERT_TRUE(run.waitForText("(no colon): ?"));

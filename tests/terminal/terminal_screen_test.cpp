@@ -91,6 +91,15 @@ TEST_F(TerminalScreen, ATerminalThatNeverAnswersGivesRowOneColumnOneAfterTheDead
     EXPECT_GE(waited, platform::cursorReportDeadline);
     pty.settle();
     EXPECT_EQ(pty.emulator.decMode(7), false);
+
+    // Asked once in the run: after a child the screen takes the cursor from
+    // where the program left it, without waiting again.
+    screen->suspend({5, 3});
+    const auto resumed = screen->resume();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.cursorQueries(), 1);
+    EXPECT_EQ(resumed.row, 5);
+    EXPECT_EQ(resumed.column, 3);
 }
 
 TEST_F(TerminalScreen, CellsShowTheirGlyphsAndRowTwentyFiveStaysWhenTheWindowScrolls) {

@@ -201,6 +201,14 @@ std::string VirtualTerminal::ask(std::string_view query) {
     return answer;
 }
 
+std::string VirtualTerminal::keypadEnter() {
+    caught_ = std::string();
+    vterm_keyboard_key(vterm_, VTERM_KEY_KP_ENTER, VTERM_MOD_NONE);
+    std::string sent = std::move(*caught_);
+    caught_.reset();
+    return sent;
+}
+
 std::optional<bool> VirtualTerminal::decMode(int mode) {
     if (midSequence()) return std::nullopt;
     const std::string number = std::to_string(mode);

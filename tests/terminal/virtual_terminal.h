@@ -69,6 +69,11 @@ public:
     // the emulator cannot be asked anything until the rest comes.
     bool midSequence() const { return state_ != Parse::ground; }
 
+    // The bytes the terminal sends for the keypad's Enter key in the keypad
+    // mode the program set: a line feed in numeric mode, as tmux sends it,
+    // ESC O M in application mode.
+    std::string keypadEnter();
+
     // A DEC private mode (7 autowrap, 25 cursor visible, ...) as set now, asked
     // of the emulator itself; none when it does not know the mode or while
     // midSequence().
