@@ -8,6 +8,16 @@ ReportLine warning(std::string text, int row) {
     return {.status = Status::warn, .name = {}, .row = row, .reason = std::move(text)};
 }
 
+std::optional<ReportLine> listingWarning(const PreviewInputs& inputs) {
+    const std::string start = "the listing file " + inputs.listingName + " " + inputs.listing.why +
+                              ": COMMAND.COM says \"File creation error\", and " + loggerName(inputs.rules);
+    if (inputs.listing.fate == ListingFate::oldKept) return warning(start + " reads the old listing it holds");
+    if (inputs.listing.fate == ListingFate::noFile) {
+        return warning(start + " ends with \"" + inputs.listingRefusal + "\" when it opens it, before its pass");
+    }
+    return std::nullopt;
+}
+
 std::vector<ReportLine> catalogWarnings(const std::vector<std::string>& catalogLines, const std::string& unreadTail) {
     std::vector<ReportLine> warnings;
     int linesWithFeeds = 0;
@@ -26,8 +36,9 @@ std::vector<ReportLine> catalogWarnings(const std::vector<std::string>& catalogL
             firstLine));
     }
     if (unreadTail.size() > 1) {
-        warnings.push_back(warning("the catalog's text ends at a byte 26 after line " +
-                                   std::to_string(catalogLines.size()) + ": its last " +
+        const std::string where = catalogLines.empty() ? "before its first line"
+                                                        : "after line " + std::to_string(catalogLines.size());
+        warnings.push_back(warning("the catalog's text ends at a byte 26 " + where + ": its last " +
                                    std::to_string(unreadTail.size() - 1) + " bytes are never read"));
     }
     if (catalogLines.empty()) warnings.push_back(warning("the catalog holds no lines"));

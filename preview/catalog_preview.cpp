@@ -2,8 +2,11 @@
 
 #include "catalog_logger/listing_line.h"
 #include "common/files/files.h"
+#include "common/run/bytes.h"
 #include "common/run/run_context.h"
 #include "preview/catalog_checks.h"
+#include "preview/catalog_columns.h"
+#include "preview/listing_hosts.h"
 #include "preview/name_hints.h"
 #include "preview/run_stop.h"
 
@@ -18,6 +21,7 @@ using catalog_logger::CatalogTable;
 
 constexpr std::size_t rowWidth = catalog_logger::rowWidth;
 constexpr int tableRows = catalog_logger::catalogRows - 1;
+constexpr std::size_t rowNameColumns = 13;
 
 // The table as the logger loads it; true when the catalog holds more lines
 // than the table, where the logger's run ends before it logs anything.
@@ -37,10 +41,6 @@ bool loadTable(RunContext& run, const PreviewInputs& inputs, CatalogTable& table
     return overflowed;
 }
 
-std::string rowName(const CatalogTable& table, int row) {
-    return catalog_logger::catalogRowName(catalog_logger::rowText(table.lines[static_cast<std::size_t>(row)]));
-}
-
 // Every row whose name the logger would take for the listing name, in row order.
 std::vector<int> rowsNamed(const CatalogTable& table, std::string_view listingName) {
     std::vector<int> rows;
@@ -51,23 +51,69 @@ std::vector<int> rowsNamed(const CatalogTable& table, std::string_view listingNa
     return rows;
 }
 
-std::string noLineReason(const CatalogTable& table, std::string_view listingLine, std::string_view listingName) {
-    if (isFolderLine(listingLine)) return "a folder";
-    if (listingName.find(' ') != std::string_view::npos) return "no three-letter extension";
+// The rows' names and texts as the table holds them (79 characters, cut or
+// filled), from row 1.
+struct TableRows {
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+};
+
+TableRows rowsOf(const CatalogTable& table) {
+    TableRows rows;
     for (int row = 1; row <= table.count; ++row) {
-        const std::string name = rowName(table, row);
-        if (differsOnlyInDashes(listingName, name, true)) {
-            return "not in the catalog; row " + std::to_string(row) + " names " + name +
-                   ", which differs only in - and _";
-        }
+        const std::string_view text = catalog_logger::rowText(table.lines[static_cast<std::size_t>(row)]);
+        rows.names.push_back(catalog_logger::catalogRowName(text));
+        rows.texts.emplace_back(text);
     }
-    return "not in the catalog";
+    return rows;
+}
+
+ReportLine noLine(std::string_view listingName, std::string reason, int row = 0, bool isFolder = false) {
+    return {.status = Status::noLine, .name = std::string(listingName), .row = row, .reason = std::move(reason),
+            .isFolder = isFolder};
+}
+
+ReportLine withoutALine(const HintIndex& hints, const TableRows& rows, const std::vector<std::string>& lines,
+                        ListingHosts& hosts, std::string_view listingLine, std::string_view listingName) {
+    const bool folder = isFolderLine(listingLine);
+    if (listingName.find(' ') != std::string_view::npos) {
+        return noLine(listingName, folder ? "a folder" : "no three-letter extension", 0, folder);
+    }
+    if (folder) return noLine(listingName, "a folder named like a file, not in the catalog", 0, true);
+    if (auto hint = hintFor(hints, rows.names, lines, listingName, hosts.hostNameOf(listingName))) {
+        return noLine(listingName, std::move(hint->reason), hint->row);
+    }
+    return noLine(listingName, "not in the catalog");
 }
 
 struct Match {
     std::string name;
     int row = 0;
 };
+
+std::vector<ReportLine> tableWarnings(const PreviewInputs& inputs, bool overflowed) {
+    std::vector<ReportLine> warnings;
+    if (overflowed) {
+        warnings.push_back(warning("the catalog " + inputs.catalogName + " holds " +
+                                       std::to_string(inputs.catalogLines.size()) + " lines, more than the " +
+                                       std::to_string(tableRows) + "-row table of raken10: its run ends with "
+                                       "\"Subscript out of range\" before its pass and logs no file",
+                                   tableRows + 1));
+    }
+    int cutLines = 0;
+    int firstCut = 0;
+    for (std::size_t i = 0; i < inputs.catalogLines.size(); ++i) {
+        if (inputs.catalogLines[i].size() <= rowWidth) continue;
+        if (cutLines++ == 0) firstCut = static_cast<int>(i + 1);
+    }
+    if (cutLines > 0) {
+        warnings.push_back(warning(
+            std::to_string(cutLines) + (cutLines == 1 ? " catalog line is" : " catalog lines are") +
+                " longer than 79 characters and cut at column 79 (first: line " + std::to_string(firstCut) + ")",
+            firstCut));
+    }
+    return warnings;
+}
 
 }  // namespace
 
@@ -78,9 +124,12 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
     } catch (const std::bad_alloc&) {
         throw PreviewFailure{"no memory for the catalog table"};
     }
-    const bool overflowed = loadTable(run, inputs, table);
-
     CatalogPreview preview;
+    if (inputs.catalogRefusal.empty()) preview.overflowed = loadTable(run, inputs, table);
+    const TableRows rows = rowsOf(table);
+    const HintIndex hints = makeHintIndex(rows.names, inputs.catalogLines, true, rowNameColumns);
+    ListingHosts hosts(run.host.disk, inputs.listedFolder);
+
     Report& report = preview.report;
     std::vector<bool> rowUsed(static_cast<std::size_t>(table.count) + 1, false);
     std::vector<Match> matches;
@@ -90,9 +139,10 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
         const std::optional<std::string> listingName = catalog_logger::listingNameOfLine(line);
         if (!listingName) continue;
         ++entryCount;
-        const std::vector<int> rows = rowsNamed(table, *listingName);
-        for (int row : rows) rowUsed[static_cast<std::size_t>(row)] = true;
-        preview.matchingRowsInListingOrder.insert(preview.matchingRowsInListingOrder.end(), rows.begin(), rows.end());
+        const std::vector<int> named = rowsNamed(table, *listingName);
+        for (int row : named) rowUsed[static_cast<std::size_t>(row)] = true;
+        preview.matchingRowsInListingOrder.insert(preview.matchingRowsInListingOrder.end(), named.begin(),
+                                                  named.end());
 
         const int row = catalog_logger::nextCatalogMatch(table, search, *listingName);
         if (row != 0) {
@@ -100,11 +150,11 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
             report.entries.push_back({.status = Status::logged, .name = *listingName, .row = row, .reason = {}});
             continue;
         }
-        if (!rows.empty()) {
+        if (!named.empty()) {
             // The first match past the row moved the resume search beyond it.
-            const int passed = rows.front();
+            const int passed = named.front();
             auto hider = std::ranges::find_if(matches, [passed](const Match& m) { return m.row > passed; });
-            std::string reason = "passed over by the resume search";
+            std::string reason = "behind the resume search";
             if (hider != matches.end()) {
                 reason = "hidden by row " + std::to_string(hider->row) + " (" + hider->name + ")";
             }
@@ -112,47 +162,34 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
                 {.status = Status::skipped, .name = *listingName, .row = passed, .reason = std::move(reason)});
             continue;
         }
-        report.entries.push_back({.status = Status::noLine,
-                                  .name = *listingName,
-                                  .row = 0,
-                                  .reason = noLineReason(table, line, *listingName)});
+        report.entries.push_back(withoutALine(hints, rows, inputs.catalogLines, hosts, line, *listingName));
     }
 
     for (int row = 1; row <= table.count; ++row) {
-        const std::string name = rowName(table, row);
+        const std::string& name = rows.names[static_cast<std::size_t>(row - 1)];
         if (rowUsed[static_cast<std::size_t>(row)] || !namesAFile(name)) continue;
         report.unused.push_back({.status = Status::unused, .name = name, .row = row, .reason = "no listed file"});
     }
 
-    if (entryCount == 0) report.warnings.push_back(warning("the listing holds no entries"));
-    if (overflowed) {
-        report.warnings.push_back(warning("the catalog holds " + std::to_string(inputs.catalogLines.size()) +
-                                              " lines, more than the " + std::to_string(tableRows) +
-                                              " rows of the catalog logger's table: it ends with \"Subscript out of "
-                                              "range\" before it logs any file",
-                                          tableRows + 1));
-        for (ReportLine& entry : report.entries) {
-            if (entry.status != Status::logged) continue;
-            entry.status = Status::noLine;
-            entry.reason = "row " + std::to_string(entry.row) +
-                           " matches, but the run ends before it logs: the catalog holds more than " +
-                           std::to_string(tableRows) + " lines";
-        }
+    if (inputs.listing.fate == ListingFate::noFile) {
+        endBeforeThePass(report, "its listing file " + inputs.listingName + " " + inputs.listing.why);
+    } else if (preview.overflowed) {
+        endBeforeThePass(report, "its catalog holds more than " + std::to_string(tableRows) + " lines");
     }
-    int cutLines = 0;
-    int firstCut = 0;
-    for (std::size_t i = 0; i < inputs.catalogLines.size(); ++i) {
-        if (inputs.catalogLines[i].size() <= rowWidth) continue;
-        if (cutLines++ == 0) firstCut = static_cast<int>(i + 1);
+
+    std::vector<ReportLine>& warnings = report.warnings;
+    if (const std::optional<ReportLine> listing = listingWarning(inputs)) warnings.push_back(*listing);
+    if (entryCount == 0) warnings.push_back(warning("the listing holds no entries"));
+    for (ReportLine& line : tableWarnings(inputs, preview.overflowed)) warnings.push_back(std::move(line));
+    std::vector<std::string> keys;
+    for (const std::string& name : rows.names) keys.push_back(upperCased(name));
+    for (ReportLine& line : duplicateWarnings(keys, rows.names, report, true, "row")) {
+        warnings.push_back(std::move(line));
     }
-    if (cutLines > 0) {
-        report.warnings.push_back(warning(
-            std::to_string(cutLines) + (cutLines == 1 ? " catalog line is" : " catalog lines are") +
-                " longer than 79 characters and cut at column 79 (first: line " + std::to_string(firstCut) + ")",
-            firstCut));
+    if (auto columns = columnWarning(rows.texts, rows.names, rowWidth, "row")) warnings.push_back(*columns);
+    if (inputs.catalogRefusal.empty()) {
+        for (ReportLine& line : catalogWarnings(inputs.catalogLines, inputs.unreadTail)) warnings.push_back(std::move(line));
     }
-    std::vector<ReportLine> general = catalogWarnings(inputs.catalogLines, inputs.unreadTail);
-    report.warnings.insert(report.warnings.end(), general.begin(), general.end());
     return preview;
 }
 

@@ -17,10 +17,10 @@ platform::HandleResult ListingDisk::open(std::string_view dosPath, platform::Acc
     if (servedPath_.empty() || dosPath != servedPath_ || access != platform::Access::read) {
         return inner_.open(dosPath, access);
     }
-    // Where the folder is missing the run could not have made the file either.
-    platform::HandleResult there = inner_.open(dosPath, access);
-    if (there.error == DosError::none) inner_.close(there.handle);
-    if (there.error != DosError::none && there.error != DosError::fileNotFound) return there;
+    // Where the folder is missing the run could not have made the file
+    // either. Whatever stands there is never opened: it may be a FIFO.
+    const platform::FileStatus there = inner_.status(dosPath);
+    if (there.error != DosError::none && there.error != DosError::fileNotFound) return {-1, there.error};
     if (open_) return {-1, DosError::noFreeHandle};
     open_ = true;
     position_ = 0;

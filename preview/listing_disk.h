@@ -16,7 +16,8 @@ public:
     explicit ListingDisk(platform::Disk& inner) : inner_(inner) {}
 
     // From now on dosPath, opened for reading, gives these bytes. Its folder
-    // must still exist on the inner disk, as the run's file would need it.
+    // must still exist on the inner disk, as the run's file would need it;
+    // what stands at dosPath itself is never opened.
     void serve(std::string dosPath, std::string bytes);
 
     platform::HandleResult open(std::string_view dosPath, platform::Access access) override;

@@ -13,6 +13,7 @@
 #include "preview/run_stop.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ int main(int argc, char** argv, char** envp) {
                         base.endProcess};
     raken::RunContext run{.host = host, .moduleName = "PREVIEW ", .endRoutine = stopRun};
     try {
-        const PreviewOutcome outcome = runPreview(run, disk, parsed.options);
+        std::error_code unknown;
+        const std::string hostFolder = std::filesystem::current_path(unknown).string();
+        const PreviewOutcome outcome = runPreview(run, disk, parsed.options, hostFolder);
+        if (!outcome.notice.empty()) fail(outcome.notice, 0);
         if (!writeOut(outcome.report)) return fail("standard output cannot be written", 2);
         return outcome.exitStatus;
     } catch (const PreviewFailure& failure) {

@@ -2,8 +2,9 @@
 
 #include "common/files/files.h"
 #include "common/run/run_context.h"
+#include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
-#include "preview/preview_inputs.h"
+#include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
 #include <algorithm>
@@ -20,6 +21,35 @@ namespace {
 std::string_view withoutClosingFeeds(std::string_view line) {
     while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     return line;
+}
+
+std::string bytesOf(const std::vector<std::string>& lines, std::string_view unreadTail) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 == lines.size() && lines[i].ends_with('\n')) {
+            bytes += lines[i];
+        } else {
+            bytes += withoutClosingFeeds(lines[i]);
+            bytes += "\r\n";
+        }
+    }
+    bytes += unreadTail;
+    return bytes;
+}
+
+// Why one part of a name (its base or extension) is no part of an 8.3 name.
+std::optional<std::string> whyNoNamePart(std::string_view part, std::string_view what, std::size_t limit) {
+    if (part.empty()) return "it has no " + std::string(what);
+    for (char c : part) {
+        if (c == ' ') return "it holds a blank, which a DOS name cannot";
+        if (c == '*' || c == '?') return "it holds a wildcard";
+        if (!platform::dos::isDosNameCharacter(c)) return "it holds a character a DOS name cannot: '" + std::string(1, c) + "'";
+    }
+    if (part.size() > limit) {
+        return "its " + std::string(what) + " " + std::string(part) + " is longer than " + std::to_string(limit) +
+               " characters, and DOS would cut it";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -40,36 +70,54 @@ std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
     return ordered;
 }
 
-void writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
-                         std::string_view unreadTail) {
-    const std::string shown = "--write-ordered=" + std::string(name);
+std::optional<std::string> whyNoOrderedCatalogName(std::string_view name) {
     if (name.find_first_of(":\\/") != std::string_view::npos) {
-        throw PreviewFailure{shown +
-                             ": the ordered catalog goes into the current directory; give a name without "
-                             "a drive or a folder"};
+        return "the ordered catalog goes into the current directory; give a name without a drive or a folder";
     }
+    const std::size_t point = name.find('.');
+    if (point != std::string_view::npos && name.find('.', point + 1) != std::string_view::npos) {
+        return "it holds two points; an 8.3 name has one";
+    }
+    if (auto why = whyNoNamePart(name.substr(0, point), "base name", 8)) return why;
+    if (point != std::string_view::npos) {
+        if (point + 1 == name.size()) return "it ends in a point, which DOS would drop";
+        if (auto why = whyNoNamePart(name.substr(point + 1), "extension", 3)) return why;
+    }
+    if (platform::deviceOf(name) != platform::Device::none) {
+        return "it names the " + std::string(platform::deviceOf(name) == platform::Device::con ? "console" : "null") +
+               " device, not a file";
+    }
+    return std::nullopt;
+}
+
+std::string writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
+                                std::string_view unreadTail) {
+    const std::string shown = "--write-ordered=" + std::string(name);
+    if (auto why = whyNoOrderedCatalogName(name)) throw PreviewFailure{shown + ": " + *why};
     const std::string path =
         during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });
-    if (platform::deviceOf(path) != platform::Device::none) {
-        throw PreviewFailure{shown + ": " + path + " names a device, not a file"};
-    }
-    platform::HandleResult existing = run.host.disk.open(path, platform::Access::read);
-    if (existing.error == platform::DosError::none) {
-        run.host.disk.close(existing.handle);
+    platform::Disk& disk = run.host.disk;
+    const platform::HandleResult created = disk.createNew(path);
+    if (created.error == platform::DosError::fileExists) {
         throw PreviewFailure{shown + ": " + path + " exists already; nothing was written"};
     }
-    during(shown + ": writing " + path, [&] {
-        files::openForOutput(run, orderedCatalogFile, name);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i + 1 == lines.size() && lines[i].ends_with('\n')) {
-                files::writeText(run, orderedCatalogFile, lines[i]);
-            } else {
-                files::writeLine(run, orderedCatalogFile, withoutClosingFeeds(lines[i]));
-            }
-        }
-        if (!unreadTail.empty()) files::writeText(run, orderedCatalogFile, unreadTail);
-        files::closeFile(run, orderedCatalogFile);
-    });
+    if (created.error != platform::DosError::none) {
+        throw PreviewFailure{shown + ": " + path + " cannot be created (" + describedRefusal(created.error) +
+                             "); nothing was written"};
+    }
+    const std::string bytes = bytesOf(lines, unreadTail);
+    const platform::TransferResult written =
+        disk.write(created.handle, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    const platform::DosError closed = disk.close(created.handle);
+    if (written.error != platform::DosError::none || written.count != bytes.size() ||
+        closed != platform::DosError::none) {
+        const platform::DosError error = written.error != platform::DosError::none ? written.error
+                                         : written.count != bytes.size()           ? platform::DosError::diskFull
+                                                                                   : closed;
+        throw PreviewFailure{shown + ": writing " + path + " failed (" + describedRefusal(error) +
+                             "); the file holds the part written"};
+    }
+    return path;
 }
 
 }  // namespace raken::preview

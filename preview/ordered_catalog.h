@@ -2,8 +2,10 @@
 // The catalog put into listing order for the catalog logger's resume search:
 // the rows that match listed files change places among themselves, in
 // listing order, within the places those rows held; every other line stays
-// where it stood, and each line keeps all its bytes (past column 79 too).
+// where it stood, and each line keeps all its bytes (past column 79 too; a
+// byte 0, which reading drops, is gone).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +21,19 @@ namespace raken::preview {
 std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
                                       const std::vector<int>& rowsInListingOrder);
 
+// Why the name cannot be the ordered catalog's, or nullopt when it can: it
+// must be a DOS 8.3 name exactly as typed (nothing that DOS would cut or
+// change, no blank, no drive or folder) and no device, so that the file
+// written is the one named.
+std::optional<std::string> whyNoOrderedCatalogName(std::string_view name);
+
 // Writes the lines with CR LF ends (a line ended by LF alone kept as it is
-// when it stays last, its closing line feeds dropped elsewhere), then the unread tail as it stood, as the
-// DOS file name in the current directory. A name with a drive or a folder, a
-// device, or a file that exists already is refused and nothing is written.
-void writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
-                         std::string_view unreadTail);
+// when it stays last, its closing line feeds dropped elsewhere), then the
+// unread tail as it stood, as the new DOS file name (checked as above) in
+// the current directory, and gives its full DOS path. The file is made by
+// the disk's create-new: a name that exists in any form is refused and
+// nothing is written or changed.
+std::string writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
+                                std::string_view unreadTail);
 
 }  // namespace raken::preview

@@ -7,7 +7,10 @@
 #include "common/files/files.h"
 #include "common/run/run_context.h"
 #include "platform/dos/dos_names.h"
+#include "preview/listing_command.h"
+#include "preview/refusal_words.h"
 #include "preview/run_stop.h"
+#include "zip_logger/zip_lookup.h"
 #include "zip_logger/zip_run_names.h"
 
 #include <array>
@@ -32,37 +35,66 @@ std::string parsedAnswer(std::string_view typed, std::string_view what) {
 
 struct RunNames {
     std::string redirectedCommand;
-    std::string listingFileName;
+    std::string loginScriptName;
 };
 
 RunNames namesOf(const PreviewRequest& request, PreviewInputs& inputs) {
+    inputs.rules = request.rules;
     if (request.rules == Rules::catalogLogger) {
         inputs.drive = catalog_logger::takenDrive(inputs.drive);
         inputs.subdir = catalog_logger::takenSubdir(inputs.subdir);
         inputs.listingCommand = catalog_logger::listingCommand(inputs.drive, inputs.subdir);
+        inputs.listingName = catalog_logger::listingFileName(inputs.subdir);
         inputs.catalogName = catalog_logger::catalogFileName(inputs.subdir);
         return {catalog_logger::redirectedListingCommand(inputs.drive, inputs.subdir),
-                catalog_logger::listingFileName(inputs.subdir)};
+                catalog_logger::loginScriptName(inputs.subdir)};
     }
     inputs.listingCommand = zip_logger::zipListingCommand(inputs.drive, inputs.subdir);
+    inputs.listingName = zip_logger::zipListingFileName(inputs.subdir);
     inputs.catalogName = zip_logger::zipCatalogPath(inputs.subdir);
     return {zip_logger::redirectedZipListingCommand(inputs.drive, inputs.subdir),
-            zip_logger::zipListingFileName(inputs.subdir)};
+            zip_logger::zipLoginScriptName(inputs.subdir)};
 }
 
-// What the interpreter said, its lines joined into one.
-std::string complaintOf(std::string_view errors) {
-    std::string said;
-    for (char c : errors) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            if (!said.empty() && said.back() != ' ') said += "; ";
-            continue;
-        }
-        said += c;
+// The full DOS path of a name, resolved as the logger resolves it; nullopt
+// for a name it would refuse.
+std::optional<std::string> resolvedPath(RunContext& run, std::string_view name) {
+    platform::Disk& disk = run.host.disk;
+    const platform::ResolvedName resolved = platform::resolveDosName(
+        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    if (resolved.error != platform::NameError::none) return std::nullopt;
+    return resolved.path;
+}
+
+// What a run would make of a device as each of its files, had it not refused it.
+std::string deviceUse(platform::Device device, std::string_view file) {
+    const bool console = device == platform::Device::con;
+    if (file == "login script") return console ? "would show the records and keep none" : "would keep no record";
+    return console ? "a run would read as the keyboard" : "a run would read as empty";
+}
+
+// The loggers refuse their own files when a name is a device, before the
+// listing command runs (raken10 and raken25 alike, in this order).
+void refuseDevices(RunContext& run, const PreviewInputs& inputs, const std::string& loginScriptName) {
+    const std::pair<std::string_view, std::string_view> files[] = {
+        {"listing file", inputs.listingName}, {"login script", loginScriptName}, {"catalog", inputs.catalogName}};
+    for (const auto& [file, name] : files) {
+        if (!files::namesADevice(run, name)) continue;
+        const platform::Device device = platform::deviceOf(name);
+        throw PreviewFailure{"the " + std::string(file) + " " + std::string(name) + " is " +
+                             std::string(deviceWords(device)) + ", which " + deviceUse(device, file) + ": " +
+                             loggerName(inputs.rules) + " ends with \"Bad file name\" before its listing command"};
     }
-    while (!said.empty() && (said.back() == ' ' || said.back() == ';')) said.pop_back();
-    return said.empty() ? "no message" : said;
+}
+
+// A catalog that is a FIFO or a device node is never opened: a run would wait
+// on it, or read the device.
+void refuseSpecialCatalog(RunContext& run, const PreviewInputs& inputs) {
+    const platform::FileStatus catalog = run.host.disk.status(inputs.catalogPath);
+    if (catalog.error != platform::DosError::none || catalog.special == platform::SpecialFile::none) return;
+    const bool fifo = catalog.special == platform::SpecialFile::fifo;
+    throw PreviewFailure{"the catalog " + inputs.catalogName + " is " + specialWords(catalog.special) +
+                         ", no file: " + (fifo ? "a run would wait on it for a writer" : "a run would read the device")};
 }
 
 std::vector<std::string> linesOfFile(RunContext& run, int number) {
@@ -74,6 +106,17 @@ std::vector<std::string> linesOfFile(RunContext& run, int number) {
     }
     files::closeFile(run, number);
     return lines;
+}
+
+// Opens the file as the logger would; the text of the ending when it cannot.
+std::optional<std::string> openingRefusal(RunContext& run, int number, std::string_view name) {
+    try {
+        files::openForInput(run, number, name);
+        return std::nullopt;
+    } catch (const RunStopped& stopped) {
+        if (stopped.ending.kind != EndingKind::failure) during("opening " + std::string(name), [&] { throw stopped; });
+        return endingText(stopped.ending);
+    }
 }
 
 // The raw bytes of the catalog from its first byte 26 on, read straight from
@@ -94,7 +137,58 @@ std::string unreadTailOf(RunContext& run, const std::string& path) {
     return mark == std::string::npos ? std::string() : bytes.substr(mark);
 }
 
+// The listing the run reads: what DIR lists, through the listing file's name
+// (with the file itself where it lists its own folder), or the old listing
+// the run is left with. For a listing the run cannot open, what DIR would
+// have listed, to show what the run loses.
+void readListing(RunContext& run, ListingDisk& disk, PreviewInputs& inputs) {
+    const std::string what = "the listing \"" + inputs.listingName + "\" cannot be read";
+    if (inputs.listing.fate != ListingFate::written) {
+        // What stands there is what the run reads, when it can open it at all.
+        if (auto refused = openingRefusal(run, previewListingFile, inputs.listingName)) {
+            inputs.listing.fate = ListingFate::noFile;
+            inputs.listingRefusal = *refused;
+        } else {
+            inputs.listing.fate = ListingFate::oldKept;
+            inputs.listingLines = during(what, [&] { return linesOfFile(run, previewListingFile); });
+            return;
+        }
+    }
+    std::string listed = runListingCommand(run, inputs.listingCommand, inputs.drive.empty() ? ' ' : inputs.drive[0]);
+    disk.serve(inputs.listingPath, std::move(listed));
+    inputs.listingLines = during(what, [&] {
+        files::openForInput(run, previewListingFile, inputs.listingName);
+        return linesOfFile(run, previewListingFile);
+    });
+    if (inputs.listing.listsItself) inputs.listingLines = withOwnEntry(std::move(inputs.listingLines), inputs.listingPath);
+}
+
+bool holdsZipEntries(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (zip_logger::isZipEntry(line)) return true;
+    }
+    return false;
+}
+
+// The catalog's lines. The ZIP logger opens its catalog only to look up a ZIP
+// entry, and no logger opens it once its listing cannot be opened: then a
+// catalog that cannot be opened is no failure of its own.
+void readCatalog(RunContext& run, PreviewInputs& inputs, bool catalogOnly) {
+    const std::string what = "the catalog " + inputs.catalogPath;
+    const bool opened = catalogOnly || (inputs.listing.fate != ListingFate::noFile &&
+                                        (inputs.rules == Rules::catalogLogger || holdsZipEntries(inputs.listingLines)));
+    if (auto refused = openingRefusal(run, previewCatalogFile, inputs.catalogName)) {
+        if (opened) throw PreviewFailure{what + ": " + *refused};
+        inputs.catalogRefusal = *refused;
+        return;
+    }
+    inputs.catalogLines = during(what, [&] { return linesOfFile(run, previewCatalogFile); });
+    inputs.unreadTail = unreadTailOf(run, inputs.catalogPath);
+}
+
 }  // namespace
+
+std::string loggerName(Rules rules) { return rules == Rules::catalogLogger ? "raken10" : "raken25"; }
 
 PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequest& request) {
     if (!endings::systemVersionRuns(run.host.version)) {
@@ -113,34 +207,19 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
                              std::to_string(commands::commandLineLimit) +
                              " characters; the logger would end with \"Illegal function call\""};
     }
-    const std::string listingPath = during(
-        "the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + names.listingFileName + "\"",
-        [&] { return files::resolveFileName(run, names.listingFileName, CallSite::here()); });
-    if (platform::deviceOf(listingPath) != platform::Device::none) {
-        throw PreviewFailure{"the listing name \"" + names.listingFileName +
-                             "\" names a device, not a file; the logger would read no listing"};
-    }
-
-    const commands::CommandOutput listed = during("the listing command \"" + inputs.listingCommand + "\"", [&] {
-        return commands::runCommandCapturing(run, inputs.listingCommand);
-    });
-    if (listed.exitCode != 0) {
-        throw PreviewFailure{"the listing command \"" + inputs.listingCommand +
-                             "\" failed: " + complaintOf(listed.errors)};
-    }
-    disk.serve(listingPath, listed.output);
-    inputs.listingLines = during("the listing \"" + names.listingFileName + "\" cannot be read", [&] {
-        files::openForInput(run, previewListingFile, names.listingFileName);
-        return linesOfFile(run, previewListingFile);
-    });
-
+    refuseDevices(run, inputs, names.loginScriptName);
+    inputs.listingPath = during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" +
+                                    inputs.listingName + "\"",
+                                [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
     inputs.catalogPath = during("the catalog \"" + inputs.catalogName + "\" has no valid name",
                                 [&] { return files::resolveFileName(run, inputs.catalogName, CallSite::here()); });
-    inputs.catalogLines = during("the catalog " + inputs.catalogPath, [&] {
-        files::openForInput(run, previewCatalogFile, inputs.catalogName);
-        return linesOfFile(run, previewCatalogFile);
-    });
-    inputs.unreadTail = unreadTailOf(run, inputs.catalogPath);
+    refuseSpecialCatalog(run, inputs);
+    if (!request.catalogOnly) {
+        inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
+        inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
+        readListing(run, disk, inputs);
+    }
+    readCatalog(run, inputs, request.catalogOnly);
     return inputs;
 }
 

@@ -1,5 +1,7 @@
 #include "preview/preview_options.h"
 
+#include "preview/ordered_catalog.h"
+
 namespace raken::preview {
 
 namespace {
@@ -21,6 +23,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
     std::vector<std::string_view> operands;
     bool zipGiven = false;
     bool formatGiven = false;
+    auto once = [](bool& given, std::string_view option) {
+        const bool twice = given;
+        given = true;
+        return twice ? std::optional<std::string>(std::string(option) + " is given twice") : std::nullopt;
+    };
     bool optionsEnded = false;
     for (std::string_view argument : arguments) {
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -28,12 +35,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--zip") {
-            if (zipGiven) return refused("--zip is given twice");
-            zipGiven = true;
+            if (auto twice = once(zipGiven, argument)) return refused(*twice);
             options.rules = Rules::zipLogger;
+        } else if (argument == "--strict") {
+            if (auto twice = once(options.strict, argument)) return refused(*twice);
+        } else if (argument == "--columns") {
+            if (auto twice = once(options.columns, argument)) return refused(*twice);
         } else if (argument.starts_with(formatOption)) {
-            if (formatGiven) return refused("--format is given twice");
-            formatGiven = true;
+            if (auto twice = once(formatGiven, "--format")) return refused(*twice);
             std::string_view value = argument.substr(formatOption.size());
             if (value == "text") {
                 options.format = Format::text;
@@ -46,6 +55,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
             if (options.writeOrdered) return refused("--write-ordered is given twice");
             std::string_view name = argument.substr(orderedOption.size());
             if (name.empty()) return refused("--write-ordered needs a file name: --write-ordered=NAME");
+            if (auto why = whyNoOrderedCatalogName(name)) return refused("--write-ordered=" + std::string(name) + ": " + *why);
             options.writeOrdered = std::string(name);
         } else if (argument == "--help" || argument == "--version") {
             return refused(std::string(argument) + " stands alone, without other arguments");
@@ -58,6 +68,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
     if (zipGiven && options.writeOrdered) {
         return refused("--write-ordered orders a catalog for the catalog logger; it cannot go with --zip");
     }
+    if (options.columns && (formatGiven || options.strict || options.writeOrdered)) {
+        return refused("--columns shows the catalog under a ruler; it goes with --zip alone");
+    }
     if (operands.size() != 2) {
         return refused(operands.size() < 2 ? "DRIVE and SUBDIR are both needed"
                                            : "more than two operands: \"" + std::string(operands[2]) + "\"");
@@ -68,8 +81,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
 }
 
 const std::string_view previewUsage =
-    "Usage: raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME]\n"
-    "                     DRIVE SUBDIR\n"
+    "Usage: raken-preview [--zip] [--format=text|tsv] [--strict]\n"
+    "                     [--write-ordered=NAME] DRIVE SUBDIR\n"
+    "       raken-preview [--zip] --columns DRIVE SUBDIR\n"
     "       raken-preview --help | --version\n"
     "\n"
     "Shows what a run of raken10 (or raken25 with --zip) would log from the CD-ROM\n"
@@ -82,9 +96,13 @@ const std::string_view previewUsage =
     "                        the current drive, exact names, ZIP entries only\n"
     "  --format=text|tsv     plain lines (the default) or four tab-separated\n"
     "                        columns: status, name, row, reason\n"
-    "  --write-ordered=NAME  write the catalog as the DOS file NAME in the current\n"
-    "                        directory, its rows for listed files in listing\n"
-    "                        order; never overwrites (not with --zip)\n"
+    "  --strict              exit status 1 for any listed file without a record\n"
+    "  --write-ordered=NAME  write the catalog as the new DOS file NAME (an 8.3\n"
+    "                        name) in the current directory, its rows for listed\n"
+    "                        files in listing order; never overwrites (not with\n"
+    "                        --zip)\n"
+    "  --columns             show the catalog's first lines under a ruler of the\n"
+    "                        columns the loggers read, instead of the report\n"
     "  --                    ends the options, for a SUBDIR that begins with '-'\n"
     "\n"
     "Each line begins with its status: LOGGED (with the catalog row), SKIPPED (its\n"
@@ -92,7 +110,8 @@ const std::string_view previewUsage =
     "why), UNUSED (a catalog line naming a file that is not listed), WARN; a\n"
     "totals line ends the report.\n"
     "\n"
-    "Exit status: 0 every entry would be logged, 1 at least one would not, 2 an\n"
-    "error (the drive, the listing command, the catalog, the subdirectory's name).\n";
+    "Exit status: 0 no file a catalog row describes is lost, 1 one is (with\n"
+    "--strict: a listed file without a record), 2 an error (the drive, the listing\n"
+    "command, the catalog, a device or FIFO, the subdirectory's name, NAME).\n";
 
 }  // namespace raken::preview

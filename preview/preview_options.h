@@ -1,6 +1,7 @@
 #pragma once
 // The command line of raken-preview:
-//   raken-preview [--zip] [--format=text|tsv] [--write-ordered=NAME] DRIVE SUBDIR
+//   raken-preview [--zip] [--format=text|tsv] [--strict] [--write-ordered=NAME] DRIVE SUBDIR
+//   raken-preview [--zip] --columns DRIVE SUBDIR
 // Options may stand before, between or after the two operands; "--" ends
 // them, so a subdirectory may begin with "-". --help and --version, answered
 // by the main before this parse, stand alone: among other arguments they are
@@ -19,7 +20,9 @@ namespace raken::preview {
 struct PreviewOptions {
     Rules rules = Rules::catalogLogger;
     Format format = Format::text;
-    std::optional<std::string> writeOrdered;  // the DOS name of the ordered catalog
+    std::optional<std::string> writeOrdered;  // the DOS name of the ordered catalog, a valid 8.3 name
+    bool strict = false;                      // any listed file without a record makes exit status 1
+    bool columns = false;                     // show the catalog's first lines under a ruler instead
     std::string drive;                        // the two operands, as typed
     std::string subdir;
 };

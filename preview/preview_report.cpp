@@ -10,19 +10,31 @@ Totals totalsOf(const Report& report) {
         if (line.status == Status::noLine) ++totals.noLine;
     }
     totals.unused = static_cast<int>(report.unused.size());
+    totals.warnings = static_cast<int>(report.warnings.size());
     return totals;
 }
 
 std::string totalsText(const Totals& totals) {
-    return std::to_string(totals.logged) + " would be logged, " + std::to_string(totals.skipped) +
-           " passed over by the resume search, " + std::to_string(totals.noLine) + " without a catalog line, " +
-           std::to_string(totals.unused) + (totals.unused == 1 ? " catalog line" : " catalog lines") +
-           " without a file";
+    return std::to_string(totals.logged) + " LOGGED, " + std::to_string(totals.skipped) + " SKIPPED, " +
+           std::to_string(totals.noLine) + " NO LINE, " + std::to_string(totals.unused) + " UNUSED, " +
+           std::to_string(totals.warnings) + " WARN";
 }
 
-int exitStatusOf(const Report& report) {
-    const Totals totals = totalsOf(report);
-    return totals.skipped + totals.noLine == 0 ? 0 : 1;
+void endBeforeThePass(Report& report, std::string_view why) {
+    for (ReportLine& entry : report.entries) {
+        // A NO LINE keeps its own reason: the run would not log it either way.
+        if (entry.status == Status::noLine) continue;
+        entry.status = Status::noLine;
+        entry.reason = "the run ends before its pass: " + std::string(why);
+    }
+}
+
+int exitStatusOf(const Report& report, bool strict) {
+    for (const ReportLine& entry : report.entries) {
+        if (entry.status == Status::logged) continue;
+        if (entry.row != 0 || (strict && !entry.isFolder)) return 1;
+    }
+    return 0;
 }
 
 }  // namespace raken::preview

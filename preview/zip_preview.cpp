@@ -1,6 +1,9 @@
 #include "preview/zip_preview.h"
 
+#include "common/run/run_context.h"
 #include "preview/catalog_checks.h"
+#include "preview/catalog_columns.h"
+#include "preview/listing_hosts.h"
 #include "preview/name_hints.h"
 #include "preview/run_stop.h"
 #include "zip_logger/zip_lookup.h"
@@ -11,51 +14,79 @@ namespace raken::preview {
 
 namespace {
 
-std::string noLineReason(const PreviewInputs& inputs, std::string_view listingLine, std::string_view entryName) {
-    if (isFolderLine(listingLine)) return "a folder";
-    for (std::size_t i = 0; i < inputs.catalogLines.size(); ++i) {
-        const std::string name = zip_logger::zipCatalogName(inputs.catalogLines[i]);
-        const std::string line = std::to_string(i + 1);
-        if (differsOnlyInCase(entryName, name)) {
-            return "not in the catalog; line " + line + " names " + name + ", which differs only in letter case";
-        }
-        if (differsOnlyInDashes(entryName, name, false)) {
-            return "not in the catalog; line " + line + " names " + name + ", which differs only in - and _";
-        }
+constexpr std::size_t lastRecordColumn = 73;
+constexpr std::size_t catalogNameColumns = 12;
+
+ReportLine withoutALine(const HintIndex& hints, const std::vector<std::string>& names,
+                        const std::vector<std::string>& lines, ListingHosts& hosts, std::string_view listingLine,
+                        const std::string& entryName) {
+    ReportLine line{.status = Status::noLine, .name = entryName, .row = 0, .reason = {}, .isFolder = false};
+    if (isFolderLine(listingLine)) {
+        line.isFolder = true;
+        line.reason = "a folder named like a ZIP file, not in the catalog";
+    } else if (auto hint = hintFor(hints, names, lines, entryName, hosts.hostNameOf(entryName))) {
+        line.row = hint->row;
+        line.reason = std::move(hint->reason);
+    } else {
+        line.reason = "not in the catalog";
     }
-    return "not in the catalog";
+    return line;
 }
 
 }  // namespace
 
 Report previewZipRun(RunContext& run, const PreviewInputs& inputs) {
     Report report;
+    std::vector<std::string> names;
+    for (const std::string& line : inputs.catalogLines) names.push_back(zip_logger::zipCatalogName(line));
+    const HintIndex hints = makeHintIndex(names, inputs.catalogLines, false, catalogNameColumns);
+    ListingHosts hosts(run.host.disk, inputs.listedFolder);
+    const bool lookUp = inputs.catalogRefusal.empty();
+
     std::set<std::string> entryNames;
     for (const std::string& line : inputs.listingLines) {
         if (!zip_logger::isZipEntry(line)) continue;
-        const zip_logger::ZipLookupResult found = during("the catalog " + inputs.catalogPath, [&] {
-            return zip_logger::lookupZipEntry(run, line, inputs.catalogName);
-        });
+        zip_logger::ZipLookupResult found{.found = false, .entryName = zip_logger::zipEntryName(line),
+                                          .catalogLine = {}, .lineNumber = 0};
+        if (lookUp) {
+            found = during("the catalog " + inputs.catalogPath,
+                           [&] { return zip_logger::lookupZipEntry(run, line, inputs.catalogName); });
+        }
         entryNames.insert(found.entryName);
         if (found.found) {
-            report.entries.push_back(
-                {.status = Status::logged, .name = found.entryName, .row = found.lineNumber, .reason = {}});
+            report.entries.push_back({.status = Status::logged, .name = found.entryName, .row = found.lineNumber,
+                                      .reason = {}, .isFolder = isFolderLine(line)});
         } else {
-            report.entries.push_back({.status = Status::noLine,
-                                      .name = found.entryName,
-                                      .row = 0,
-                                      .reason = noLineReason(inputs, line, found.entryName)});
+            report.entries.push_back(withoutALine(hints, names, inputs.catalogLines, hosts, line, found.entryName));
         }
     }
-    for (std::size_t i = 0; i < inputs.catalogLines.size(); ++i) {
-        const std::string name = zip_logger::zipCatalogName(inputs.catalogLines[i]);
-        if (!namesAFile(name) || entryNames.contains(name)) continue;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!namesAFile(names[i]) || entryNames.contains(names[i])) continue;
         report.unused.push_back(
-            {.status = Status::unused, .name = name, .row = static_cast<int>(i + 1), .reason = "no listed ZIP file"});
+            {.status = Status::unused, .name = names[i], .row = static_cast<int>(i + 1), .reason = "no listed ZIP file"});
     }
-    if (entryNames.empty()) report.warnings.push_back(warning("the listing holds no ZIP entries"));
-    std::vector<ReportLine> general = catalogWarnings(inputs.catalogLines, inputs.unreadTail);
-    report.warnings.insert(report.warnings.end(), general.begin(), general.end());
+
+    if (inputs.listing.fate == ListingFate::noFile) {
+        endBeforeThePass(report, "its listing file " + inputs.listingName + " " + inputs.listing.why);
+    }
+
+    std::vector<ReportLine>& warnings = report.warnings;
+    if (const std::optional<ReportLine> listing = listingWarning(inputs)) warnings.push_back(*listing);
+    if (entryNames.empty()) warnings.push_back(warning("the listing holds no ZIP entries"));
+    if (!lookUp && inputs.listing.fate != ListingFate::noFile) {
+        warnings.push_back(warning("the catalog " + inputs.catalogPath + " cannot be opened (" +
+                                   inputs.catalogRefusal + "), but raken25 never opens it: the listing holds no "
+                                   "ZIP entry"));
+    }
+    for (ReportLine& line : duplicateWarnings(names, names, report, false, "line")) {
+        warnings.push_back(std::move(line));
+    }
+    if (auto columns = columnWarning(inputs.catalogLines, names, lastRecordColumn, "line")) {
+        warnings.push_back(*columns);
+    }
+    if (inputs.catalogRefusal.empty()) {
+        for (ReportLine& line : catalogWarnings(inputs.catalogLines, inputs.unreadTail)) warnings.push_back(std::move(line));
+    }
     return report;
 }
 

@@ -5,12 +5,14 @@
 // and after --write-ordered a real run logs every listed file the old catalog
 // describes.
 
+#include "common/run/bytes.h"
 #include "preview/report_format.h"
 #include "preview/tests/preview_rig.h"
 #include "soak/scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace raken::preview::tests {
@@ -51,8 +53,29 @@ std::string loginScriptOf(const TempFolder& work) {
     return "";
 }
 
-bool endsBeforeTheListing(Variant variant) {
-    return variant == Variant::missingCatalog || variant == Variant::missingSubdir || variant == Variant::longSubdir;
+bool holdsAZipEntry(const Scenario& scenario) {
+    return std::ranges::any_of(scenario.listed, [](const soak::ListedEntry& entry) {
+        return entry.firstTwelve.substr(9, 3) == "ZIP";
+    });
+}
+
+// Where the preview ends with an error: the logger's run ends before its
+// pass, or its listing command fails. raken25 without a ZIP entry never
+// opens its catalog, so a missing one does not end it.
+bool endsWithAnError(const Scenario& scenario) {
+    const std::string firstThree = upperCased(scenario.subdir.value.substr(0, 3));
+    if (firstThree == "CON" || firstThree == "NUL") return true;
+    if (scenario.variant == Variant::missingCatalog) {
+        return scenario.program == Program::catalogLogger || holdsAZipEntry(scenario);
+    }
+    return scenario.variant == Variant::missingSubdir || scenario.variant == Variant::longSubdir;
+}
+
+// Exit status 1 exactly when a file a row describes would not be logged.
+bool losesADescribedFile(const std::vector<TsvLine>& lines) {
+    return std::ranges::any_of(lines, [](const TsvLine& line) {
+        return line.status == "SKIPPED" || (line.status == "NO LINE" && !line.row.empty());
+    });
 }
 
 TEST(PreviewDifferential, theLoggedNamesAreTheRecordsOfARealRunInOrder) {
@@ -69,7 +92,7 @@ TEST(PreviewDifferential, theLoggedNamesAreTheRecordsOfARealRunInOrder) {
         const auto before = filesBelow(work);
         const ProgramResult preview = runPreview(disc, work, previewArguments(scenario));
         EXPECT_EQ(filesBelow(work), before) << "the preview wrote into the work folder";
-        if (endsBeforeTheListing(scenario.variant)) {
+        if (endsWithAnError(scenario)) {
             EXPECT_EQ(preview.exitStatus, 2) << preview.output << preview.errors;
             EXPECT_NE(preview.errors, "");
         } else {
@@ -85,8 +108,8 @@ TEST(PreviewDifferential, theLoggedNamesAreTheRecordsOfARealRunInOrder) {
         const std::vector<std::string> logged = loggedNames(loginScriptOf(work));
         EXPECT_EQ(namesWithStatus(lines, "LOGGED"), asGlyphs(logged)) << preview.output;
         if (!logged.empty()) ++runsWithRecords[scenario.program == Program::catalogLogger ? 0 : 1];
-        if (preview.exitStatus == 0) {
-            EXPECT_TRUE(namesWithStatus(lines, "SKIPPED").empty() && namesWithStatus(lines, "NO LINE").empty());
+        if (preview.exitStatus != 2) {
+            EXPECT_EQ(preview.exitStatus, losesADescribedFile(lines) ? 1 : 0) << preview.output;
         }
     }
     // The table must reach both rule sets with files to log, or it proves little.

@@ -18,6 +18,8 @@ struct OptionCase {
     std::optional<std::string> writeOrdered{};
     std::string drive{}, subdir{};
     std::string error{};  // a part of the refusal
+    bool strict = false;
+    bool columns = false;
 };
 
 std::string joined(const std::vector<std::string_view>& arguments) {
@@ -41,6 +43,8 @@ TEST_P(CommandLine, parsesOrRefuses) {
     EXPECT_EQ(parsed.options.writeOrdered, c.writeOrdered);
     EXPECT_EQ(parsed.options.drive, c.drive);
     EXPECT_EQ(parsed.options.subdir, c.subdir);
+    EXPECT_EQ(parsed.options.strict, c.strict);
+    EXPECT_EQ(parsed.options.columns, c.columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{
             {"--write-ordered=A", "--write-ordered=B", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "given twice"},
         OptionCase{
-            {"--write-ordered=A", "--zip", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "cannot go with --zip"}),
+            {"--write-ordered=A", "--zip", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "cannot go with --zip"},
+        OptionCase{{"--write-ordered=Q R.NEW", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "holds a blank"},
+        OptionCase{{"--write-ordered=LONGNAMEX", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "longer than 8"},
+        OptionCase{{"--write-ordered=con", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "the console device"},
+        OptionCase{{"--strict", "--strict", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "--strict is given twice"},
+        OptionCase{{"--columns", "--format=tsv", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "--zip alone"},
+        OptionCase{{"--columns", "--strict", "E", "G"}, Action::refused, {}, {}, {}, {}, {}, "--zip alone"},
+        OptionCase{{"--strict", "E", "G"}, Action::preview, Rules::catalogLogger, Format::text, {}, "E", "G", {}, true},
+        OptionCase{{"--zip", "--columns", "E", "G"},
+                   Action::preview,
+                   Rules::zipLogger,
+                   Format::text,
+                   {},
+                   "E",
+                   "G",
+                   {},
+                   false,
+                   true}),
     [](const ::testing::TestParamInfo<OptionCase>& info) {
         return tests::caseName(joined(info.param.arguments), info.index);
     });

@@ -1,8 +1,12 @@
 #include "preview/tests/preview_rig.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace raken::preview::tests {
 
@@ -17,23 +21,45 @@ std::vector<std::string> environmentOf(const TempFolder& disc, const std::vector
 }  // namespace
 
 ProgramResult runPreview(const TempFolder& disc, const TempFolder& work, std::vector<std::string> arguments,
-                         std::vector<std::string> extraEnvironment) {
+                         std::vector<std::string> extraEnvironment, int user) {
+    // A deadline only bounds how long a preview that waits (on a FIFO, the
+    // terminal) takes to fail.
     return raken::tests::runProgram({.program = raken::tests::binFolder() + "/raken-preview",
                                      .workingFolder = work.path(),
                                      .environment = environmentOf(disc, extraEnvironment),
                                      .input = "",
-                                     .arguments = std::move(arguments)});
+                                     .arguments = std::move(arguments),
+                                     .user = user},
+                                    std::chrono::seconds(60));
 }
 
 ProgramResult runLogger(Logger logger, const TempFolder& disc, const TempFolder& work, const std::string& drive,
-                        const std::string& subdir) {
+                        const std::string& subdir, int user) {
     const std::string answers = logger == Logger::catalog ? drive + "\r\nLIB\r\n" + subdir + "\r\nkeyword\r\nsysop\r\n"
                                                           : drive + "\r\n" + subdir + "\r\nkeyword\r\nsysop\r\nLIB\r\n";
     return raken::tests::runProgram(
         {.program = raken::tests::binFolder() + (logger == Logger::catalog ? "/raken10" : "/raken25"),
          .workingFolder = work.path(),
          .environment = environmentOf(disc, {}),
-         .input = answers});
+         .input = answers,
+         .arguments = {},
+         .user = user},
+        std::chrono::seconds(60));
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string catalogLine(const std::string& name, const std::string& description) {
+    return padded(padded(name, 14) + "   1234", 23) + "01-02-95  " + description + "\r\n";
+}
+
+int unprivilegedUser() { return geteuid() == 0 ? 65534 : -1; }
+
+void openToEveryone(const TempFolder& folder) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
 }
 
 std::vector<std::string> loggedNames(const std::string& loginScript) {
@@ -76,6 +102,28 @@ std::vector<std::string> namesWithStatus(const std::vector<TsvLine>& lines, cons
         if (line.status == status) names.push_back(line.name);
     }
     return names;
+}
+
+std::vector<std::string> folderListing(const TempFolder& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> listing;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        std::string line = fs::relative(entry.path(), folder.path()).string() + " mode " +
+                           std::to_string(static_cast<unsigned>(status.permissions())) + " ";
+        if (fs::is_symlink(status)) {
+            line += "link to " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_directory(status)) {
+            line += "folder";
+        } else if (fs::is_regular_file(status)) {
+            line += "file " + folder.read(fs::relative(entry.path(), folder.path()).string());
+        } else {
+            line += "other";
+        }
+        listing.push_back(std::move(line));
+    }
+    std::sort(listing.begin(), listing.end());
+    return listing;
 }
 
 std::map<std::string, std::string> filesBelow(const TempFolder& folder) {

@@ -1,25 +1,38 @@
 // raken-preview run as a user runs it, on the cases it exists for: a catalog
 // sorted as text, Unix line ends, every reason for a file without a line, the
-// unused rows, every warning, every error with its exit status and message,
-// and the work folder left exactly as it was.
+// unused rows, every warning, the exit status table, every error with its
+// exit status and message, and the work folder left exactly as it was; every
+// line of the text form within 80 columns.
 
 #include "preview/tests/preview_rig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+
+#include <sys/stat.h>
 
 namespace raken::preview::tests {
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
+std::string line(const std::string& name, const std::string& description = "a description") {
+    return catalogLine(name, description);
 }
 
-// A catalog line: the name, the date columns, the short description.
-std::string line(const std::string& name, const std::string& description = "a description") {
-    return padded(name, 23) + "01-02-95  " + description + "\r\n";
+// The columns of a UTF-8 line: one per glyph.
+std::size_t columnsOf(std::string_view text) {
+    std::size_t columns = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++columns;
+    }
+    return columns;
+}
+
+void expectWithin80Columns(const std::string& output) {
+    std::istringstream in(output);
+    for (std::string shown; std::getline(in, shown);) EXPECT_LE(columnsOf(shown), 80u) << shown;
 }
 
 class PreviewRun : public ::testing::Test {
@@ -31,12 +44,24 @@ protected:
         for (const std::string& name : names) disc.write("GAMES/" + name, "x");
     }
 
-    // Runs the preview and checks that it wrote nothing.
+    // Runs the preview and checks that it changed nothing in the work folder
+    // and, in the text form, kept every line within 80 columns.
     ProgramResult preview(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
-        const auto before = filesBelow(work);
+        const auto before = folderListing(work);
+        const bool text = std::ranges::find(arguments, "--format=tsv") == arguments.end();
         ProgramResult result = runPreview(disc, work, std::move(arguments), std::move(environment));
-        EXPECT_EQ(filesBelow(work), before) << "the preview wrote into the work folder";
+        EXPECT_FALSE(result.timedOut) << "the preview waited";
+        EXPECT_EQ(folderListing(work), before) << "the preview changed the work folder";
+        if (text) expectWithin80Columns(result.output);
         return result;
+    }
+
+    // The tab-separated report; the text form of the same report is checked
+    // for its widths on the way.
+    std::vector<TsvLine> tsv(std::vector<std::string> arguments) {
+        preview(arguments);
+        arguments.insert(arguments.begin(), "--format=tsv");
+        return tsvLinesOf(preview(std::move(arguments)).output);
     }
 };
 
@@ -48,80 +73,120 @@ TEST_F(PreviewRun, aCatalogSortedAsTextLosesTheFileItNamesFirst) {
     EXPECT_EQ(result.output,
               "LOGGED   A.ZIP         row 2\n"
               "SKIPPED  A-B.ZIP       row 1: hidden by row 2 (A.ZIP)\n"
-              "1 would be logged, 1 passed over by the resume search, 0 without a catalog line, 0 catalog lines "
-              "without a file\n");
+              "1 LOGGED, 1 SKIPPED, 0 NO LINE, 0 UNUSED, 0 WARN\n");
     EXPECT_EQ(result.errors, "");
 
     const ProgramResult tsv = preview({"--format=tsv", "e:", "games"});
     EXPECT_EQ(tsv.output,
               "LOGGED\tA.ZIP\t2\t\n"
               "SKIPPED\tA-B.ZIP\t1\thidden by row 2 (A.ZIP)\n"
-              "TOTALS\t\t\t1 would be logged, 1 passed over by the resume search, 0 without a catalog line, 0 "
-              "catalog lines without a file\n");
+              "TOTALS\t\t\t1 LOGGED, 1 SKIPPED, 0 NO LINE, 0 UNUSED, 0 WARN\n");
 }
 
+// Each kind of NO LINE has its own reason; where a row describes the file all
+// the same, the row stands in the row column.
 TEST_F(PreviewRun, everyFileWithoutALineHasItsReason) {
-    files({"CHESS_12.ZIP", "GO.C", "README", "TETRIS.ZIP", "NOWHERE.ZIP"});
+    files({"CHESS_12.ZIP", "GO.C", "README", "TETRIS.ZIP", "NOWHERE.ZIP", "LEAD.ZIP", "TAB.ZIP", "ABCDEFGH.ZIP",
+           "longname-one.zip", "longname-other.zip", "JOINED.ZIP"});
     disc.makeFolder("GAMES/BOARDS");
-    work.write("GAM.CAT", "PELLAM DISC - GAMES\r\n" + line("CHESS-12.ZIP") + line("tetris.zip") + line("GO.C") +
-                              line("OLDGAME.ZIP"));
-    const ProgramResult result = preview({"--format=tsv", "E", "GAMES"});
-    EXPECT_EQ(result.exitStatus, 1);
-    const std::vector<TsvLine> lines = tsvLinesOf(result.output);
-    ASSERT_EQ(lines.size(), 10u) << result.output;
-    struct Expected {
-        std::string status, name, row, reason;
-    } expected[] = {
-        {"NO LINE", "BOARDS.   ", "", "a folder"},
-        {"NO LINE", "CHESS_12.ZIP", "", "not in the catalog; row 2 names CHESS-12.ZIP, which differs only in - and _"},
-        {"NO LINE", "GO.C  ", "", "no three-letter extension"},
-        {"NO LINE", "NOWHERE.ZIP", "", "not in the catalog"},
-        {"NO LINE", "README.   ", "", "no three-letter extension"},
-        {"LOGGED", "TETRIS.ZIP", "3", ""},
-        // GO.C's listing name ends in blanks; the title line names no file.
-        {"UNUSED", "CHESS-12.ZIP", "2", "no listed file"},
-        {"UNUSED", "GO.C", "4", "no listed file"},
-        {"UNUSED", "OLDGAME.ZIP", "5", "no listed file"},
-        {"TOTALS", "", "",
-         "1 would be logged, 0 passed over by the resume search, 5 without a catalog line, 3 "
-         "catalog lines without a file"},
+    disc.makeFolder("GAMES/OLD.ZIP");
+    work.write("GAM.CAT", "PELLAM DISC - GAMES\r\n" + line("ABCDEFGH.ZIP") + line("CHESS-12.ZIP") +
+                              "ABCDEFGH.ZIP-the same file, no blank\r\n" + "GO.C  a C source\r\n" +
+                              "   LEAD.ZIP  a leading blank\r\n" + "longname-other.zip  the host name\r\n" +
+                              "TAB.ZIP\ta tab\r\n" + line("tetris.zip") + "X.ZIP  one line\nJOINED.ZIP  joined\r\n");
+    const std::vector<TsvLine> lines = tsv({"E", "GAMES"});
+    const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> expected = {
+        {"ABCDEFGH.ZIP", {"2", ""}},
+        {"BOARDS.   ", {"", "a folder"}},
+        {"CHESS_12.ZIP", {"3", "names CHESS-12.ZIP, which differs only in - and _"}},
+        {"GO.C  ", {"", "no three-letter extension"}},
+        {"JOINED.ZIP", {"10", "holds the name behind a line feed without a carriage return, which ends no line"}},
+        {"LEAD.ZIP", {"6", "begins with a blank, so its name is empty"}},
+        {"LONGNA~1.ZIP", {"", "not in the catalog"}},
+        {"LONGNA~2.ZIP", {"7", "names the file's host name longname-other.zip, but DOS lists it as LONGNA~2.ZIP"}},
+        {"NOWHERE.ZIP", {"", "not in the catalog"}},
+        {"OLD.ZIP", {"", "a folder named like a file, not in the catalog"}},
+        {"README.   ", {"", "no three-letter extension"}},
+        {"TAB.ZIP", {"8", "has a tab after the name; only a blank ends a name"}},
+        {"TETRIS.ZIP", {"9", ""}},
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].status, expected[i].status) << i;
-        EXPECT_EQ(lines[i].name, expected[i].name) << i;
-        EXPECT_EQ(lines[i].row, expected[i].row) << i;
-        EXPECT_EQ(lines[i].reason, expected[i].reason) << i;
+    ASSERT_GE(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].name, expected[i].first) << i;
+        EXPECT_EQ(lines[i].row, expected[i].second.first) << lines[i].name;
+        EXPECT_EQ(lines[i].reason, expected[i].second.second) << lines[i].name;
     }
+    // A name filled to its 13 columns matches nothing: the second ABCDEFGH.ZIP
+    // row is the one the hint names when no row matches.
+    work.write("GAM.CAT", "ABCDEFGH.ZIP-the same file, no blank\r\n");
+    const std::vector<TsvLine> cut = tsv({"E", "GAMES"});
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut[0].name, "ABCDEFGH.ZIP");
+    EXPECT_EQ(cut[0].row, "1");
+    EXPECT_EQ(cut[0].reason, "has no blank within columns 1-13, so its name ABCDEFGH.ZIP- matches nothing");
 }
 
 TEST_F(PreviewRun, theZipLoggersRulesTellOtherLetterCaseAndPassOtherEntriesOver) {
     files({"CHESS.ZIP", "GOLF.ZIP", "POKER.ZIP", "TOOL.EXE", "NEW_ONE.ZIP"});
+    disc.makeFolder("GAMES/OLD.ZIP");
     work.write("raken/GAM.cat", line("chess.zip") + line("GOLF.ZIP") + line("NEW-ONE.ZIP") + line("POKER.ZIP") +
                                     line("GOLF.ZIP", "the second GOLF line is never read"));
     const ProgramResult result = preview({"--zip", "--format=tsv", "E", "GAMES"});
     EXPECT_EQ(result.exitStatus, 1);
     const std::vector<TsvLine> lines = tsvLinesOf(result.output);
     EXPECT_EQ(namesWithStatus(lines, "LOGGED"), (std::vector<std::string>{"GOLF.ZIP", "POKER.ZIP"}));
-    ASSERT_EQ(lines.size(), 7u) << result.output;
-    EXPECT_EQ(lines[0].reason, "not in the catalog; line 1 names chess.zip, which differs only in letter case");
+    ASSERT_GE(lines.size(), 8u) << result.output;
+    EXPECT_EQ(lines[0].row, "1");
+    EXPECT_EQ(lines[0].reason, "names chess.zip, which differs only in letter case");
     EXPECT_EQ(lines[1].row, "2") << "the first GOLF.ZIP line";
-    EXPECT_EQ(lines[2].reason, "not in the catalog; line 3 names NEW-ONE.ZIP, which differs only in - and _");
-    EXPECT_EQ(lines[4].status, "UNUSED");
-    EXPECT_EQ(lines[4].name, "chess.zip");
-    EXPECT_EQ(lines[5].name, "NEW-ONE.ZIP");
-    EXPECT_EQ(namesWithStatus(lines, "NO LINE").size(), 2u) << "TOOL.EXE is no ZIP entry and is not reported";
+    EXPECT_EQ(lines[2].reason, "names NEW-ONE.ZIP, which differs only in - and _");
+    EXPECT_EQ(lines[3].name, "OLD.ZIP");
+    EXPECT_EQ(lines[3].reason, "a folder named like a ZIP file, not in the catalog");
+    EXPECT_EQ(lines[5].status, "UNUSED");
+    EXPECT_EQ(lines[5].name, "chess.zip");
+    EXPECT_EQ(lines[6].name, "NEW-ONE.ZIP");
+    EXPECT_EQ(lines[7].status, "WARN");
+    EXPECT_EQ(lines[7].reason, "lines 2 and 5 both name GOLF.ZIP: the run uses line 2");
+    EXPECT_EQ(namesWithStatus(lines, "NO LINE").size(), 3u) << "TOOL.EXE is no ZIP entry and is not reported";
 }
 
 TEST_F(PreviewRun, catalogBytesShowAsTheirCodePageGlyphsAndNeverBreakAColumn) {
     files({"A.ZIP"});
     // A tab is no blank: the row's name is "A.ZIP", a tab and "x", which A.ZIP never matches.
     work.write("GAM.CAT", "CAF\x82.ZIP  caf\x82\r\nA.ZIP\tx  a tab\r\n");
-    const ProgramResult result = preview({"--format=tsv", "E", "GAMES"});
-    const std::vector<TsvLine> lines = tsvLinesOf(result.output);
-    ASSERT_EQ(lines.size(), 4u) << result.output;
+    const std::vector<TsvLine> lines = tsv({"E", "GAMES"});
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].status, "NO LINE");
     EXPECT_EQ(lines[1].name, "CAF\u00e9.ZIP");
     EXPECT_EQ(lines[2].name, "A.ZIP\u25cbx");
+}
+
+// Status 1 exactly when a file a row describes is lost; --strict for any
+// listed file without a record; folders never count.
+TEST_F(PreviewRun, theExitStatusTellsWhetherADescribedFileIsLost) {
+    struct StatusCase {
+        std::string catalog;
+        std::vector<std::string> files, folders, options;
+        int exitStatus;
+    } cases[] = {
+        {line("A.ZIP"), {"A.ZIP"}, {}, {}, 0},
+        {line("A.ZIP"), {"A.ZIP", "B.ZIP", "README"}, {"SUB"}, {}, 0},  // no row describes them
+        {line("A.ZIP"), {"A.ZIP", "B.ZIP"}, {}, {"--strict"}, 1},
+        {line("A.ZIP"), {"A.ZIP"}, {"SUB"}, {"--strict"}, 0},
+        {line("B.ZIP") + line("A.ZIP"), {"A.ZIP", "B.ZIP"}, {}, {}, 1},  // SKIPPED
+        {line("A-B.ZIP"), {"A_B.ZIP"}, {}, {}, 1},                      // a hint names its row
+        {"", {"A.ZIP"}, {}, {}, 0},
+    };
+    for (const StatusCase& c : cases) {
+        TempFolder caseDisc;
+        for (const std::string& name : c.files) caseDisc.write("GAMES/" + name, "x");
+        for (const std::string& name : c.folders) caseDisc.makeFolder("GAMES/" + name);
+        work.write("GAM.CAT", c.catalog);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"E", "GAMES"});
+        const ProgramResult result = runPreview(caseDisc, work, arguments);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.catalog << result.output;
+    }
 }
 
 TEST_F(PreviewRun, eachWarningOfTheCatalog) {
@@ -149,7 +214,16 @@ TEST_F(PreviewRun, eachWarningOfTheCatalog) {
          "the catalog's text ends at a byte 26 after line 2: its last 48 bytes are never read",
          "",
          0},
-        {"", {}, "the catalog holds no lines", "", 1},
+        {"\x1a" + line("A.ZIP"), {}, "the catalog's text ends at a byte 26 before its first line: its last 48 bytes "
+                                     "are never read", "", 0},
+        {"", {}, "the catalog holds no lines", "", 0},
+        {line("A.ZIP") + line("B.ZIP") + line("a.zip", "the same file again"),
+         {},
+         "rows 1 and 3 both name A.ZIP: the run uses row 1",
+         "1",
+         0},
+        {line("C.ZIP") + line("B.ZIP") + line("C.ZIP"), {}, "rows 1 and 3 both name C.ZIP: no listed file has that name",
+         "1", 0},
         {"A.ZIP\nB.ZIP\n",
          {"--zip"},
          "the catalog holds 2 line feeds without carriage returns (first in line 1): "
@@ -173,31 +247,136 @@ TEST_F(PreviewRun, eachWarningOfTheCatalog) {
     }
 }
 
+// Descriptions that start elsewhere than column 34 give the records text cut
+// mid-word; the layout of the bundled catalogs never warns.
+TEST_F(PreviewRun, descriptionsOutOfTheirColumnsWarnAndTheBundledCatalogsNever) {
+    files({"A.ZIP", "B.ZIP", "C.ZIP"});
+    const std::string at31 = padded("A.ZIP", 30) + "CHA, A space game\r\n" + padded("B.ZIP", 30) + "OR A GOLF GAME\r\n" +
+                             padded("C.ZIP", 14) + "A description from column 15 that runs on\r\n";
+    work.write("GAM.CAT", at31);
+    work.write("raken/GAM.cat", at31);
+    for (const auto& [options, rowWord, shortText] :
+         {std::tuple{std::vector<std::string>{}, "row", "SHORT=, A SPACE GAME"},
+          std::tuple{std::vector<std::string>{"--zip"}, "line", "SHORT=, A SPACE GAME"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"E", "GAMES"});
+        std::vector<TsvLine> lines = tsv(arguments);
+        ASSERT_GE(lines.size(), 2u);
+        const TsvLine& warned = lines[lines.size() - 2];
+        EXPECT_EQ(warned.status, "WARN");
+        EXPECT_EQ(warned.row, "1");
+        EXPECT_EQ(warned.reason, "3 file lines have a description that does not start in column 34, where the short "
+                                 "text is taken from; most start in column 31, and " +
+                                     std::string(rowWord) + " 1's record would hold " + shortText);
+    }
+    // The demo's catalogs, and the layout these tests write.
+    disc.write("GAMES/ASTEROID.ZIP", "x");
+    for (const std::string& catalog : {std::string(RAKEN_DEMO_FOLDER) + "/GAM.CAT", std::string(RAKEN_DEMO_FOLDER) + "/raken/GAM.cat"}) {
+        std::filesystem::copy_file(catalog, work.at("GAM.CAT"), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(catalog, work.at("raken/GAM.cat"), std::filesystem::copy_options::overwrite_existing);
+        for (bool zip : {false, true}) {
+            const std::vector<TsvLine> lines = tsv(zip ? std::vector<std::string>{"--zip", "E", "GAMES"}
+                                                       : std::vector<std::string>{"E", "GAMES"});
+            for (const TsvLine& warned : lines) {
+                EXPECT_EQ(warned.reason.find("does not start in column 34"), std::string::npos) << catalog;
+            }
+        }
+    }
+    work.write("GAM.CAT", line("A.ZIP") + line("B.ZIP", "two words") + line("C.ZIP", ""));
+    for (const TsvLine& warned : tsv({"E", "GAMES"})) EXPECT_NE(warned.status, "WARN") << warned.reason;
+}
+
+TEST_F(PreviewRun, columnsShowsTheFirstLinesUnderTheRuler) {
+    std::string catalog = "PELLAM DISC - GAMES\r\n";
+    for (int i = 0; i < 25; ++i) catalog += line("F" + std::to_string(i) + ".ZIP", std::string(60, 'x'));
+    work.write("GAM.CAT", catalog);
+    const ProgramResult result = preview({"--columns", "E", "GAMES"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    std::istringstream in(result.output);
+    std::vector<std::string> shown;
+    for (std::string text; std::getline(in, text);) shown.push_back(text);
+    ASSERT_EQ(shown.size(), 25u) << result.output;
+    EXPECT_EQ(shown[0], "The catalog C:\\GAM.CAT as raken10 reads it (lines 1-20 of 26):");
+    EXPECT_EQ(shown[1], padded("", 12) + "13" + padded("", 9) + "24" + padded("", 8) + "34" + padded("", 37) + "73" +
+                            padded("", 4) + "79");
+    EXPECT_EQ(shown[2], padded("", 12) + "v" + padded("", 10) + "v" + padded("", 9) + "v" + padded("", 38) + "v" +
+                            padded("", 5) + "v");
+    EXPECT_EQ(shown[3], "PELLAM DISC - GAMES");
+    EXPECT_EQ(shown[4], line("F0.ZIP", std::string(60, 'x')).substr(0, 79));
+    EXPECT_EQ(shown[23].substr(0, 3), "13:");
+    const ProgramResult refused = preview({"--columns", "--format=tsv", "E", "GAMES"});
+    EXPECT_EQ(refused.exitStatus, 2);
+}
+
 TEST_F(PreviewRun, aCatalogLongerThanTheTableLogsNothingAndSaysWhy) {
-    files({"A.ZIP", "B.ZIP"});
-    std::string catalog = line("A.ZIP");
-    for (int i = 0; i < 805; ++i) catalog += "filler line\r\n";
+    files({"A.ZIP", "B.ZIP", "C.ZIP"});
+    std::string catalog = line("B.ZIP") + line("A.ZIP");
+    for (int i = 0; i < 804; ++i) catalog += "filler line\r\n";
     work.write("GAM.CAT", catalog);
     const ProgramResult result = preview({"--format=tsv", "E", "GAMES"});
     EXPECT_EQ(result.exitStatus, 1);
     const std::vector<TsvLine> lines = tsvLinesOf(result.output);
     EXPECT_TRUE(namesWithStatus(lines, "LOGGED").empty()) << result.output;
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].status, "NO LINE");
-    EXPECT_EQ(lines[0].reason, "row 1 matches, but the run ends before it logs: the catalog holds more than 800 lines");
-    EXPECT_EQ(lines[2].reason,
-              "the catalog holds 806 lines, more than the 800 rows of the catalog logger's table: it ends with "
-              "\"Subscript out of range\" before it logs any file");
+    ASSERT_GE(lines.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(lines[i].status, "NO LINE");
+        EXPECT_EQ(lines[i].reason, "the run ends before its pass: its catalog holds more than 800 lines");
+    }
+    EXPECT_EQ(lines[0].row, "2");
+    EXPECT_EQ(lines[1].row, "1") << "passed over by the resume search no more: the run never searches";
+    EXPECT_EQ(lines[2].reason, "not in the catalog");
+    EXPECT_EQ(lines[3].reason,
+              "the catalog GAM.CAT holds 806 lines, more than the 800-row table of raken10: its run ends with "
+              "\"Subscript out of range\" before its pass and logs no file");
     // And so it does.
     runLogger(Logger::catalog, disc, work, "E", "GAMES");
     EXPECT_EQ(work.read("GAMES.LOG"), "");
 }
 
+// A name that is a device, and a FIFO where a file is read, end the preview
+// at once with status 2; it never opens them (a FIFO would hold it forever).
+TEST_F(PreviewRun, devicesAndFifosAreErrorsAndNeverOpened) {
+    disc.write("CONTRIB/A.ZIP", "x");
+    disc.write("NUL/A.ZIP", "x");
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    struct DeviceCase {
+        std::vector<std::string> arguments;
+        std::string fifo;  // made in the work folder first
+        std::string message;
+    } cases[] = {
+        {{"E", "CONTRIB"}, "", "the catalog CON.CAT is the console device, which a run would read as the keyboard: "
+                               "raken10 ends with \"Bad file name\" before its listing command"},
+        {{"--zip", "E", "CONTRIB"}, "", "the catalog \\raken\\CON.cat is the console device"},
+        {{"E", "NUL"}, "", "the listing file NUL.DIR is the null device, which a run would read as empty: raken10"},
+        {{"E", "GAMES"}, "GAM.CAT", "the catalog GAM.CAT is a FIFO, no file: a run would wait on it for a writer"},
+        {{"E", "GAMES"}, "GAMES.DIR", "the listing file GAMES.DIR is a FIFO, no file: a real run would wait on it"},
+        {{"--write-ordered=CON.CAT", "E", "GAMES"}, "", "--write-ordered=CON.CAT: it names the console device"},
+        {{"--write-ordered=nul", "E", "GAMES"}, "", "--write-ordered=nul: it names the null device"},
+    };
+    for (const DeviceCase& c : cases) {
+        if (!c.fifo.empty()) {
+            std::filesystem::remove(work.at(c.fifo));
+            ASSERT_EQ(mkfifo(work.at(c.fifo).c_str(), 0600), 0);
+        }
+        const ProgramResult result = preview(c.arguments);
+        EXPECT_EQ(result.exitStatus, 2) << c.message;
+        EXPECT_EQ(result.output, "");
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        if (!c.fifo.empty()) {
+            std::filesystem::remove(work.at(c.fifo));
+            if (c.fifo == "GAM.CAT") work.write("GAM.CAT", line("A.ZIP"));
+        }
+    }
+}
+
 TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
     files({"A.ZIP"});
     work.write("GAM.CAT", line("A.ZIP"));
+    work.write("notprog.com", "just text");
     disc.write("A/A.ZIP", "x");
     disc.write("GAMES/SUB/B.ZIP", "x");
+    disc.write("RAK/A.ZIP", "x");
     TempFolder emptyDrive;
     struct ErrorCase {
         std::vector<std::string> arguments;
@@ -208,11 +387,14 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         {{"F", "GAMES"},
          {"RAKEN_DRIVE_F=" + emptyDrive.path()},
          "the listing command \"DIR F:\\GAMES\" failed: File not found"},
-        {{"Q", "GAMES"}, {}, "the listing command \"DIR Q:\\GAMES\" failed: Invalid drive specification"},
+        {{"Q", "GAMES"},
+         {},
+         "the listing command \"DIR Q:\\GAMES\" failed: Invalid drive specification; drive Q: is not mapped: set "
+         "RAKEN_DRIVE_Q to its host folder or disc image"},
         {{"F", "GAMES"},
          {"RAKEN_DRIVE_F=/no/such/folder"},
-         "the listing command \"DIR F:\\GAMES\" failed: Not ready reading drive F"},
-        {{"--zip", "e", "GAMES"}, {}, "the catalog C:\\RAKEN\\GAM.CAT: Path not found"},
+         "failed: Not ready reading drive F; RAKEN_DRIVE_F names a folder or image that is missing or unreadable"},
+        {{"--zip", "e", "RAK"}, {}, "the catalog C:\\RAKEN\\RAK.CAT: Path not found"},
         {{"E", "A"}, {}, "the catalog C:\\A.CAT: File not found"},
         {{"E", "UTILITIES"},
          {},
@@ -220,10 +402,17 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         {{"E", std::string(56, 'S')},
          {},
          "is longer than 124 characters; the logger would end with \"Illegal function call\""},
-        {{"E", "GAMES"}, {"COMSPEC=C:\\NOSUCH.COM"}, "the listing command \"DIR E:\\GAMES\": Illegal function call"},
+        {{"E", "GAMES"},
+         {"COMSPEC=C:\\NOSUCH.COM"},
+         "the listing command \"DIR E:\\GAMES\" cannot run: COMSPEC names C:\\NOSUCH.COM, which is missing (Illegal "
+         "function call); set COMSPEC to the path of COMMAND.COM"},
+        {{"E", "GAMES"},
+         {"COMSPEC=notprog.com"},
+         "COMSPEC names notprog.com (C:\\NOTPROG.COM), which is no program the host can start"},
+        {{"E", "GAMES"}, {"COMSPEC="}, "COMSPEC is not set, so the interpreter is \\COMMAND.COM (C:\\COMMAND.COM), "
+                                       "which is missing"},
         {{"E", "GA,MES"}, {}, "the subdirectory answer \"GA,MES\" would be refused with \"Redo from start\""},
         {{"\"E\" x", "GAMES"}, {}, "the drive answer \"\"E\" x\" would be refused"},
-        {{"E", "CON"}, {}, "the listing name \"CON.DIR\" names a device, not a file"},
         // The logger's listing file would go into a folder GAMES of the work folder, which is missing.
         {{"E", "GAMES\\SUB"}, {}, "the listing \"GAMES\\SUB.DIR\" cannot be read: Path not found"},
         {{"E", "GAMES"}, {"RAKEN_DOS_VERSION=2.05"}, "the system version 2.05 is older than 2.10"},
@@ -240,27 +429,77 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
     }
 }
 
-TEST_F(PreviewRun, writeOrderedWritesTheCatalogInListingOrderAndNeverOverwrites) {
+// Without a ZIP entry raken25 never opens its catalog: a missing one is a
+// warning, and the report stands.
+TEST_F(PreviewRun, theZipLoggersMissingCatalogWithoutZipEntriesIsAWarning) {
+    files({"README.TXT"});
+    const ProgramResult result = preview({"--zip", "--format=tsv", "E", "GAMES"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<TsvLine> lines = tsvLinesOf(result.output);
+    ASSERT_EQ(lines.size(), 3u) << result.output;
+    EXPECT_EQ(lines[0].reason, "the listing holds no ZIP entries");
+    EXPECT_EQ(lines[1].reason, "the catalog C:\\RAKEN\\GAM.CAT cannot be opened (Path not found), but raken25 never "
+                               "opens it: the listing holds no ZIP entry");
+}
+
+TEST_F(PreviewRun, writeOrderedWritesTheCatalogInListingOrderAndNamesTheFile) {
     files({"A.ZIP", "A-B.ZIP", "C.ZIP"});
     const std::string title = "PELLAM DISC - GAMES, a title past column 79 " + std::string(60, '=');
     work.write("GAM.CAT", title + "\r\n" + line("C.ZIP") + "between\r" + line("A-B.ZIP") + line("A.ZIP") +
-                              line("GONE.ZIP") + "\x1a" + "after the end mark");
+                              line("GONE.ZIP") + std::string("a byte 0 \0 is dropped\r\n", 23) + "\x1a" + "after the end mark");
     const ProgramResult result = runPreview(disc, work, {"--write-ordered=ordered.cat", "E", "GAMES"});
     EXPECT_EQ(result.exitStatus, 1) << result.errors;
     EXPECT_EQ(work.read("ORDERED.CAT"), title + "\r\n" + line("A.ZIP") + "between\r\n" + line("A-B.ZIP") +
-                                            line("C.ZIP") + line("GONE.ZIP") + "\x1a" + "after the end mark");
+                                            line("C.ZIP") + line("GONE.ZIP") + "a byte 0  is dropped\r\n" + "\x1a" +
+                                            "after the end mark");
+    const std::string real = std::filesystem::canonical(work.path()).string();
+    EXPECT_EQ(result.errors, "raken-preview: wrote the ordered catalog ORDERED.CAT (C:\\ORDERED.CAT), host file " +
+                                 real + "/ORDERED.CAT\n");
+}
 
-    work.write("ORDERED.CAT", "kept");
-    const ProgramResult again = runPreview(disc, work, {"--write-ordered=ORDERED.CAT", "E", "GAMES"});
-    EXPECT_EQ(again.exitStatus, 2);
-    EXPECT_NE(again.errors.find("C:\\ORDERED.CAT exists already; nothing was written"), std::string::npos)
-        << again.errors;
-    EXPECT_EQ(work.read("ORDERED.CAT"), "kept");
-
-    const auto before = filesBelow(work);
-    const ProgramResult elsewhere = runPreview(disc, work, {"--write-ordered=SUB\\NEW.CAT", "E", "GAMES"});
-    EXPECT_EQ(elsewhere.exitStatus, 2);
-    EXPECT_EQ(filesBelow(work), before);
+// Every refusal leaves the work folder as it was, listed before and after:
+// a name taken in any form, a name that is no exact 8.3 name, a catalog the
+// table cannot hold.
+TEST_F(PreviewRun, writeOrderedNeverOverwritesAndRefusesWhatItCannotWriteExactly) {
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    work.write("ordered.cat", "kept");
+    work.write("Q R.NEW", "a host name with a blank, QR~1.NEW to DOS");
+    work.makeFolder("FOLDER.CAT");
+    std::filesystem::create_symlink("missing.txt", work.at("DANGLE.CAT"));
+    std::filesystem::create_symlink("/etc/hostname", work.at("OUT.CAT"));
+    const std::pair<std::string, std::string> refusals[] = {
+        {"ORDERED.CAT", "C:\\ORDERED.CAT exists already; nothing was written"},
+        {"QR~1.NEW", "C:\\QR~1.NEW exists already"},
+        {"folder.cat", "C:\\FOLDER.CAT exists already"},
+        {"DANGLE.CAT", "C:\\DANGLE.CAT exists already"},
+        {"OUT.CAT", "C:\\OUT.CAT exists already"},
+        {"Q R.NEW", "it holds a blank, which a DOS name cannot"},
+        {"LONGNAMEX", "its base name LONGNAMEX is longer than 8 characters, and DOS would cut it"},
+        {"GAMES.NEWX", "its extension NEWX is longer than 3 characters, and DOS would cut it"},
+        {"A.B.C", "it holds two points"},
+        {"NAME.", "it ends in a point"},
+        {".CAT", "it has no base name"},
+        {"A*.CAT", "it holds a wildcard"},
+        {"A+B.CAT", "it holds a character a DOS name cannot: '+'"},
+        {"SUB\\NEW.CAT", "give a name without a drive or a folder"},
+        {"C:NEW.CAT", "give a name without a drive or a folder"},
+    };
+    for (const auto& [name, message] : refusals) {
+        const ProgramResult result = preview({"--write-ordered=" + name, "E", "GAMES"});
+        EXPECT_EQ(result.exitStatus, 2) << name;
+        EXPECT_NE(result.errors.find(message), std::string::npos) << result.errors;
+    }
+    std::string oversized = line("A.ZIP");
+    for (int i = 0; i < 800; ++i) oversized += "filler\r\n";
+    work.write("GAM.CAT", oversized);
+    const ProgramResult tooLong = preview({"--write-ordered=NEW.CAT", "E", "GAMES"});
+    EXPECT_EQ(tooLong.exitStatus, 2);
+    EXPECT_NE(tooLong.errors.find("the catalog holds 801 lines, more than the 800-row table of raken10; a run on the "
+                                  "file written would end with \"Subscript out of range\" and log nothing, so nothing "
+                                  "was written"),
+              std::string::npos)
+        << tooLong.errors;
 }
 
 // A last line ended by LF alone: its line feed is its end. Moved up, the line

@@ -1,6 +1,7 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 // glibc 2.36 declares pidfd_open without C linkage for C++.
@@ -76,6 +77,10 @@ ProgramResult runWithin(const ProgramRun& run, std::optional<std::chrono::millis
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         setsid();  // no controlling terminal: the program draws on its virtual screen
+        if (run.user >= 0) {
+            const auto id = static_cast<uid_t>(run.user);
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(125);
+        }
         if (chdir(run.workingFolder.c_str()) != 0) _exit(126);
         dup2(in, 0);
         dup2(out, 1);

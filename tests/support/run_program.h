@@ -16,6 +16,9 @@ struct ProgramRun {
     std::vector<std::string> environment;     // "NAME=value"
     std::string input;                        // standard input, all of it
     std::vector<std::string> arguments = {};  // argv after the program's path
+    // The user (and group) id to run as, for a test run by root that needs an
+    // ordinary user's refusals; -1 runs it as the test runs.
+    int user = -1;
 };
 
 struct ProgramResult {

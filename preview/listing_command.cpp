@@ -1,0 +1,82 @@
+#include "preview/listing_command.h"
+
+#include "common/commands/run_command.h"
+#include "common/run/run_context.h"
+#include "platform/dos/dos_characters.h"
+#include "platform/dos/dos_names.h"
+#include "preview/run_stop.h"
+
+namespace raken::preview {
+
+namespace {
+
+// What the interpreter said, its lines joined into one.
+std::string complaintOf(std::string_view errors) {
+    std::string said;
+    for (char c : errors) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!said.empty() && said.back() != ' ') said += "; ";
+            continue;
+        }
+        said += c;
+    }
+    while (!said.empty() && (said.back() == ' ' || said.back() == ';')) said.pop_back();
+    return said.empty() ? "no message" : said;
+}
+
+// Why the interpreter could not start: the COMSPEC entry (or its absence)
+// and the path it led to, as the logger finds its interpreter.
+std::string whyNoInterpreter(RunContext& run, const Ending& ending) {
+    platform::Disk& disk = run.host.disk;
+    const std::optional<std::string_view> comspec = platform::findEntry(run.host.environment, "COMSPEC");
+    const std::string named = comspec ? std::string(*comspec) : std::string("\\COMMAND.COM");
+    const std::string source = comspec ? "COMSPEC names " + named : "COMSPEC is not set, so the interpreter is " + named;
+    const platform::ResolvedName resolved = platform::resolveDosName(
+        named, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    std::string why;
+    if (resolved.error != platform::NameError::none) {
+        why = source + ", which is no valid DOS path";
+    } else {
+        const std::string tried = resolved.path == named ? source : source + " (" + resolved.path + ")";
+        const platform::FileStatus program = disk.status(resolved.path);
+        why = tried + ", which " +
+              (ending.code == ErrorCode::outOfMemory       ? "cannot be started for lack of memory"
+               : program.error != platform::DosError::none ? "is missing"
+                                                           : "is no program the host can start");
+    }
+    return why + " (" + endingText(ending) + "); set COMSPEC to the path of COMMAND.COM";
+}
+
+// What to set for a drive the interpreter could not list.
+std::string driveAdvice(RunContext& run, char driveLetter, std::string_view complaint) {
+    const char letter = platform::dos::upperCase(driveLetter);
+    if (letter < 'A' || letter > 'Z') return {};
+    const std::string entry = std::string("RAKEN_DRIVE_") + letter;
+    if (!run.host.disk.currentDirectory(letter)) {
+        return "; drive " + std::string(1, letter) + ": is not mapped: set " + entry +
+               " to its host folder or disc image";
+    }
+    if (complaint.starts_with("Not ready")) return "; " + entry + " names a folder or image that is missing or unreadable";
+    return {};
+}
+
+}  // namespace
+
+std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter) {
+    const std::string what = "the listing command \"" + listingCommand + "\"";
+    commands::CommandOutput listed;
+    try {
+        listed = commands::runCommandCapturing(run, listingCommand);
+    } catch (const RunStopped& stopped) {
+        if (stopped.ending.kind != EndingKind::failure) during(what, [&] { throw stopped; });
+        throw PreviewFailure{what + " cannot run: " + whyNoInterpreter(run, stopped.ending)};
+    }
+    if (listed.exitCode != 0) {
+        const std::string complaint = complaintOf(listed.errors);
+        throw PreviewFailure{what + " failed: " + complaint + driveAdvice(run, driveLetter, complaint)};
+    }
+    return std::move(listed.output);
+}
+
+}  // namespace raken::preview

@@ -1,0 +1,99 @@
+#include "preview/listing_outlook.h"
+
+#include "catalog_logger/listing_line.h"
+#include "preview/refusal_words.h"
+#include "preview/run_stop.h"
+
+namespace raken::preview {
+
+namespace {
+
+// The columns of an entry line DIR orders by and the loggers read: the base
+// blank-filled to 8, a blank, the extension blank-filled to 3.
+std::string entryField(std::string_view line) {
+    std::string field(line.substr(0, catalog_logger::listingLineWidth));
+    field.resize(catalog_logger::listingLineWidth, ' ');
+    return field;
+}
+
+bool isListedEntry(std::string_view line) { return catalog_logger::isEntryLine(line) && line.front() != '.'; }
+
+}  // namespace
+
+std::string folderOfPath(std::string_view dosPath) {
+    const std::size_t slash = dosPath.find_last_of('\\');
+    if (slash == std::string_view::npos) return std::string(dosPath);
+    return std::string(dosPath.substr(0, slash == 2 ? 3 : slash));
+}
+
+std::string specialWords(platform::SpecialFile special) {
+    switch (special) {
+    case platform::SpecialFile::fifo: return "a FIFO";
+    case platform::SpecialFile::deviceNode: return "a device node";
+    case platform::SpecialFile::socket: return "a socket";
+    case platform::SpecialFile::none: break;
+    }
+    return "a file";
+}
+
+ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingName, const std::string& listingPath,
+                              const std::string& listedFolder) {
+    using platform::DosError;
+    const std::string named = "the listing file " + listingName;
+    const platform::FileStatus there = disk.status(listingPath);
+    if (there.error == DosError::none) {
+        if (there.special == platform::SpecialFile::fifo) {
+            throw PreviewFailure{named + " is a FIFO, no file: a real run would wait on it for good"};
+        }
+        if (there.special != platform::SpecialFile::none) {
+            throw PreviewFailure{named + " is " + specialWords(there.special) +
+                                 ", no file: a real run would write and read its listing there"};
+        }
+        if (there.isDirectory) return {ListingFate::noFile, "is a folder", false};
+        if (!there.writable) return {ListingFate::oldKept, "stands and may not be written by this user", false};
+        return {};
+    }
+    if (there.error != DosError::fileNotFound) {
+        throw PreviewFailure{"the listing \"" + listingName + "\" cannot be read: " +
+                             (there.error == DosError::pathNotFound ? std::string("Path not found")
+                                                                    : describedRefusal(there.error))};
+    }
+    if (there.linkLeadsOut) return {ListingFate::noFile, "is a link leading out of the drive", false};
+    const std::string folder = folderOfPath(listingPath);
+    const platform::FileStatus home = disk.status(folder);
+    if (home.error == DosError::none && !home.writable) {
+        return {ListingFate::noFile, "cannot be made in its folder " + folder + ", which this user may not write",
+                false};
+    }
+    ListingOutlook outlook;
+    if (!listedFolder.empty() && home.error == DosError::none) {
+        const platform::FileStatus listed = disk.status(listedFolder);
+        outlook.listsItself = listed.error == DosError::none && listed.isDirectory &&
+                              listed.identity != platform::HostIdentity{} && listed.identity == home.identity;
+    }
+    return outlook;
+}
+
+std::vector<std::string> withOwnEntry(std::vector<std::string> lines, std::string_view listingPath) {
+    std::string_view name = listingPath.substr(listingPath.find_last_of('\\') + 1);
+    const std::size_t point = name.find('.');
+    std::string line(name.substr(0, point));
+    line.resize(9, ' ');
+    if (point != std::string_view::npos) line += name.substr(point + 1);
+    line.resize(catalog_logger::listingLineWidth, ' ');
+    line += "         0";
+    const std::string field = entryField(line);
+    auto at = lines.end();
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (!isListedEntry(*it)) continue;
+        at = std::next(it);
+        if (entryField(*it) > field) {
+            at = it;
+            break;
+        }
+    }
+    lines.insert(at, line);
+    return lines;
+}
+
+}  // namespace raken::preview

@@ -1,0 +1,243 @@
+// The preview against real runs of the loggers on the cases the generator
+// does not make: a listing file the run cannot replace (left read-only by
+// another user, a folder, a link leading out, a folder this user may not
+// write), the current folder listed (its listing holds the listing file),
+// names that are devices, a catalog longer than the table, descriptions out
+// of their columns and names given twice. In each, what the preview says
+// would be LOGGED is what the real run logs, in order; where the run ends
+// before its pass, neither logs anything; and the preview changes nothing.
+
+#include "preview/tests/preview_rig.h"
+#include "tests/support/test_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace raken::preview::tests {
+namespace {
+
+std::string line(const std::string& name, const std::string& description = "a description") {
+    return catalogLine(name, description);
+}
+
+std::string entryLine(const std::string& base, const std::string& extension) {
+    return padded(padded(base, 9) + extension, 12) + "        17 01-02-95  12:00a\r\n";
+}
+
+// The records' SHORT= lines, trailing blanks dropped.
+std::vector<std::string> shortLines(const std::string& loginScript) {
+    std::vector<std::string> lines;
+    for (std::size_t at = loginScript.find("\r\nSHORT="); at != std::string::npos;
+         at = loginScript.find("\r\nSHORT=", at + 2)) {
+        std::string shown = loginScript.substr(at + 2, loginScript.find("\r\n", at + 2) - at - 2);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        lines.push_back(shown);
+    }
+    return lines;
+}
+
+struct Places {
+    TempFolder& disc;  // drive E:
+    TempFolder& work;  // drive C:, the current directory
+};
+
+struct DifferentialCase {
+    std::string what;
+    Logger logger = Logger::catalog;
+    std::string subdir = "GAMES";
+    bool unprivileged = false;  // run as a user the modes refuse (root may write everything)
+    std::function<void(Places)> prepare;
+    int previewStatus = 0;      // 2: an error, nothing reported
+    bool loggerMakesScript = true;
+    std::string warning{};  // a part of a WARN the report holds
+    // Checks of the report and the real login script beyond the logged names.
+    std::function<void(const std::vector<TsvLine>&, const std::string& loginScript)> check{};
+};
+
+std::string warningsOf(const std::vector<TsvLine>& lines) {
+    std::string text;
+    for (const TsvLine& line : lines) {
+        if (line.status == "WARN") text += line.reason + "\n";
+    }
+    return text;
+}
+
+void gamesOnTheDisc(Places at) {
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) at.disc.write(std::string("GAMES/") + name, "x");
+    at.work.write("GAM.CAT", line("A.ZIP") + line("B.ZIP") + line("C.ZIP"));
+    at.work.write("raken/GAM.cat", line("A.ZIP") + line("B.ZIP") + line("C.ZIP"));
+}
+
+const DifferentialCase cases[] = {
+    {.what = "a listing left read-only by another run: the run reads the old one",
+     .unprivileged = true,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("GAMES.DIR", " Volume in drive E is OLD\r\n\r\n" + entryLine("C", "ZIP") +
+                                            entryLine("OLDER", "ZIP"));
+             chmod(at.work.at("GAMES.DIR").c_str(), 0444);
+             at.work.write("GAM.CAT", line("C.ZIP") + line("OLDER.ZIP"));
+         },
+     .warning = "the listing file GAMES.DIR stands and may not be written by this user: COMMAND.COM says "
+                "\"File creation error\", and raken10 reads the old listing it holds"},
+    {.what = "the same for raken25",
+     .logger = Logger::zip,
+     .unprivileged = true,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("GAMES.DIR", entryLine("OLDER", "ZIP") + entryLine("A", "ZIP"));
+             chmod(at.work.at("GAMES.DIR").c_str(), 0444);
+             at.work.write("raken/GAM.cat", line("OLDER.ZIP") + line("A.ZIP"));
+         },
+     .warning = "raken25 reads the old listing it holds"},
+    {.what = "a folder of the listing's name: the run ends when it opens it",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.makeFolder("GAMES.DIR");
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the listing file GAMES.DIR is a folder: COMMAND.COM says \"File creation error\", and raken10 "
+                "ends with \"Path/File access error\" when it opens it, before its pass"},
+    {.what = "a link leading out of the drive",
+     .logger = Logger::zip,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.disc.write("OUTSIDE.DIR", entryLine("A", "ZIP"));
+             std::filesystem::create_symlink(at.disc.at("OUTSIDE.DIR"), at.work.at("GAMES.DIR"));
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "is a link leading out of the drive: COMMAND.COM says \"File creation error\", and raken25 ends "
+                "with \"File not found\""},
+    {.what = "a current folder this user may not write",
+     .unprivileged = true,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             chmod(at.work.path().c_str(), 0555);
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the listing file GAMES.DIR cannot be made in its folder C:\\, which this user may not write"},
+    {.what = "names that are devices: CONTRIB gives the catalog CON.CAT",
+     .subdir = "CONTRIB",
+     .prepare = [](Places at) { at.disc.write("CONTRIB/A.ZIP", "x"); },
+     .previewStatus = 2,
+     .loggerMakesScript = false},
+    {.what = "and NUL gives NUL.LOG for raken25",
+     .logger = Logger::zip,
+     .subdir = "NUL",
+     .prepare = [](Places at) { at.disc.write("NUL/A.ZIP", "x"); },
+     .previewStatus = 2,
+     .loggerMakesScript = false},
+    {.what = "a catalog longer than the table",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             std::string catalog = line("A.ZIP");
+             for (int i = 0; i < 800; ++i) catalog += "filler\r\n";
+             at.work.write("GAM.CAT", catalog);
+         },
+     .previewStatus = 1,
+     .warning = "holds 801 lines, more than the 800-row table of raken10"},
+    {.what = "descriptions out of their columns: the records hold what the warning says",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("GAM.CAT", padded("A.ZIP", 30) + "CHA, a space game\r\n" + padded("B.ZIP", 30) +
+                                          "BRIDGE, for four\r\n" + line("C.ZIP"));
+         },
+     .warning = "2 file lines have a description that does not start in column 34",
+     .check =
+         [](const std::vector<TsvLine>& lines, const std::string& loginScript) {
+             const std::vector<std::string> shorts = shortLines(loginScript);
+             ASSERT_EQ(shorts.size(), 3u);
+             EXPECT_NE(warningsOf(lines).find("row 1's record would hold " + shorts[0]), std::string::npos)
+                 << shorts[0];
+         }},
+    {.what = "a name given twice: the run uses the row the warning names",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("GAM.CAT", line("C.ZIP", "the first C") + line("B.ZIP") + line("C.ZIP", "the second C"));
+         },
+     .warning = "rows 1 and 3 both name C.ZIP: the run uses row 3",
+     .check = [](const std::vector<TsvLine>&,
+                 const std::string& loginScript) { EXPECT_EQ(shortLines(loginScript).back(), "SHORT=THE SECOND C"); }},
+    {.what = "the same for raken25, where the first line wins",
+     .logger = Logger::zip,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("raken/GAM.cat",
+                           line("C.ZIP", "the first C") + line("B.ZIP") + line("C.ZIP", "the second C"));
+         },
+     .warning = "lines 1 and 3 both name C.ZIP: the run uses line 1",
+     .check = [](const std::vector<TsvLine>&,
+                 const std::string& loginScript) { EXPECT_EQ(shortLines(loginScript).back(), "SHORT=THE FIRST C"); }},
+};
+
+class DifferentialCases : public ::testing::TestWithParam<DifferentialCase> {};
+
+TEST_P(DifferentialCases, theLoggedNamesAreTheRecordsOfARealRun) {
+    const DifferentialCase& c = GetParam();
+    TempFolder disc;
+    TempFolder work;
+    openToEveryone(disc);
+    openToEveryone(work);
+    c.prepare({disc, work});
+    const int user = c.unprivileged ? unprivilegedUser() : -1;
+    const std::vector<std::string> before = folderListing(work);
+    std::vector<std::string> arguments{"--format=tsv"};
+    if (c.logger == Logger::zip) arguments.push_back("--zip");
+    arguments.insert(arguments.end(), {"E", c.subdir});
+    const ProgramResult preview = runPreview(disc, work, arguments, {}, user);
+    EXPECT_EQ(folderListing(work), before) << "the preview changed the work folder";
+    EXPECT_EQ(preview.exitStatus, c.previewStatus) << preview.output << preview.errors;
+    const std::vector<TsvLine> lines = tsvLinesOf(preview.output);
+    if (!c.warning.empty()) {
+        EXPECT_NE(warningsOf(lines).find(c.warning), std::string::npos) << preview.output;
+    }
+
+    const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user);
+    ASSERT_FALSE(real.timedOut);
+    const std::string scriptName = c.subdir + ".LOG";
+    EXPECT_EQ(work.exists(scriptName), c.loggerMakesScript) << real.output;
+    const std::string loginScript = work.exists(scriptName) ? work.read(scriptName) : "";
+    EXPECT_EQ(namesWithStatus(lines, "LOGGED"), loggedNames(loginScript)) << preview.output;
+    if (c.check) c.check(lines, loginScript);
+    chmod(work.path().c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DifferentialCases, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return raken::tests::caseName(info.param.what, info.index); });
+
+// The current folder is the folder listed: the redirection makes the listing
+// file before DIR runs, so the real listing holds it, and so does the
+// preview's. The work folder (raken-test-XXXXXX) is RAKEN-~1 to DOS.
+TEST(DifferentialListingItself, theListingOfTheCurrentFolderHoldsTheListingFile) {
+    TempFolder top;
+    TempFolder work(top.path());
+    work.write("A.ZIP", "x");
+    work.write("RAK.CAT", line("A.ZIP") + line("RAK.CAT") + line("RAKEN-~1.DIR", "the listing itself"));
+    const std::vector<std::string> before = folderListing(work);
+    const ProgramResult preview = runPreview(top, work, {"--format=tsv", "E", "RAKEN-~1"});
+    EXPECT_EQ(folderListing(work), before);
+    const std::vector<TsvLine> lines = tsvLinesOf(preview.output);
+    EXPECT_EQ(namesWithStatus(lines, "LOGGED"), (std::vector<std::string>{"A.ZIP", "RAK.CAT", "RAKEN-~1.DIR"}))
+        << preview.output << preview.errors;
+    runLogger(Logger::catalog, top, work, "E", "RAKEN-~1");
+    EXPECT_EQ(loggedNames(work.read("RAKEN-~1.LOG")), namesWithStatus(lines, "LOGGED"));
+}
+
+}  // namespace
+}  // namespace raken::preview::tests
