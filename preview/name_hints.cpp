@@ -1,10 +1,14 @@
 #include "preview/name_hints.h"
 
 #include "common/run/bytes.h"
+#include "preview/report_format.h"
 
 namespace raken::preview {
 
 namespace {
+
+// How much of a host name a hint quotes.
+constexpr std::size_t quotedWidth = 40;
 
 std::string dashFree(std::string_view name, bool ignoreCase) {
     std::string key = ignoreCase ? upperCased(name) : std::string(name);
@@ -100,7 +104,7 @@ std::optional<Hint> hintFor(const HintIndex& index, const std::vector<std::strin
     }
     if (!hostName.empty()) {
         if (const int* row = found(index.byFirstWord, upperCased(hostName))) {
-            return Hint{*row, "names the file's host name " + std::string(firstWord(lineOf(*row))) +
+            return Hint{*row, "names the file's host name " + quotedPart(firstWord(lineOf(*row)), quotedWidth) +
                                   ", but DOS lists it as " + std::string(listedName)};
         }
     }

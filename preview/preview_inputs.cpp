@@ -74,12 +74,15 @@ std::string deviceUse(platform::Device device, std::string_view file) {
 }
 
 // The loggers refuse their own files when a name is a device, before the
-// listing command runs (raken10 and raken25 alike, in this order).
-void refuseDevices(RunContext& run, const PreviewInputs& inputs, const std::string& loginScriptName) {
+// listing command runs (raken10 and raken25 alike, in this order); without a
+// login script name, only the catalog is looked at.
+void refuseDevices(RunContext& run, const PreviewInputs& inputs, const std::optional<std::string>& loginScriptName) {
     const std::pair<std::string_view, std::string_view> files[] = {
-        {"listing file", inputs.listingName}, {"login script", loginScriptName}, {"catalog", inputs.catalogName}};
+        {"listing file", loginScriptName ? std::string_view(inputs.listingName) : std::string_view()},
+        {"login script", loginScriptName ? std::string_view(*loginScriptName) : std::string_view()},
+        {"catalog", inputs.catalogName}};
     for (const auto& [file, name] : files) {
-        if (!files::namesADevice(run, name)) continue;
+        if (name.empty() || !files::namesADevice(run, name)) continue;
         const platform::Device device = platform::deviceOf(name);
         throw PreviewFailure{"the " + std::string(file) + " " + std::string(name) + " is " +
                              std::string(deviceWords(device)) + ", which " + deviceUse(device, file) + ": " +
@@ -207,14 +210,16 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
                              std::to_string(commands::commandLineLimit) +
                              " characters; the logger would end with \"Illegal function call\""};
     }
-    refuseDevices(run, inputs, names.loginScriptName);
-    inputs.listingPath = during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" +
-                                    inputs.listingName + "\"",
-                                [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
+    // Only the catalog is read for its columns: the run's other files do not matter then.
+    refuseDevices(run, inputs, request.catalogOnly ? std::nullopt : std::optional(names.loginScriptName));
     inputs.catalogPath = during("the catalog \"" + inputs.catalogName + "\" has no valid name",
                                 [&] { return files::resolveFileName(run, inputs.catalogName, CallSite::here()); });
     refuseSpecialCatalog(run, inputs);
     if (!request.catalogOnly) {
+        inputs.listingPath =
+            during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + inputs.listingName +
+                       "\"",
+                   [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
         inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
         inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
         readListing(run, disk, inputs);
