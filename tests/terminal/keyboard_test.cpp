@@ -92,6 +92,9 @@ TEST_F(TerminalKeyboard, EscAloneComesAfterTheTimeoutAndTheNextKeyStandsAlone) {
 
 TEST_F(TerminalKeyboard, ASequenceAndTextInOneRead) {
     pty.type("\x1b[1;5Dab\x1b[6~\xc3\xa9");
+    // All of it waiting before the first read, so that no sequence is cut
+    // by the moment the bytes reach the terminal's input.
+    ASSERT_TRUE(pty.waitForInput(14));
     for (const char* expected : {"E 73", "C 61", "C 62", "E 51", "C 82"}) EXPECT_EQ(next(), expected);
 }
 
@@ -115,6 +118,9 @@ TEST_F(TerminalKeyboard, KeyWaitingGivesEscAloneItsShortTime) {
 TEST_F(TerminalKeyboard, KeysTypedAheadOfACursorReportComeFirst) {
     pty.control->typeAhead = "x\x1b[";
     pty.type("Dy");
+    // The rest of the Left key is waiting before the wait begins: its end is
+    // never left to the Esc timeout.
+    ASSERT_TRUE(pty.waitForInput(2));
     for (const char* expected : {"C 78", "E 4B", "C 79"}) EXPECT_EQ(next(), expected);
 }
 

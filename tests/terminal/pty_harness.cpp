@@ -259,8 +259,41 @@ void PtyRun::send(std::string_view bytes) {
 }
 
 void PtyRun::deliver(std::string_view bytes) {
+    if (!marker_.empty()) {
+        heldBack_.append(bytes);
+        const std::size_t at = heldBack_.find(marker_);
+        if (at == std::string::npos) return;
+        const std::string before = heldBack_.substr(0, at);
+        const std::string after = heldBack_.substr(at + marker_.size());
+        marker_.clear();
+        heldBack_.clear();
+        deliver(before);
+        deliver(after);
+        return;
+    }
     output_.append(bytes);
     terminal_.feed(bytes);
+}
+
+bool PtyRun::settle(std::chrono::milliseconds deadline) {
+    if (!withTerminal_ || outputEnded_ || !marker_.empty()) return true;
+    const int terminal = open(ptsname(descriptor_), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (terminal < 0) return true;  // the terminal is gone: all its output is on its way to the end
+    // An operating system command no program sends; it never reaches the emulator.
+    marker_ = "\x1b]7777;pty-harness-settled-" + std::to_string(++settles_) + "\x07";
+    writeAllTo(terminal, marker_, [this] { pump(std::chrono::milliseconds(10)); });
+    close(terminal);
+    const auto end = Clock::now() + deadline;
+    while (!marker_.empty() && !outputEnded_ && Clock::now() < end) pump(std::chrono::milliseconds(100));
+    if (!marker_.empty()) {
+        // Not back (the terminal closed first): what was held back is output all the same.
+        const std::string held = std::move(heldBack_);
+        marker_.clear();
+        heldBack_.clear();
+        deliver(held);
+        return false;
+    }
+    return true;
 }
 
 void PtyRun::reap() {
@@ -306,7 +339,10 @@ void PtyRun::pump(std::chrono::milliseconds upTo) {
 bool PtyRun::waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline) {
     const auto end = Clock::now() + deadline;
     for (;;) {
-        if (condition(*this)) return true;
+        if (condition(*this)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            return settle(std::max(left, std::chrono::milliseconds(0))) || condition(*this);
+        }
         if (finished()) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return false;

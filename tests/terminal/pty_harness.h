@@ -117,7 +117,10 @@ public:
 
     // Reads the program's output until the condition holds (true) or the
     // deadline passes (false); the condition is checked before each read, after
-    // each, and at least every 100 ms while the program writes nothing.
+    // each, and at least every 100 ms while the program writes nothing. Once it
+    // holds, the output is read on through every byte the program had written
+    // by then (settle), so that what a test looks at next is not cut off in
+    // the middle of one of its writes.
     bool waitFor(const std::function<bool(PtyRun&)>& condition, std::chrono::milliseconds deadline = defaultDeadline);
     // Some row of the screen contains the text (UTF-8), blanks included: the
     // whole width of the row is searched, blanks at its end too.
@@ -172,6 +175,10 @@ public:
 
 private:
     void reap();
+    // Reads on until every byte the program wrote to its terminal before now
+    // has been read: a marker written to the terminal now comes back behind
+    // them, and is taken out.
+    bool settle(std::chrono::milliseconds deadline);
     // Bytes of typed input the program has not read yet.
     int unreadInput() const;
     void deliver(std::string_view bytes);
@@ -190,6 +197,10 @@ private:
     std::optional<ExitStatus> status_;
     bool outputEnded_ = false;
     std::string output_;
+    // While settling: the marker awaited, and the bytes read meanwhile.
+    std::string marker_;
+    std::string heldBack_;
+    unsigned settles_ = 0;
 };
 
 }  // namespace tests::terminal
