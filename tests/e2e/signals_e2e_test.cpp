@@ -305,6 +305,7 @@ TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
         ASSERT_TRUE(run.waitForText("(no colon): ?"));
         run.send("ab");
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
+        ASSERT_TRUE(run.waitUntilWaitingForKey());
         break;
     case Place::listingCommand:
         ASSERT_TRUE(answerUntilTheInterpreterIsHeld(run)) << "the interpreter was never held in the listing";
@@ -350,6 +351,7 @@ TEST_F(SignalsOnTerminal, ACrashSignalGivesTheTerminalBackAndEndsByItself) {
         ASSERT_TRUE(run.waitForText("(no colon): ?")) << name;
         run.send("ab");
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; })) << name;
+        ASSERT_TRUE(run.waitUntilWaitingForKey()) << name;
         expectTakenOver(run, name);
         ASSERT_TRUE(run.sendSignal(number)) << name;
         ASSERT_TRUE(run.waitForExit()) << name << "\n" << run.screenText();
@@ -529,6 +531,7 @@ TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
                    r.rowText(25).starts_with("1       2");
         })) << run.screenText();
     }
+    ASSERT_TRUE(run.waitUntilWaitingForKey());
     const std::vector<std::string> before = screenRows(run);
     const CursorState cursorBefore = run.cursor();
 

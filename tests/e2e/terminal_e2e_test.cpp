@@ -176,6 +176,7 @@ TEST_F(ProgramOnTerminal, HangUpAndTerminationEndTheRunAndGiveTheTerminalBack) {
         ASSERT_TRUE(run.waitForText("(no colon): ?"));
         run.send("ab");
         ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.cellText(6, 54) == "b"; }));
+        ASSERT_TRUE(run.waitUntilWaitingForKey());
         ASSERT_TRUE(run.sendSignal(signalNumber));
         ASSERT_TRUE(run.waitForExit()) << signalNumber;
         EXPECT_EQ(run.exitStatus().code, 128 + signalNumber);
@@ -209,6 +210,7 @@ TEST_F(ProgramOnTerminal, ATerminationDuringTheKeyWaitGivesItsStatus) {
     PtyRun run(options("raken10"));
     answerQuestions(run, catalogQuestions, {"E", "LIB", "GAMES", "kw", "me"});
     ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.screenText();
+    ASSERT_TRUE(run.waitUntilWaitingForKey());
     ASSERT_TRUE(run.sendSignal(SIGTERM));
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);

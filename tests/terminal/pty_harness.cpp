@@ -383,19 +383,24 @@ int PtyRun::unreadInput() const {
     return waiting;
 }
 
+bool PtyRun::waitUntilWaitingForKey(std::chrono::milliseconds deadline) {
+    if (!withTerminal_ || !maySeeSystemCalls(pid_)) return true;
+    // Blocked waiting for input with nothing of its output left unread: not a
+    // wait for room on the terminal (that leaves output unread), so a wait
+    // for a key.
+    return waitFor(
+        [](PtyRun& run) {
+            pollfd pending{run.descriptor_, POLLIN, 0};
+            return blockedIn(run.pid_, isWaitingForInput) && poll(&pending, 1, 0) == 0;
+        },
+        deadline);
+}
+
 bool PtyRun::pressKeyAndWaitForExit(std::string_view key, std::chrono::milliseconds deadline) {
     if (!withTerminal_) return waitForExit(deadline);
-    const auto allRead = [](PtyRun& run) {
-        pollfd pending{run.descriptor_, POLLIN, 0};
-        return poll(&pending, 1, 0) == 0;
-    };
     if (maySeeSystemCalls(pid_)) {
-        // Blocked waiting for input with nothing of its output left unread:
-        // not a wait for room on the terminal (that leaves output unread), so
-        // the wait for the key, after the type-ahead was thrown away.
-        if (!waitFor([&](PtyRun& run) { return blockedIn(run.pid_, isWaitingForInput) && allRead(run); }, deadline)) {
-            return false;
-        }
+        // The wait after the type-ahead was thrown away.
+        if (!waitUntilWaitingForKey(deadline)) return false;
         send(key);
         return waitForExit(deadline);
     }

@@ -127,6 +127,11 @@ public:
     bool waitForText(std::string_view text, std::chrono::milliseconds deadline = defaultDeadline);
     // The program ended and all its output has been read.
     bool waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
+    // Waits until the program waits for a key: blocked waiting for input with
+    // all it wrote read, where the system lets the test see that
+    // (process_watch.h); elsewhere true at once, for a program that can only
+    // go on with a key is held at its key wait by construction all the same.
+    bool waitUntilWaitingForKey(std::chrono::milliseconds deadline = defaultDeadline);
     // Ends a key wait with the key and waits for the program to end (true).
     // A key wait that follows a prompt first throws away what was typed
     // ahead, so the key goes out only once the program waits for it: blocked

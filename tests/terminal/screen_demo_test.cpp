@@ -207,6 +207,7 @@ TEST(ScreenDemo, ATerminationSignalEndsTheKeyWaitAndRestoresTheTerminal) {
     for (int signal : {SIGTERM, SIGHUP}) {
         PtyRun run(demo("keys"));
         ASSERT_TRUE(run.waitForText("START")) << run.screenText();
+        ASSERT_TRUE(run.waitUntilWaitingForKey());
         ASSERT_TRUE(run.sendSignal(signal));
         ASSERT_TRUE(run.waitForExit()) << run.screenText();
         EXPECT_EQ(run.rowText(1), "SIGNALLED " + std::to_string(signal));
