@@ -2,6 +2,7 @@
 // byte, and the screen line shown for it.
 
 #include "catalog_logger/catalog_record.h"
+#include "common/console/console_state.h"
 #include "tests/support/login_script_test.h"
 
 namespace raken::catalog_logger {
@@ -27,7 +28,7 @@ TEST_F(CatalogRecord, CatalogFormOfAShortLineIsAllBlanks) {
     EXPECT_NE(written.find("LONG=" + std::string(56, ' ') + "\r\n"), std::string::npos);
     // A 12-character name: one blank from the tab, then the blank before the text.
     EXPECT_EQ(testHost.screen.rowText(1), "ABCDEFGH.ZIP" + std::string(68, ' '));
-    EXPECT_EQ(run.console.row, 2);
+    EXPECT_EQ(console::stateOf(run).row, 2);
 }
 
 // Reading keeps line feeds inside a catalog line, and a carriage return right

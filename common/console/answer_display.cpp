@@ -1,5 +1,6 @@
 #include "common/console/answer_display.h"
 
+#include "common/console/console_state.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
 #include "common/run/run_context.h"
@@ -59,13 +60,13 @@ platform::CellPosition answerCellPosition(const AnswerView& view, int index) {
 
 AnswerView beginAnswerView(RunContext& run) {
     AnswerView view;
-    if (run.console.column > screenColumns) {
+    if (stateOf(run).column > screenColumns) {
         screenPutPrintable(run, std::span<const std::uint8_t>(&blank, 1));
-        run.console.column = 1;
+        stateOf(run).column = 1;
         view.reached = 1;
     }
-    view.anchorRow = run.console.row;
-    view.anchorColumn = run.console.column;
+    view.anchorRow = stateOf(run).row;
+    view.anchorColumn = stateOf(run).column;
     return view;
 }
 
@@ -89,8 +90,8 @@ void showAnswer(RunContext& run, AnswerView& view, const AnswerEditor& editor) {
     }
     scrollUntilVisible(run, view, editor.cursor);
     platform::CellPosition at = answerCellPosition(view, editor.cursor);
-    run.console.row = static_cast<std::uint8_t>(std::max(at.row, 1));
-    run.console.column = static_cast<std::uint8_t>(at.column);
+    stateOf(run).row = static_cast<std::uint8_t>(std::max(at.row, 1));
+    stateOf(run).column = static_cast<std::uint8_t>(at.column);
 }
 
 }  // namespace raken::console

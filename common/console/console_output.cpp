@@ -4,6 +4,7 @@
 
 #include "common/console/console.h"
 
+#include "common/console/console_state.h"
 #include "common/console/redirected_output.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
@@ -23,11 +24,11 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 // The column the fit rule and the column tab go by: the screen's, or the
 // count of bytes written to a redirected standard output.
 int fitColumn(const RunContext& run) {
-    return run.console.outputRedirected ? run.console.redirectedColumn : run.console.column;
+    return stateOf(run).outputRedirected ? stateOf(run).redirectedColumn : stateOf(run).column;
 }
 
 void putBytes(RunContext& run, std::span<const std::uint8_t> bytes) {
-    if (run.console.outputRedirected) {
+    if (stateOf(run).outputRedirected) {
         for (std::uint8_t byte : bytes) redirectedPutChar(run, byte);
     } else {
         screenPutBytes(run, bytes);
@@ -57,7 +58,7 @@ void printItem(RunContext& run, std::string_view item) {
 void putChar(RunContext& run, std::uint8_t byte) { putBytes(run, std::span<const std::uint8_t>(&byte, 1)); }
 
 void newLine(RunContext& run) {
-    if (run.console.outputRedirected) {
+    if (stateOf(run).outputRedirected) {
         redirectedNewLine(run);
     } else {
         screenNewLine(run);
@@ -94,8 +95,8 @@ void clearScreen(RunContext& run) {
     // count of redirected bytes is left as it was.
     blankWindow(run);
     drawKeyLabelRow(run);
-    run.console.row = 1;
-    run.console.column = 1;
+    stateOf(run).row = 1;
+    stateOf(run).column = 1;
 }
 
 }  // namespace raken::console

@@ -4,6 +4,7 @@
 
 #include "common/console/console.h"
 
+#include "common/console/console_state.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
 #include "common/run/run_context.h"
@@ -23,7 +24,7 @@ void flushOutputs(RunContext& run) {
 }  // namespace
 
 void startConsole(RunContext& run) {
-    ConsoleState& c = run.console;
+    ConsoleState& c = stateOf(run);
     c.inputRedirected = !run.host.inputIsConsole;
     c.outputRedirected = !run.host.outputIsConsole;
     c.redirectedColumn = 1;
@@ -36,13 +37,13 @@ void startConsole(RunContext& run) {
 }
 
 void writeSystemText(RunContext& run, std::string_view text) {
-    if (run.console.outputRedirected) {
+    if (stateOf(run).outputRedirected) {
         run.host.standardOutput.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     } else {
         for (char character : text) {
             auto byte = static_cast<std::uint8_t>(character);
             switch (byte) {
-            case 13: run.console.column = 1; break;
+            case 13: stateOf(run).column = 1; break;
             case 10: screenLineFeed(run); break;
             case 7: run.host.screen.beep(); break;
             default: screenPutPrintable(run, std::span<const std::uint8_t>(&byte, 1)); break;
@@ -56,7 +57,7 @@ void writeSystemText(RunContext& run, std::string_view text) {
 void sendOutput(RunContext& run) { flushOutputs(run); }
 
 void beforeCommand(RunContext& run) {
-    platform::CellPosition at = cursorCellOf(run.console);
+    platform::CellPosition at = cursorCellOf(stateOf(run));
     run.host.screen.showCursor(at, platform::CursorShape::underline);
     flushOutputs(run);
     run.host.screen.suspend(at);
@@ -66,23 +67,23 @@ void afterCommand(RunContext& run) {
     platform::CellPosition at = run.host.screen.resume();
     // The command has drawn over the screen the console knew; a scroll still
     // owed from the start no longer applies to it.
-    run.console.scrollBeforeFirstWrite = false;
-    run.console.column = static_cast<std::uint8_t>(std::clamp(at.column, 1, screenColumns));
+    stateOf(run).scrollBeforeFirstWrite = false;
+    stateOf(run).column = static_cast<std::uint8_t>(std::clamp(at.column, 1, screenColumns));
     if (at.row >= screenRows) {
-        run.console.row = windowRows;
+        stateOf(run).row = windowRows;
         screenNewLine(run);
     } else {
-        run.console.row = static_cast<std::uint8_t>(std::max(at.row, 1));
+        stateOf(run).row = static_cast<std::uint8_t>(std::max(at.row, 1));
     }
     run.host.screen.hideCursor();
 }
 
 void restoreConsole(RunContext& run) {
-    if (run.console.keyRowShown) {
-        run.console.keyRowShown = false;
+    if (stateOf(run).keyRowShown) {
+        stateOf(run).keyRowShown = false;
         drawKeyLabelRow(run);
     }
-    run.host.screen.restore(cursorCellOf(run.console));
+    run.host.screen.restore(cursorCellOf(stateOf(run)));
     run.host.standardOutput.flush();
 }
 

@@ -10,6 +10,7 @@
 #include "common/console/answer_display.h"
 #include "common/console/answer_editor.h"
 #include "common/console/console.h"
+#include "common/console/console_state.h"
 #include "common/console/redirected_output.h"
 #include "common/console/screen_cells.h"
 #include "common/console/screen_output.h"
@@ -27,7 +28,7 @@ void writeBytes(RunContext& run, std::string_view text) {
 // With both standard input and output redirected nothing is shown while an
 // answer is read.
 bool answerShownOnScreen(const RunContext& run) {
-    return !(run.console.inputRedirected && run.console.outputRedirected);
+    return !(stateOf(run).inputRedirected && stateOf(run).outputRedirected);
 }
 
 // Beeps of the editor go to the screen's bell, also with standard output
@@ -50,7 +51,7 @@ platform::KeyEvent waitForKey(RunContext& run, const AnswerEditor& editor, bool 
     if (shown) {
         platform::CursorShape shape =
             editor.insertMode ? platform::CursorShape::block : platform::CursorShape::underline;
-        run.host.screen.showCursor(cursorCellOf(run.console), shape);
+        run.host.screen.showCursor(cursorCellOf(stateOf(run)), shape);
     }
     run.host.screen.flush();
     run.host.standardOutput.flush();
@@ -73,7 +74,7 @@ std::string editAnswerLine(RunContext& run, CallSite site) {
     AnswerEditor editor;
     AnswerView view = shown ? beginAnswerView(run) : AnswerView{};
     for (;;) {
-        if (!run.console.inputRedirected && !run.host.keyboard.keyWaiting()) {
+        if (!stateOf(run).inputRedirected && !run.host.keyboard.keyWaiting()) {
             EditorStep groupStep;
             putTypedGroup(editor, groupStep);
             beep(run, groupStep.beeps);
@@ -84,7 +85,7 @@ std::string editAnswerLine(RunContext& run, CallSite site) {
         EditorStep step = applyKey(editor, key);
         beep(run, step.beeps);
         if (step.keyRowToggled) {
-            run.console.keyRowShown = !run.console.keyRowShown;
+            stateOf(run).keyRowShown = !stateOf(run).keyRowShown;
             drawKeyLabelRow(run);
         }
         if (step.outcome == EditorOutcome::breakRequested) breakRun(run, view, editor, shown);
@@ -101,7 +102,7 @@ std::string editAnswerLine(RunContext& run, CallSite site) {
 // once, whole, behind the question; the screen makes its own line end while it
 // shows the typing.
 void endAnswerLine(RunContext& run, std::string_view answer) {
-    if (!run.console.outputRedirected) {
+    if (!stateOf(run).outputRedirected) {
         screenNewLine(run);
         return;
     }

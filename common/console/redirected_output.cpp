@@ -1,5 +1,6 @@
 #include "common/console/redirected_output.h"
 
+#include "common/console/console_state.h"
 #include "common/run/run_context.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ std::uint8_t nextTabStop(int column) {
 void redirectedNewLine(RunContext& run) {
     static constexpr std::array<std::uint8_t, 2> lineEnd{13, 10};
     write(run, lineEnd);
-    run.console.redirectedColumn = 1;
+    stateOf(run).redirectedColumn = 1;
 }
 
 void redirectedPutChar(RunContext& run, std::uint8_t byte) {
-    ConsoleState& c = run.console;
+    ConsoleState& c = stateOf(run);
     switch (byte) {
     case 10: redirectedNewLine(run); return;
     case 9: c.redirectedColumn = nextTabStop(c.redirectedColumn); break;

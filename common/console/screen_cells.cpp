@@ -1,5 +1,6 @@
 #include "common/console/screen_cells.h"
 
+#include "common/console/console_state.h"
 #include "common/run/run_context.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace {
 // before the console's first write, so that the row the console writes on
 // was not the one holding the system's last output.
 void settleStartScroll(RunContext& run) {
-    if (!run.console.scrollBeforeFirstWrite) return;
-    run.console.scrollBeforeFirstWrite = false;
+    if (!stateOf(run).scrollBeforeFirstWrite) return;
+    stateOf(run).scrollBeforeFirstWrite = false;
     run.host.screen.scrollWindowUp();
 }
 
@@ -57,7 +58,7 @@ std::array<std::uint8_t, screenColumns> keyLabelRow() {
 }
 
 void drawKeyLabelRow(RunContext& run) {
-    if (run.console.keyRowShown) {
+    if (stateOf(run).keyRowShown) {
         auto labels = keyLabelRow();
         storeCells(run, screenRows, 1, labels);
     } else {

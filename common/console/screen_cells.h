@@ -4,7 +4,7 @@
 // the change; reading a cell back reads that model. Rows and columns count
 // from 1; rows 1-24 are the text window, row 25 the key-label row.
 
-#include "common/run/console_state.h"
+#include "common/console/console_state.h"
 #include "platform/interfaces/screen.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "common/console/screen_output.h"
 
+#include "common/console/console_state.h"
 #include "common/console/screen_cells.h"
 #include "common/run/run_context.h"
 
@@ -15,18 +16,18 @@ void putTab(RunContext& run) {
     // At least one blank, then on to the next of columns 9, 17, ..., 81.
     do {
         screenPutPrintable(run, std::span<const std::uint8_t>(&blank, 1));
-    } while ((run.console.column - 1) % 8 != 0);
+    } while ((stateOf(run).column - 1) % 8 != 0);
 }
 
 void clearWindow(RunContext& run) {
     blankWindow(run);
     drawKeyLabelRow(run);
-    run.console.row = 1;
-    run.console.column = 1;
+    stateOf(run).row = 1;
+    stateOf(run).column = 1;
 }
 
 void actOnControlCode(RunContext& run, std::uint8_t byte) {
-    ConsoleState& c = run.console;
+    ConsoleState& c = stateOf(run);
     switch (byte) {
     case 7: run.host.screen.beep(); break;
     case 9: putTab(run); break;
@@ -82,21 +83,21 @@ bool isControlCode(std::uint8_t byte) {
 }
 
 void screenNewLine(RunContext& run) {
-    run.console.column = 1;
+    stateOf(run).column = 1;
     screenLineFeed(run);
 }
 
 void screenLineFeed(RunContext& run) {
-    if (run.console.row >= windowRows) {
-        run.console.row = windowRows;
+    if (stateOf(run).row >= windowRows) {
+        stateOf(run).row = windowRows;
         scrollWindow(run);
     } else {
-        ++run.console.row;
+        ++stateOf(run).row;
     }
 }
 
 void screenPutPrintable(RunContext& run, std::span<const std::uint8_t> bytes) {
-    ConsoleState& c = run.console;
+    ConsoleState& c = stateOf(run);
     while (!bytes.empty()) {
         if (c.column > screenColumns) screenNewLine(run);
         std::size_t room = static_cast<std::size_t>(screenColumns + 1 - c.column);

@@ -1,4 +1,5 @@
 #include "common/endings/ending.h"
+#include "common/endings/ending_state.h"
 
 #include "common/console/console.h"
 #include "common/files/files.h"
@@ -16,17 +17,10 @@ namespace {
 // still arriving from the moment of the failure are thrown away too.
 constexpr auto keyPromptPause = std::chrono::milliseconds(10);
 
-bool anyFileOpen(const RunContext& run) {
-    for (const auto& file : run.files.open) {
-        if (file) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void closeRemainingFiles(RunContext& run, CallSite site) {
-    while (anyFileOpen(run)) {
+    while (files::anyFileOpen(run)) {
         try {
             files::closeAll(run, site);
         } catch (const FailureDuringEnding&) {
@@ -43,7 +37,7 @@ void waitForKeyAtConsole(RunContext& run) {
     // Any key ends the wait, and so do the end of input and an ending signal;
     // the signal then gives the status, as it would have anywhere else.
     const platform::KeyEvent key = run.host.keyboard.waitKey();
-    if (key.kind == platform::KeyEvent::Kind::signalled) run.exitStatus = 128 + run.host.signals.pending();
+    if (key.kind == platform::KeyEvent::Kind::signalled) stateOf(run).exitStatus = 128 + run.host.signals.pending();
     console::writeSystemText(run, "\r\n");
 }
 

@@ -13,6 +13,7 @@
 // The normal end is 0 (ending.h), a start refused before any output 1.
 
 #include "common/endings/fatal.h"
+#include "common/endings/ending_state.h"
 
 #include "common/console/console.h"
 #include "common/endings/ending.h"
@@ -50,12 +51,12 @@ constexpr int unnumberedStatus = 1;
 // back to the closing loop.
 void beginEnding(RunContext& run, int status) {
     if (run.ending) {
-        if (run.breakStatus) run.exitStatus = status;
-        run.breakStatus = false;
+        if (stateOf(run).breakStatus) stateOf(run).exitStatus = status;
+        stateOf(run).breakStatus = false;
         throw FailureDuringEnding{};
     }
     run.ending = true;
-    run.exitStatus = status;
+    stateOf(run).exitStatus = status;
 }
 
 [[noreturn]] void failureEnding(RunContext& run, ErrorCode code, CallSite site) {
@@ -63,24 +64,24 @@ void beginEnding(RunContext& run, int status) {
     beginEnding(run, static_cast<int>(code));
     closeRemainingFiles(run, site);
     waitForKeyAtConsole(run);
-    endRun(run, run.exitStatus);
+    endRun(run, stateOf(run).exitStatus);
 }
 
 [[noreturn]] void breakKeyEnding(RunContext& run) {
     run.host.keyboard.discardTypeAhead();
     console::writeSystemText(run, "*Break*");
     beginEnding(run, breakStatus);
-    run.breakStatus = true;
+    stateOf(run).breakStatus = true;
     closeRemainingFiles(run, CallSite::here());
-    run.breakStatus = false;
+    stateOf(run).breakStatus = false;
     waitForKeyAtConsole(run);
-    endRun(run, run.exitStatus);
+    endRun(run, stateOf(run).exitStatus);
 }
 
 [[noreturn]] void endingBySignal(RunContext& run, int signalNumber) {
     beginEnding(run, 128 + signalNumber);
     closeRemainingFiles(run, CallSite::here());
-    endRun(run, run.exitStatus);
+    endRun(run, stateOf(run).exitStatus);
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ void raiseUnnumbered(RunContext& run, Unnumbered failure) {
     writeUnnumberedReport(run, failure);
     beginEnding(run, unnumberedStatus);
     closeRemainingFiles(run, CallSite::here());
-    endRun(run, run.exitStatus);
+    endRun(run, stateOf(run).exitStatus);
 }
 
 }  // namespace raken::endings

@@ -4,6 +4,7 @@
 #include "common/endings/start_checks.h"
 #include "common/console/console.h"
 #include "common/endings/ending.h"
+#include "common/endings/ending_state.h"
 #include "common/endings/fatal.h"
 #include "common/run/run_context.h"
 #include "platform/interfaces/environment.h"
@@ -18,8 +19,8 @@ void runStartChecks(RunContext& run) {
         // Nothing is shown, as such a system shows nothing; the status tells
         // a calling script that the run never started.
         run.ending = true;
-        run.exitStatus = 1;
-        endRun(run, run.exitStatus);
+        stateOf(run).exitStatus = 1;
+        endRun(run, stateOf(run).exitStatus);
     }
     if (auto value = platform::findEntry(run.host.environment, "NO87")) {
         std::string_view text = *value;

@@ -3,6 +3,7 @@
 // fails while a file is closed, that file is closed and its number free before
 // the failure is reported, so the closing of the others goes on.
 
+#include "common/files/file_table.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
 #include "common/files/refusal_codes.h"
@@ -27,7 +28,7 @@ void closeFile(RunContext& run, int number, CallSite site) {
         }
     }
     const int handle = file->handle;
-    run.files.open[static_cast<std::size_t>(number)].reset();
+    tableOf(run).open[static_cast<std::size_t>(number)].reset();
     if (platform::DosError closed = disk.close(handle); closed != platform::DosError::none) {
         failTransfer(run, closed, site);
     }
@@ -36,10 +37,17 @@ void closeFile(RunContext& run, int number, CallSite site) {
 // In number order, passing over the free numbers without a call each: a run
 // holds a few files among its 255 numbers.
 void closeAll(RunContext& run, CallSite site) {
-    const auto& slots = run.files.open;
+    const auto& slots = tableOf(run).open;
     for (auto slot = slots.begin() + 1; slot != slots.end(); ++slot) {
         if (slot->has_value()) closeFile(run, static_cast<int>(slot - slots.begin()), site);
     }
+}
+
+bool anyFileOpen(const RunContext& run) {
+    for (const auto& file : tableOf(run).open) {
+        if (file) return true;
+    }
+    return false;
 }
 
 }  // namespace raken::files

@@ -34,6 +34,8 @@ void writeText(RunContext& run, int number, std::string_view text, CallSite site
 void writeLine(RunContext& run, int number, std::string_view text, CallSite site = CallSite::here());
 void closeFile(RunContext& run, int number, CallSite site = CallSite::here());
 void closeAll(RunContext& run, CallSite site = CallSite::here());
+// Whether any number is open.
+bool anyFileOpen(const RunContext& run);
 
 // The full DOS path a name stands for, or the run ends with 52, 64 or 68.
 std::string resolveFileName(RunContext& run, std::string_view name, CallSite site);

@@ -2,6 +2,7 @@
 
 #include "common/files/open_files.h"
 
+#include "common/files/file_table.h"
 #include "common/files/refusal_codes.h"
 #include "common/run/run_context.h"
 #include "common/run/run_ending.h"
@@ -10,7 +11,7 @@ namespace raken::files {
 
 TextFile* findOpenFile(RunContext& run, int number) {
     if (number < 1 || number > highestFileNumber) return nullptr;
-    auto& slot = run.files.open[static_cast<std::size_t>(number)];
+    auto& slot = tableOf(run).open[static_cast<std::size_t>(number)];
     return slot ? &*slot : nullptr;
 }
 
@@ -24,7 +25,7 @@ void dropFile(RunContext& run, int number) {
     TextFile* file = findOpenFile(run, number);
     if (!file) return;
     const int handle = file->handle;
-    run.files.open[static_cast<std::size_t>(number)].reset();
+    tableOf(run).open[static_cast<std::size_t>(number)].reset();
     run.host.disk.close(handle);
 }
 

@@ -3,8 +3,8 @@
 // under a number, giving a file up, writing a buffer out and turning a disk
 // refusal into the end of the run. Not for callers outside this folder.
 
+#include "common/files/file_table.h"
 #include "common/run/call_site.h"
-#include "common/run/file_table.h"
 #include "platform/interfaces/dos_error.h"
 
 namespace raken {

@@ -5,6 +5,7 @@
 // signals are looked at before any refusal is reported, so that the signal
 // ends the run instead.
 
+#include "common/files/file_table.h"
 #include "common/files/files.h"
 #include "common/files/open_files.h"
 #include "common/files/refusal_codes.h"
@@ -38,7 +39,7 @@ bool sameFile(std::string_view a, std::string_view b) {
 }
 
 bool isOpenUnderAnyNumber(RunContext& run, const std::string& path) {
-    for (const auto& file : run.files.open) {
+    for (const auto& file : tableOf(run).open) {
         if (file && sameFile(file->path, path)) return true;
     }
     return false;
@@ -56,7 +57,7 @@ void enterFile(RunContext& run, int number, FileMode mode, int handle, std::stri
         run.host.disk.setRawMode(handle);
         file.bufferLimit = 1;
     }
-    run.files.open[static_cast<std::size_t>(number)] = std::move(file);
+    tableOf(run).open[static_cast<std::size_t>(number)] = std::move(file);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that scans the catalog file afresh for every ZIP entry.
 
 #include "zip_logger/zip_lookup.h"
+#include "common/files/file_table.h"
 #include "common/run/run_context.h"
 #include "tests/support/stand_in_run.h"
 #include "tests/support/temp_folder.h"
@@ -68,7 +69,7 @@ TEST_F(Lookup, FirstExactMatchWinsAndTheCatalogIsClosedAgain) {
     EXPECT_TRUE(result.found);
     EXPECT_EQ(result.entryName, "CHESS.ZIP");
     EXPECT_EQ(result.catalogLine, "CHESS.ZIP  first");
-    EXPECT_FALSE(run.files.open[catalogFile].has_value());
+    EXPECT_FALSE(files::tableOf(run).open[catalogFile].has_value());
 
     ZipLookupResult again = lookupZipEntry(run, "CHESS    ZIP", "\\raken\\GAM.cat");
     EXPECT_EQ(again.catalogLine, "CHESS.ZIP  first");
@@ -79,7 +80,7 @@ TEST_F(Lookup, LetterCaseCountsAndMissingEntriesAreNotFound) {
     ZipLookupResult result = lookupZipEntry(run, "CHESS    ZIP", "\\raken\\GAM.cat");
     EXPECT_FALSE(result.found);
     EXPECT_EQ(result.entryName, "CHESS.ZIP");
-    EXPECT_FALSE(run.files.open[catalogFile].has_value());
+    EXPECT_FALSE(files::tableOf(run).open[catalogFile].has_value());
 }
 
 TEST_F(Lookup, AnEmptyCatalogFindsNothing) {

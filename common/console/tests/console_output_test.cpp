@@ -2,6 +2,7 @@
 // the full line in column 81, the fit rule, scrolling, the column tab and the
 // clearing of the screen.
 
+#include "common/console/console_state.h"
 #include "common/console/screen_output.h"
 #include "console_rig.h"
 
@@ -24,8 +25,8 @@ TEST(PutChar, EveryNonControlByteShowsAsItsSymbolAndAdvancesOneColumn) {
         putChar(rig.run, byte);
         // The screen holds bytes only: every cell is in attribute 7.
         EXPECT_EQ(rig.screen.grid.rows[1][4], byte) << value;
-        EXPECT_EQ(rig.run.console.column, 6) << value;
-        EXPECT_EQ(rig.run.console.row, 2) << value;
+        EXPECT_EQ(console::stateOf(rig.run).column, 6) << value;
+        EXPECT_EQ(console::stateOf(rig.run).row, 2) << value;
     }
 }
 
@@ -59,8 +60,8 @@ TEST(PutChar, ControlCodesMoveThePosition) {
         rig.placeAt(c.from.row, c.from.column);
         putChar(rig.run, c.byte);
         SCOPED_TRACE(testing::Message() << "byte " << int{c.byte} << " from " << c.from.row << "," << c.from.column);
-        EXPECT_EQ(rig.run.console.row, c.to.row);
-        EXPECT_EQ(rig.run.console.column, c.to.column);
+        EXPECT_EQ(console::stateOf(rig.run).row, c.to.row);
+        EXPECT_EQ(console::stateOf(rig.run).column, c.to.column);
         EXPECT_EQ(rig.screen.beeps, c.beeps);
         EXPECT_EQ(rig.rowTrimmed(1), "marker");  // nothing scrolled or cleared
     }
@@ -80,18 +81,18 @@ TEST(PutChar, FormFeedClearsTheWindowAndRedrawsTheKeyRow) {
     ConsoleRig rig;
     printLine(rig.run, "one");
     printLine(rig.run, "two");
-    rig.run.console.keyRowShown = true;
+    console::stateOf(rig.run).keyRowShown = true;
     putChar(rig.run, 12);
     EXPECT_EQ(rig.rowTrimmed(1), "");
     EXPECT_EQ(rig.rowTrimmed(2), "");
     EXPECT_EQ(rig.row(25), "1       2       3       4       5       6       7       8       9       10      ");
-    EXPECT_EQ(rig.run.console.row, 1);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 1);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(PutChar, LineEndOnRow24ScrollsTheWindowAndKeepsRow25) {
     ConsoleRig rig;
-    rig.run.console.keyRowShown = true;
+    console::stateOf(rig.run).keyRowShown = true;
     clearScreen(rig.run);
     for (int row = 1; row <= 24; ++row) {
         rig.placeAt(row, 1);
@@ -103,15 +104,15 @@ TEST(PutChar, LineEndOnRow24ScrollsTheWindowAndKeepsRow25) {
     EXPECT_EQ(rig.rowTrimmed(23), "row 24");
     EXPECT_EQ(rig.rowTrimmed(24), "");
     EXPECT_EQ(rig.row(25), keyRow);
-    EXPECT_EQ(rig.run.console.row, 24);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(FullLine, TextOfEightyColumnsFollowedByALineEndLeavesNoEmptyRow) {
     ConsoleRig rig;
     printLine(rig.run, std::string(80, 'a'));
-    EXPECT_EQ(rig.run.console.row, 2);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 2);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     printLine(rig.run, "next");
     EXPECT_EQ(rig.row(1), std::string(80, 'a'));
     EXPECT_EQ(rig.rowTrimmed(2), "next");
@@ -120,11 +121,11 @@ TEST(FullLine, TextOfEightyColumnsFollowedByALineEndLeavesNoEmptyRow) {
 TEST(FullLine, ThePositionWaitsInColumn81UntilTheNextPrintableByte) {
     ConsoleRig rig;
     printText(rig.run, std::string(80, 'a'));
-    EXPECT_EQ(rig.run.console.row, 1);
-    EXPECT_EQ(rig.run.console.column, 81);
+    EXPECT_EQ(console::stateOf(rig.run).row, 1);
+    EXPECT_EQ(console::stateOf(rig.run).column, 81);
     putChar(rig.run, 'b');
-    EXPECT_EQ(rig.run.console.row, 2);
-    EXPECT_EQ(rig.run.console.column, 2);
+    EXPECT_EQ(console::stateOf(rig.run).row, 2);
+    EXPECT_EQ(console::stateOf(rig.run).column, 2);
     EXPECT_EQ(rig.rowTrimmed(2), "b");
 }
 
@@ -138,8 +139,8 @@ TEST(FullLine, ALineEndFromAFullLineOnRow24ScrollsOnce) {
     EXPECT_EQ(rig.rowTrimmed(22), "above");
     EXPECT_EQ(rig.row(23), std::string(80, 'z'));
     EXPECT_EQ(rig.rowTrimmed(24), "");
-    EXPECT_EQ(rig.run.console.row, 24);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 struct FitCase {
@@ -167,8 +168,8 @@ TEST(FitRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
             expectedRow = 3;
             expectedColumn = c.column;
         }
-        EXPECT_EQ(rig.run.console.row, expectedRow);
-        EXPECT_EQ(rig.run.console.column, expectedColumn);
+        EXPECT_EQ(console::stateOf(rig.run).row, expectedRow);
+        EXPECT_EQ(console::stateOf(rig.run).column, expectedColumn);
         if (c.length > 0) {
             EXPECT_EQ(
                 rig.screen.grid.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)],
@@ -184,15 +185,15 @@ TEST(FitRule, PrintLineOfHundredBytesFillsOneRowAndTwentyColumns) {
     printLine(rig.run, item);
     EXPECT_EQ(rig.row(1), item.substr(0, 80));
     EXPECT_EQ(rig.rowTrimmed(2), item.substr(80));
-    EXPECT_EQ(rig.run.console.row, 3);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(FitRule, ControlCodesCountLikeAnyOtherByte) {
     ConsoleRig rig;
     rig.placeAt(2, 76);
-    printText(rig.run, "ab\tcd");       // five bytes fit in columns 76-80 by count
-    EXPECT_EQ(rig.run.console.row, 3);  // the tab moved to column 81, then "cd" wrapped
+    printText(rig.run, "ab\tcd");                 // five bytes fit in columns 76-80 by count
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);  // the tab moved to column 81, then "cd" wrapped
     EXPECT_EQ(rig.rowTrimmed(2).substr(75), "ab");
     EXPECT_EQ(rig.rowTrimmed(3), "cd");
 }
@@ -201,13 +202,13 @@ TEST(FitRule, AnEmptyItemNeverCausesALineEnd) {
     ConsoleRig rig;
     printText(rig.run, std::string(80, 'a'));
     printText(rig.run, "");
-    EXPECT_EQ(rig.run.console.row, 1);
-    EXPECT_EQ(rig.run.console.column, 81);
+    EXPECT_EQ(console::stateOf(rig.run).row, 1);
+    EXPECT_EQ(console::stateOf(rig.run).column, 81);
     printLine(rig.run, "");
-    EXPECT_EQ(rig.run.console.row, 2);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 2);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     printLine(rig.run, "");
-    EXPECT_EQ(rig.run.console.row, 3);  // an empty row
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);  // an empty row
 }
 
 TEST(PrintNumberLine, StandsTwoBlanksBehindTheColonAndOneBehindTheNumber) {
@@ -215,8 +216,8 @@ TEST(PrintNumberLine, StandsTwoBlanksBehindTheColonAndOneBehindTheNumber) {
     printText(rig.run, "Number of Files: ");
     printNumberLine(rig.run, 5.0F);
     EXPECT_EQ(rig.row(1), fullRow("Number of Files:  5 "));
-    EXPECT_EQ(rig.run.console.row, 2);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 2);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(PrintNumberLine, TheItemIncludesItsTrailingBlankForTheFitRule) {
@@ -225,7 +226,7 @@ TEST(PrintNumberLine, TheItemIncludesItsTrailingBlankForTheFitRule) {
     printNumberLine(rig.run, 800.0F);  // " 800 " is five bytes, four columns are left
     EXPECT_EQ(rig.rowTrimmed(4), "");
     EXPECT_EQ(rig.row(5), fullRow(" 800 "));
-    EXPECT_EQ(rig.run.console.row, 6);
+    EXPECT_EQ(console::stateOf(rig.run).row, 6);
 }
 
 struct TabCase {
@@ -247,8 +248,8 @@ TEST(TabToColumn, MovesByBlanksWithALineEndWhenPastTheColumn) {
         rig.placeAt(1, c.from);
         tabToColumn(rig.run, c.target);
         SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.target);
-        EXPECT_EQ(rig.run.console.row, c.lineEnd ? 2 : 1);
-        EXPECT_EQ(rig.run.console.column, c.endColumn);
+        EXPECT_EQ(console::stateOf(rig.run).row, c.lineEnd ? 2 : 1);
+        EXPECT_EQ(console::stateOf(rig.run).column, c.endColumn);
         std::string expectedRow1 = std::string(80, 'x');
         std::string expectedRow2 = blanks(80);
         if (!c.lineEnd) {
@@ -281,14 +282,14 @@ TEST(ClearScreen, BlanksTheWindowAndPutsThePositionHome) {
     for (int i = 0; i < 30; ++i) printLine(rig.run, "line " + std::to_string(i));
     clearScreen(rig.run);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.row(row), blanks(80)) << row;
-    EXPECT_EQ(rig.run.console.row, 1);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 1);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     EXPECT_FALSE(rig.screen.cursorShown);
 }
 
 TEST(ClearScreen, RedrawsTheKeyLabelsWhenTheyAreShown) {
     ConsoleRig rig;
-    rig.run.console.keyRowShown = true;
+    console::stateOf(rig.run).keyRowShown = true;
     clearScreen(rig.run);
     EXPECT_EQ(rig.row(25), "1       2       3       4       5       6       7       8       9       10      ");
 }

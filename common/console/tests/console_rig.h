@@ -3,6 +3,7 @@
 // keys that also note what the screen showed at every key wait.
 
 #include "common/console/console.h"
+#include "common/console/console_state.h"
 #include "common/console/dialogue.h"
 #include "common/run/run_context.h"
 #include "tests/support/stand_in_run.h"
@@ -50,8 +51,8 @@ public:
     }
 
     void placeAt(int row, int column) {
-        run.console.row = static_cast<std::uint8_t>(row);
-        run.console.column = static_cast<std::uint8_t>(column);
+        console::stateOf(run).row = static_cast<std::uint8_t>(row);
+        console::stateOf(run).column = static_cast<std::uint8_t>(column);
     }
 
     std::vector<KeyWait> waits;

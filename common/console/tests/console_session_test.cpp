@@ -2,6 +2,7 @@
 // at start, the system's character output, the hand-over around a command and
 // the normal end.
 
+#include "common/console/console_state.h"
 #include "common/endings/ending.h"
 #include "common/files/files.h"
 #include "console_rig.h"
@@ -25,18 +26,18 @@ TEST(StartConsole, RedirectionFlagsFollowTheDevicesOfStandardInputAndOutput) {
     const FlagCase cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     for (const FlagCase& c : cases) {
         ConsoleRig rig({.inputIsConsole = c.inputIsConsole, .outputIsConsole = c.outputIsConsole});
-        EXPECT_EQ(rig.run.console.inputRedirected, !c.inputIsConsole);
-        EXPECT_EQ(rig.run.console.outputRedirected, !c.outputIsConsole);
-        EXPECT_EQ(rig.run.console.redirectedColumn, 1);
-        EXPECT_FALSE(rig.run.console.keyRowShown);
+        EXPECT_EQ(console::stateOf(rig.run).inputRedirected, !c.inputIsConsole);
+        EXPECT_EQ(console::stateOf(rig.run).outputRedirected, !c.outputIsConsole);
+        EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 1);
+        EXPECT_FALSE(console::stateOf(rig.run).keyRowShown);
     }
 }
 
 TEST(StartConsole, TakesTheOutputPositionFromTheSystemCursorAndShowsNothing) {
     ConsoleRig rig({.start = {7, 33}});
-    EXPECT_EQ(rig.run.console.row, 7);
-    EXPECT_EQ(rig.run.console.column, 33);
-    EXPECT_FALSE(rig.run.console.scrollBeforeFirstWrite);
+    EXPECT_EQ(console::stateOf(rig.run).row, 7);
+    EXPECT_EQ(console::stateOf(rig.run).column, 33);
+    EXPECT_FALSE(console::stateOf(rig.run).scrollBeforeFirstWrite);
     EXPECT_FALSE(rig.screen.cursorShown);
     EXPECT_EQ(rig.testHost.output.bytes, "");
     printText(rig.run, "here");
@@ -45,8 +46,8 @@ TEST(StartConsole, TakesTheOutputPositionFromTheSystemCursorAndShowsNothing) {
 
 TEST(StartConsole, ACursorOnRow25CountsAsRow24AndTheWindowScrollsBeforeTheFirstWrite) {
     ConsoleRig rig({.start = {25, 4}});
-    EXPECT_EQ(rig.run.console.row, 24);
-    EXPECT_EQ(rig.run.console.column, 4);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).column, 4);
     // What the shell left on the screen.
     auto mark = [&](int row, const std::string& text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -71,8 +72,8 @@ TEST(WriteSystemText, OnTheScreenCarriageReturnAndLineFeedMoveLikeTheSystemsOutp
     writeSystemText(rig.run, "\r\nFile not found\r\n");
     EXPECT_EQ(rig.rowTrimmed(1), "Reading");
     EXPECT_EQ(rig.rowTrimmed(2), "File not found");
-    EXPECT_EQ(rig.run.console.row, 3);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     writeSystemText(rig.run, "ab\ncd\rX\x07");
     EXPECT_EQ(rig.rowTrimmed(3), "ab");
     EXPECT_EQ(rig.rowTrimmed(4), "X cd");
@@ -86,7 +87,7 @@ TEST(WriteSystemText, ALineFeedOnRow24ScrollsAndOtherBytesShowAsSymbols) {
     writeSystemText(rig.run, "top\n\t\x0c");
     EXPECT_EQ(rig.rowTrimmed(23), "top");
     EXPECT_EQ(rig.rowTrimmed(24), "   \t\x0c");
-    EXPECT_EQ(rig.run.console.row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
 }
 
 TEST(WriteSystemText, AFullLineWrapsBeforeTheNextByte) {
@@ -123,8 +124,8 @@ TEST(AroundACommand, ThePositionIsTakenFromWhereTheCommandLeftTheCursor) {
     beforeCommand(rig.run);
     rig.screen.resumePosition = {9, 17};
     afterCommand(rig.run);
-    EXPECT_EQ(rig.run.console.row, 9);
-    EXPECT_EQ(rig.run.console.column, 17);
+    EXPECT_EQ(console::stateOf(rig.run).row, 9);
+    EXPECT_EQ(console::stateOf(rig.run).column, 17);
     EXPECT_FALSE(rig.screen.cursorShown);
 }
 
@@ -135,8 +136,8 @@ TEST(AroundACommand, ACursorLeftOnRow25GivesALineEndThatScrollsTheWindow) {
     beforeCommand(rig.run);
     rig.screen.resumePosition = {25, 12};
     afterCommand(rig.run);
-    EXPECT_EQ(rig.run.console.row, 24);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     EXPECT_EQ(rig.rowTrimmed(23), "before the command");
     EXPECT_EQ(rig.rowTrimmed(24), "");
     EXPECT_FALSE(rig.screen.cursorShown);
@@ -144,12 +145,12 @@ TEST(AroundACommand, ACursorLeftOnRow25GivesALineEndThatScrollsTheWindow) {
 
 TEST(RestoreConsole, BlanksAShownKeyRowAndPutsTheCursorAtTheOutputPosition) {
     ConsoleRig rig;
-    rig.run.console.keyRowShown = true;
+    console::stateOf(rig.run).keyRowShown = true;
     clearScreen(rig.run);
     printText(rig.run, std::string(80, 'r'));
     restoreConsole(rig.run);
     EXPECT_EQ(rig.row(25), blanks(80));
-    EXPECT_FALSE(rig.run.console.keyRowShown);
+    EXPECT_FALSE(console::stateOf(rig.run).keyRowShown);
     EXPECT_TRUE(rig.screen.restored);
     EXPECT_EQ(rig.screen.cursor.row, 1);
     EXPECT_EQ(rig.screen.cursor.column, 80);

@@ -3,6 +3,7 @@
 // key-label row, the cost of a typed key, the break and the end of input.
 
 #include "common/console/dialogue.h"
+#include "common/console/console_state.h"
 #include "console_rig.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ TEST(AskAnswer, ShowsTheQuestionWithQuestionMarkAndBlankAndTheAnswerBehindIt) {
     Asked asked = ask(rig, "Enter the subdirectory: ");
     EXPECT_EQ(asked.answer, "games");
     EXPECT_EQ(rig.rowTrimmed(1), "Enter the subdirectory: ? games");
-    EXPECT_EQ(rig.run.console.row, 2);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 2);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     EXPECT_FALSE(rig.screen.cursorShown);
 }
 
@@ -33,8 +34,8 @@ TEST(AskAnswer, ARefusedLineGivesAnEmptyRowRedoFromStartAndTheQuestionAgain) {
     EXPECT_EQ(rig.rowTrimmed(2), "");
     EXPECT_EQ(rig.rowTrimmed(3), "Redo from start");
     EXPECT_EQ(rig.rowTrimmed(4), "LIB name? \"a,b\"");
-    EXPECT_EQ(rig.run.console.row, 5);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 5);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(AskAnswer, TheEditorIsEmptyAgainAfterRedoFromStart) {
@@ -89,8 +90,8 @@ TEST(AskAnswer, AQuestionEndingInColumn80PutsTheAnswerInColumn1OfTheNextRow) {
     EXPECT_EQ(asked.answer, "abc");
     EXPECT_EQ(rig.row(1), question + "? ");
     EXPECT_EQ(rig.rowTrimmed(2), "abc");
-    EXPECT_EQ(rig.run.console.row, 3);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     // The first wait already had the cursor in column 1 of the second row.
     EXPECT_EQ(rig.waits[0].cursor.row, 2);
     EXPECT_EQ(rig.waits[0].cursor.column, 1);
@@ -118,8 +119,8 @@ TEST(AskAnswer, AnAnswerEndingInColumn80LeavesTheCursorOnABlankInColumn1) {
     EXPECT_EQ(beforeEnter.cursor.column, 1);
     EXPECT_EQ(rig.row(1), "Q? " + answer);
     EXPECT_EQ(rig.row(2), blanks(80));
-    EXPECT_EQ(rig.run.console.row, 3);  // the next output begins one row lower
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);  // the next output begins one row lower
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
     printLine(rig.run, "next");
     EXPECT_EQ(rig.rowTrimmed(3), "next");
 }
@@ -185,7 +186,7 @@ TEST(AskAnswer, RedoFromStartLayoutAfterTheWindowScrolls) {
     EXPECT_EQ(rig.rowTrimmed(22), "Redo from start");
     EXPECT_EQ(rig.rowTrimmed(23), "Count? 3");
     EXPECT_EQ(rig.rowTrimmed(24), "");
-    EXPECT_EQ(rig.run.console.row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
 }
 
 TEST(AskAnswer, ALongAnswerOnRow24ScrollsTheWindowAsItGrows) {
@@ -197,7 +198,7 @@ TEST(AskAnswer, ALongAnswerOnRow24ScrollsTheWindowAsItGrows) {
     EXPECT_EQ(rig.row(22), "Q? " + answer.substr(0, 77));
     EXPECT_EQ(rig.rowTrimmed(23), answer.substr(77));
     EXPECT_EQ(rig.rowTrimmed(24), "");
-    EXPECT_EQ(rig.run.console.row, 24);
+    EXPECT_EQ(console::stateOf(rig.run).row, 24);
 }
 
 TEST(AskAnswer, EditingShowsTheCurrentTextWithBlanksWhereItShrank) {
@@ -241,7 +242,7 @@ TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
     EXPECT_EQ(trimmed(waits[4].rows[0]), "Q? abc");
     EXPECT_EQ(waits[5].rows[24], blanks(80));
     EXPECT_EQ(rig.row(25), blanks(80));
-    EXPECT_FALSE(rig.run.console.keyRowShown);
+    EXPECT_FALSE(console::stateOf(rig.run).keyRowShown);
 }
 
 TEST(AskAnswer, FunctionKeysAreSilentAndTheUpArrowBeeps) {
@@ -287,8 +288,8 @@ TEST(AskAnswer, EnterOnAnEarlierRowEndsTheLineBehindTheWholeAnswer) {
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.answer, answer);
     EXPECT_EQ(rig.rowTrimmed(2), answer.substr(77));
-    EXPECT_EQ(rig.run.console.row, 3);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(AskAnswer, CtrlCWritesBreakDirectlyBehindTheTypedText) {

@@ -2,6 +2,7 @@
 // keys, the transcript written to standard output, the screen showing the
 // typing only while someone types, and the end of the input.
 
+#include "common/console/console_state.h"
 #include "common/console/dialogue.h"
 #include "console_rig.h"
 
@@ -27,8 +28,8 @@ TEST(RedirectedOutputDialogue, TheQuestionAndTheFinishedAnswerGoToStandardOutput
     // The typing stayed on the screen, one row each, with a line end there too.
     EXPECT_EQ(rig.rowTrimmed(1), "E");
     EXPECT_EQ(rig.rowTrimmed(2), "games");
-    EXPECT_EQ(rig.run.console.row, 3);
-    EXPECT_EQ(rig.run.console.redirectedColumn, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 1);
 }
 
 TEST(RedirectedOutputDialogue, RedoFromStartGoesToStandardOutputToo) {
@@ -64,7 +65,7 @@ TEST(RedirectedInputDialogue, EachLineOfTheInputAnswersOneQuestion) {
     EXPECT_EQ(ask(rig, "Subdirectory").answer, "games");
     EXPECT_EQ(rig.rowTrimmed(1), "Drive? E");
     EXPECT_EQ(rig.rowTrimmed(2), "Subdirectory? games");
-    EXPECT_EQ(rig.run.console.row, 3);
+    EXPECT_EQ(console::stateOf(rig.run).row, 3);
     EXPECT_EQ(rig.keyboard.waitingChecks, 0);  // no type-ahead check with redirected input
 }
 

@@ -2,6 +2,7 @@
 // output, line ends as 13 10, the fit rule and the column tab count the bytes
 // written, and nothing reaches the screen but the clearing.
 
+#include "common/console/console_state.h"
 #include "console_rig.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ TEST(RedirectedOutput, TextsAndLineEndsGoToStandardOutput) {
     printLine(rig.run, "");
     EXPECT_EQ(rig.testHost.output.bytes, "Number of Files:  12 \r\nx\r\ny\r\n\r\n");
     expectScreenUntouched(rig);
-    EXPECT_EQ(rig.run.console.row, 1);
-    EXPECT_EQ(rig.run.console.column, 1);
+    EXPECT_EQ(console::stateOf(rig.run).row, 1);
+    EXPECT_EQ(console::stateOf(rig.run).column, 1);
 }
 
 TEST(RedirectedOutput, NothingWrapsAtColumn80) {
@@ -33,7 +34,7 @@ TEST(RedirectedOutput, NothingWrapsAtColumn80) {
     printLine(rig.run, item);
     printText(rig.run, item);
     EXPECT_EQ(rig.testHost.output.bytes, item + "\r\n" + item);
-    EXPECT_EQ(rig.run.console.redirectedColumn, 101);
+    EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 101);
 }
 
 TEST(RedirectedOutput, TheFitRuleCountsTheBytesWritten) {
@@ -41,7 +42,7 @@ TEST(RedirectedOutput, TheFitRuleCountsTheBytesWritten) {
     printText(rig.run, std::string(75, 'a'));
     printText(rig.run, "0123456789");
     EXPECT_EQ(rig.testHost.output.bytes, std::string(75, 'a') + "\r\n0123456789");
-    EXPECT_EQ(rig.run.console.redirectedColumn, 11);
+    EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 11);
 }
 
 struct CountCase {
@@ -57,7 +58,7 @@ TEST(RedirectedOutput, ColumnCountOfControlBytes) {
     for (const CountCase& c : cases) {
         ConsoleRig rig(redirectedOutput());
         printText(rig.run, c.text);
-        EXPECT_EQ(rig.run.console.redirectedColumn, c.column) << c.text;
+        EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, c.column) << c.text;
         std::string expected = c.text;
         if (expected.back() == '\n') expected.insert(expected.size() - 1, "\r");
         EXPECT_EQ(rig.testHost.output.bytes, expected);
@@ -67,7 +68,7 @@ TEST(RedirectedOutput, ColumnCountOfControlBytes) {
 TEST(RedirectedOutput, TheCountStopsAt255InsteadOfWrapping) {
     ConsoleRig rig(redirectedOutput());
     printText(rig.run, std::string(400, 'c'));
-    EXPECT_EQ(rig.run.console.redirectedColumn, 255);
+    EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 255);
     tabToColumn(rig.run, 14);
     EXPECT_EQ(rig.testHost.output.bytes, std::string(400, 'c') + "\r\n" + blanks(13));
 }
@@ -95,7 +96,7 @@ TEST(RedirectedOutput, ClearScreenStillClearsTheScreenAndKeepsTheCount) {
     printText(rig.run, "abc");
     clearScreen(rig.run);
     EXPECT_EQ(rig.row(5), blanks(80));
-    EXPECT_EQ(rig.run.console.redirectedColumn, 4);
+    EXPECT_EQ(console::stateOf(rig.run).redirectedColumn, 4);
     EXPECT_EQ(rig.testHost.output.bytes, "abc");
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/stand_in_run.h"
 
+#include "common/console/console_state.h"
 #include "common/endings/fatal.h"
 #include "common/files/files.h"
 
@@ -24,12 +25,7 @@ FaultyDisk::Rule fail(Operation operation, int callNumber, DosError error, std::
     return {.operation = operation, .callNumber = callNumber, .error = error, .partial = partial};
 }
 
-bool noFileOpen(const RunContext& run) {
-    for (const auto& file : run.files.open) {
-        if (file) return false;
-    }
-    return true;
-}
+bool noFileOpen(const RunContext& run) { return !files::anyFileOpen(run); }
 
 TEST(Report, theLineOfANumberedError) {
     StandInRun t;
@@ -97,8 +93,8 @@ TEST_P(KeyPrompt, onlyWhenInputAndOutputAreTheConsole) {
         const std::string report = reportLine("Disk full", site);
         EXPECT_EQ(t.testHost.screen.rowText(2).substr(0, report.size() - 4), report.substr(2, report.size() - 4));
         EXPECT_EQ(t.testHost.screen.rowText(4).substr(0, 32), "Hit any key to return to system ");
-        EXPECT_EQ(t.run.console.row, 5) << "the line after the prompt ends too";
-        EXPECT_EQ(t.run.console.column, 1);
+        EXPECT_EQ(console::stateOf(t.run).row, 5) << "the line after the prompt ends too";
+        EXPECT_EQ(console::stateOf(t.run).column, 1);
         return;
     }
     EXPECT_EQ(t.keyboard.discards, 0);

@@ -5,6 +5,7 @@
 #include "tests/support/stand_in_run.h"
 
 #include "common/endings/report_texts.h"
+#include "common/files/file_table.h"
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_P(NameRules, opensTheFileTheNameStandsFor) {
     if (c.error) {
         EXPECT_EQ(status, *c.error);
         EXPECT_EQ(t.output(), reportLine(endings::errorText(ErrorCode{*c.error}), site));
-        EXPECT_EQ(t.run.files.open[1], std::nullopt) << "a failed opening leaves the number free";
+        EXPECT_EQ(files::tableOf(t.run).open[1], std::nullopt) << "a failed opening leaves the number free";
         return;
     }
     ASSERT_EQ(status, std::nullopt) << t.output();
@@ -131,10 +132,10 @@ TEST(DeviceNames, CONAndNULStandForDevicesWhereverTheyLie) {
         const char* name;
         bool device;
     } cases[] = {
-        {"CON.CAT", true},         {"con", true},          {"NUL.LOG", true},         {"Nul.Dir", true},
-        {"\\raken\\CON.cat", true}, {"c:\\WORK\\NUL", true}, {"SUB\\con.txt", true},     {"NUL.LONGER", true},
-        {"CONTRIB.DIR", false},    {"CONT.CAT", false},    {"NULL.LOG", false},       {"GAM.CAT", false},
-        {"NUL.A.B", false},        {"Q:NUL", false},       {"CONSOLE12.DIR", false},  {"", false},
+        {"CON.CAT", true},          {"con", true},           {"NUL.LOG", true},        {"Nul.Dir", true},
+        {"\\raken\\CON.cat", true}, {"c:\\WORK\\NUL", true}, {"SUB\\con.txt", true},   {"NUL.LONGER", true},
+        {"CONTRIB.DIR", false},     {"CONT.CAT", false},     {"NULL.LOG", false},      {"GAM.CAT", false},
+        {"NUL.A.B", false},         {"Q:NUL", false},        {"CONSOLE12.DIR", false}, {"", false},
     };
     StandInRun t;
     prepare(t);
@@ -144,9 +145,13 @@ TEST(DeviceNames, CONAndNULStandForDevicesWhereverTheyLie) {
 TEST(DeviceNames, TheFirstDeviceEndsTheRunWithBadFileNameAndNothingIsCreated) {
     StandInRun t;
     const CallSite site = CallSite::here();
-    EXPECT_EQ(endStatusOf([&] { files::refuseDeviceNames(t.run, {"GAMES.DIR", "GAMES.LOG", "GAM.CAT"}, site); }),
+    EXPECT_EQ(endStatusOf([&] {
+                  files::refuseDeviceNames(t.run, {"GAMES.DIR", "GAMES.LOG", "GAM.CAT"}, site);
+              }),
               std::nullopt);
-    EXPECT_EQ(endStatusOf([&] { files::refuseDeviceNames(t.run, {"CONTRIB.DIR", "CONTRIB.LOG", "CON.CAT"}, site); }),
+    EXPECT_EQ(endStatusOf([&] {
+                  files::refuseDeviceNames(t.run, {"CONTRIB.DIR", "CONTRIB.LOG", "CON.CAT"}, site);
+              }),
               64);
     EXPECT_EQ(t.output(), reportLine("Bad file name", site));
     EXPECT_EQ(t.diskCalls(platform::testing::FaultyDisk::Operation::create), 0);

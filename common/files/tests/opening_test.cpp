@@ -6,6 +6,7 @@
 #include "tests/support/stand_in_run.h"
 
 #include "common/endings/report_texts.h"
+#include "common/files/file_table.h"
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_P(Refusals, mapToTheirErrorNumbers) {
         else
             files::openForOutput(t.run, 1, name, site);
     });
-    EXPECT_EQ(t.run.files.open[1], std::nullopt);
+    EXPECT_EQ(files::tableOf(t.run).open[1], std::nullopt);
     if (c.direction == Direction::output) {
         EXPECT_EQ(t.folder.exists("NEW.LOG"), c.leavesEmptyFile);
         if (c.leavesEmptyFile) {

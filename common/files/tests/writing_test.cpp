@@ -3,6 +3,7 @@
 
 #include "tests/support/stand_in_run.h"
 
+#include "common/files/file_table.h"
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(WriteBuffer, closeAllWritesOutEveryFile) {
     files::closeAll(t.run);
     EXPECT_EQ(t.folder.read("A.LOG"), "first\r\n");
     EXPECT_EQ(t.folder.read("B.LOG"), "second");
-    for (int number : {1, 255}) EXPECT_EQ(t.run.files.open[static_cast<std::size_t>(number)], std::nullopt);
+    for (int number : {1, 255}) EXPECT_EQ(files::tableOf(t.run).open[static_cast<std::size_t>(number)], std::nullopt);
 }
 
 TEST(WriteText, storesEveryByteAsItIs) {
@@ -118,7 +119,7 @@ TEST(WriteText, aWrittenFileReadsBackLineByLine) {
 TEST(CharacterDevice, nulTakesEveryByteAtOnceAndReadsEmpty) {
     StandInRun t;
     files::openForOutput(t.run, 3, "NUL");
-    EXPECT_EQ(t.run.files.open[3]->bufferLimit, 1);
+    EXPECT_EQ(files::tableOf(t.run).open[3]->bufferLimit, 1);
     files::writeText(t.run, 3, "ABC");
     EXPECT_EQ(t.diskCalls(Operation::write), 4) << "the cut, then one write per byte";
     files::closeFile(t.run, 3);

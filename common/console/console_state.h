@@ -3,6 +3,8 @@
 // from 1; column 81 means the line is full and the move to the next row waits
 // for the next printable byte. The cells themselves are the screen service's.
 
+#include "common/run/run_context.h"
+
 #include <cstdint>
 
 namespace raken::console {
@@ -16,5 +18,9 @@ struct ConsoleState {
     bool keyRowShown = false;
     bool scrollBeforeFirstWrite = false;  // the start cursor stood on row 25
 };
+
+// The console's record in the run, made on first use.
+inline ConsoleState& stateOf(RunContext& run) { return layerRecord(run.console); }
+inline const ConsoleState& stateOf(const RunContext& run) { return layerRecord(run.console); }
 
 }  // namespace raken::console

@@ -1,7 +1,10 @@
 #pragma once
 // The records of the numbered open files: one TextFile per open number, each
-// with its own 512-byte buffer. Callers hold only the numbers 1..255; the
-// operations on them are in common/files/.
+// with its own 512-byte buffer, kept in the run as the files layer's own
+// record. Callers hold only the numbers 1..255 and go through the operations
+// of files.h; nothing outside this folder sees a TextFile.
+
+#include "common/run/run_context.h"
 
 #include <array>
 #include <cstddef>
@@ -35,5 +38,9 @@ struct TextFile {
 struct FileTable {
     std::array<std::optional<TextFile>, highestFileNumber + 1> open{};  // index 0 unused
 };
+
+// The open-file table of the run, made on first use.
+inline FileTable& tableOf(RunContext& run) { return layerRecord(run.files); }
+inline const FileTable& tableOf(const RunContext& run) { return layerRecord(run.files); }
 
 }  // namespace raken::files
