@@ -1,9 +1,17 @@
 #pragma once
 // The PC text screen of 80 columns and 25 rows as a service: cells are written
 // with code page 437 bytes in attribute 7, rows 1-24 scroll as the text window,
-// row 25 stays. Rows and columns count from 1. The service holds the screen's
-// cells (screen_grid.h), the one model of what the PC screen shows, and draws
-// each change; the console keeps only its output position.
+// row 25 stays. Rows and columns count from 1.
+//
+// As tmux splits its grid, the writing into it and the terminal code, the
+// Screen keeps the one grid of cells (screen_grid.h), the model of what the
+// PC screen shows, and changes it itself; each implementation (the terminal,
+// the virtual screen, the tests' recorder) only draws or records each change,
+// made already, and reads the cells when it draws. The console keeps only its
+// output position and reads the cells back here. The grid is the screen's
+// rather than the console's because the platform redraws from it at moments
+// only it sees (a continue after a stop, carried out inside a key wait), and
+// because the screen is driven without a console in its own tests.
 
 #include "platform/interfaces/screen_grid.h"
 
@@ -29,19 +37,31 @@ public:
     virtual CellPosition start() = 0;
 
     // What the screen's cells hold now.
-    virtual const ScreenGrid& cells() const = 0;
+    const ScreenGrid& cells() const { return cells_; }
 
     // Writes bytes into consecutive cells of one row, from column on; cells past
     // column 80 are not drawn.
-    virtual void putCells(int row, int column, std::span<const std::uint8_t> bytes) = 0;
+    void putCells(int row, int column, std::span<const std::uint8_t> bytes) {
+        writeGridCells(cells_, row, column, bytes);
+        cellsPut(row, column, bytes);
+    }
     // Blanks rows first..last (attribute 7).
-    virtual void clearRows(int firstRow, int lastRow) = 0;
+    void clearRows(int firstRow, int lastRow) {
+        blankGridRows(cells_, firstRow, lastRow);
+        rowsCleared(firstRow, lastRow);
+    }
     // Blanks rows 1-24, the text window; on a terminal larger than the PC
     // screen everything beside and below it is erased too, so that no earlier
     // text stands beside the dialogue. Row 25 keeps its cells.
-    virtual void clearWindow() = 0;
+    void clearWindow() {
+        blankGridRows(cells_, 1, windowRows);
+        windowCleared();
+    }
     // Scrolls rows 1-24 up by one; row 24 becomes blank, row 25 stays.
-    virtual void scrollWindowUp() = 0;
+    void scrollWindowUp() {
+        scrollGridWindow(cells_);
+        windowScrolled();
+    }
 
     virtual void showCursor(CellPosition at, CursorShape shape) = 0;
     virtual void hideCursor() = 0;
@@ -72,6 +92,17 @@ public:
     // At every ending: modes, cursor visibility, default shape and scrolling
     // region as found, the cursor at the given position, everything sent.
     virtual void restore(CellPosition cursor) = 0;
+
+protected:
+    // Each change of the cells, made in cells() already, for the
+    // implementation to draw or record.
+    virtual void cellsPut(int row, int column, std::span<const std::uint8_t> bytes) = 0;
+    virtual void rowsCleared(int firstRow, int lastRow) = 0;
+    virtual void windowCleared() = 0;
+    virtual void windowScrolled() = 0;
+
+private:
+    ScreenGrid cells_ = blankGrid();
 };
 
 }  // namespace platform

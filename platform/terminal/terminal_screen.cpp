@@ -30,8 +30,12 @@ constexpr std::string_view defaultCursor = "\x1b[0 q";
 constexpr std::string_view bell = "\a";
 constexpr std::string_view keypadApplication = "\x1b=";  // keypad Enter as ESC O M, told from Ctrl-J
 constexpr std::string_view keypadNumeric = "\x1b>";      // every shell's default, sent at release
-constexpr std::string_view saveCursor = "\x1b" "7";
-constexpr std::string_view restoreCursor = "\x1b" "8";
+constexpr std::string_view saveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view restoreCursor =
+    "\x1b"
+    "8";
 }  // namespace sequence
 
 // What a crash writes to give the terminal back, with no screen to ask: the
@@ -57,16 +61,15 @@ public:
     TerminalScreen(std::shared_ptr<TerminalControl> control, MonotonicClock clock)
         : control_(std::move(control)), clock_(std::move(clock)), lastSent_(clock_()) {}
 
-    const ScreenGrid& cells() const override { return cells_; }
-
     CellPosition start() override {
         started_ = true;
         return takeOver(CellPosition{1, 1});
     }
 
-    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
+protected:
+    // The changes of the cells, drawn as they come.
+    void cellsPut(int row, int column, std::span<const std::uint8_t> bytes) override {
         if (row < 1 || row > screenRows) return;
-        writeGridCells(cells_, row, column, bytes);
         if (row > size_.rows) return;
         const int first = std::max(column, 1);
         const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
@@ -74,8 +77,7 @@ public:
         sendIfDue();
     }
 
-    void clearRows(int firstRow, int lastRow) override {
-        blankGridRows(cells_, firstRow, lastRow);
+    void rowsCleared(int firstRow, int lastRow) override {
         for (int row = std::max(firstRow, 1); row <= std::min(lastRow, screenRows); ++row) {
             if (row > size_.rows) continue;
             moveTo(row, 1);
@@ -84,8 +86,7 @@ public:
         sendIfDue();
     }
 
-    void clearWindow() override {
-        blankGridRows(cells_, 1, windowRows);
+    void windowCleared() override {
         output_ += sequence::eraseDisplay;
         const CellPosition resting = lastDrawnEnd_;
         if (size_.rows >= screenRows) drawCells(screenRows, 1, visibleColumns());
@@ -93,8 +94,7 @@ public:
         sendIfDue();
     }
 
-    void scrollWindowUp() override {
-        scrollGridWindow(cells_);
+    void windowScrolled() override {
         const int bottom = std::min(size_.rows, windowRows);
         if (bottom >= 2) {
             // A line feed on the last row of the scrolling region scrolls it.
@@ -107,6 +107,7 @@ public:
         sendIfDue();
     }
 
+public:
     void showCursor(CellPosition at, CursorShape shape) override {
         programCursor_ = ProgramCursor{true, at, shape};
         if (shape_ != shape) {
@@ -286,7 +287,7 @@ private:
 
     void drawCells(int row, int first, int last) {
         moveTo(row, first);
-        const auto& cells = cells_.rows[static_cast<std::size_t>(row - 1)];
+        const auto& cells = this->cells().rows[static_cast<std::size_t>(row - 1)];
         for (int column = first; column <= last; ++column) {
             cp437::appendGlyph(output_, cells[static_cast<std::size_t>(column - 1)]);
         }
@@ -340,7 +341,6 @@ private:
     CrashRescue rescue_;
     std::string output_;
     TerminalSize size_;
-    ScreenGrid cells_ = blankGrid();
     bool started_ = false;
     bool owning_ = false;
     bool restored_ = false;
@@ -357,7 +357,7 @@ private:
     };
     ProgramCursor programCursor_;
     CellPosition lastDrawnEnd_{1, 1};
-    bool steppedAside_ = false;  // gave the terminal back for a stop
+    bool steppedAside_ = false;    // gave the terminal back for a stop
     bool terminalAnswers_ = true;  // no cursor query has gone unanswered
 };
 

@@ -8,19 +8,11 @@ class VirtualScreen : public Screen {
 public:
     explicit VirtualScreen(std::shared_ptr<TerminalControl> keyTerminal) : keyTerminal_(std::move(keyTerminal)) {}
 
-    const ScreenGrid& cells() const override { return cells_; }
-
     CellPosition start() override {
         owning_ = true;
         if (keyTerminal_) enterProgramMode(*keyTerminal_);
         return cursor_;
     }
-    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override {
-        writeGridCells(cells_, row, column, bytes);
-    }
-    void clearRows(int firstRow, int lastRow) override { blankGridRows(cells_, firstRow, lastRow); }
-    void clearWindow() override { blankGridRows(cells_, 1, windowRows); }
-    void scrollWindowUp() override { scrollGridWindow(cells_); }
     void showCursor(CellPosition at, CursorShape) override { cursor_ = at; }
     void hideCursor() override {}
     void beep() override {}
@@ -55,9 +47,15 @@ public:
         if (keyTerminal_) leaveProgramMode(*keyTerminal_);
     }
 
+protected:
+    // The cells are all there is of this screen: nothing to draw.
+    void cellsPut(int, int, std::span<const std::uint8_t>) override {}
+    void rowsCleared(int, int) override {}
+    void windowCleared() override {}
+    void windowScrolled() override {}
+
 private:
     std::shared_ptr<TerminalControl> keyTerminal_;
-    ScreenGrid cells_ = blankGrid();
     CellPosition cursor_{1, 1};
     bool owning_ = false;
     bool steppedAside_ = false;

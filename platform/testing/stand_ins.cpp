@@ -29,24 +29,16 @@ void ScriptedKeyboard::discardTypeAhead() {
     keys.clear();
 }
 
-std::string RecordingScreen::rowText(int row) const { return gridRowText(grid, row); }
+std::string RecordingScreen::rowText(int row) const { return gridRowText(cells(), row); }
 
 CellPosition RecordingScreen::start() { return startPosition; }
 
-void RecordingScreen::putCells(int row, int column, std::span<const std::uint8_t> bytes) {
+void RecordingScreen::cellsPut(int, int, std::span<const std::uint8_t> bytes) {
     cellsDrawn += static_cast<int>(bytes.size());
     ++runsDrawn;
-    writeGridCells(grid, row, column, bytes);
 }
 
-void RecordingScreen::clearRows(int firstRow, int lastRow) { blankGridRows(grid, firstRow, lastRow); }
-
-void RecordingScreen::clearWindow() {
-    ++windowClears;
-    blankGridRows(grid, 1, windowRows);
-}
-
-void RecordingScreen::scrollWindowUp() { scrollGridWindow(grid); }
+void RecordingScreen::windowCleared() { ++windowClears; }
 
 void RecordingScreen::showCursor(CellPosition at, CursorShape cursorShape) {
     cursorShown = true;

@@ -46,11 +46,10 @@ public:
     void discardTypeAhead() override;
 };
 
-// The screen service's stand-in: it keeps the cells as the terminal screen
-// does and notes the cursor, beeps, hand-overs and how much was drawn.
+// The screen service's stand-in: it records the changes of the cells the
+// screen keeps, and notes the cursor, beeps, hand-overs and how much was drawn.
 class RecordingScreen : public Screen {
 public:
-    ScreenGrid grid = blankGrid();
     CellPosition startPosition{1, 1};
     CellPosition resumePosition{1, 1};  // where a child leaves the cursor
     bool cursorShown = false;
@@ -69,12 +68,7 @@ public:
     // Row r (1-based) as text, trailing blanks kept.
     std::string rowText(int row) const;
 
-    const ScreenGrid& cells() const override { return grid; }
     CellPosition start() override;
-    void putCells(int row, int column, std::span<const std::uint8_t> bytes) override;
-    void clearRows(int firstRow, int lastRow) override;
-    void clearWindow() override;
-    void scrollWindowUp() override;
     void showCursor(CellPosition at, CursorShape shape) override;
     void hideCursor() override;
     void beep() override;
@@ -84,6 +78,12 @@ public:
     void stepAside() override { ++stepsAside; }
     void comeBack() override { ++comebacks; }
     void restore(CellPosition cursor) override;
+
+protected:
+    void cellsPut(int row, int column, std::span<const std::uint8_t> bytes) override;
+    void rowsCleared(int, int) override {}
+    void windowCleared() override;
+    void windowScrolled() override {}
 };
 
 // Collects what goes to standard output.

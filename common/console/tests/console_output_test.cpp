@@ -24,7 +24,7 @@ TEST(PutChar, EveryNonControlByteShowsAsItsSymbolAndAdvancesOneColumn) {
         rig.placeAt(2, 5);
         putChar(rig.run, byte);
         // The screen holds bytes only: every cell is in attribute 7.
-        EXPECT_EQ(rig.screen.grid.rows[1][4], byte) << value;
+        EXPECT_EQ(rig.screen.cells().rows[1][4], byte) << value;
         EXPECT_EQ(console::stateOf(rig.run).column, 6) << value;
         EXPECT_EQ(console::stateOf(rig.run).row, 2) << value;
     }
@@ -171,9 +171,9 @@ TEST(FitRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
         EXPECT_EQ(console::stateOf(rig.run).row, expectedRow);
         EXPECT_EQ(console::stateOf(rig.run).column, expectedColumn);
         if (c.length > 0) {
-            EXPECT_EQ(
-                rig.screen.grid.rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)],
-                'q');
+            EXPECT_EQ(rig.screen.cells()
+                          .rows[static_cast<std::size_t>(startRow - 1)][static_cast<std::size_t>(startColumn - 1)],
+                      'q');
         }
     }
 }

@@ -50,9 +50,7 @@ TEST(StartConsole, ACursorOnRow25CountsAsRow24AndTheWindowScrollsBeforeTheFirstW
     EXPECT_EQ(console::stateOf(rig.run).column, 4);
     // What the shell left on the screen.
     auto mark = [&](int row, const std::string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            rig.screen.grid.rows[static_cast<std::size_t>(row - 1)][i] = static_cast<std::uint8_t>(text[i]);
-        }
+        rig.screen.putCells(row, 1, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     };
     mark(24, "C>");
     mark(25, "C>raken10");

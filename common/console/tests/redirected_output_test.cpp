@@ -92,7 +92,8 @@ TEST(RedirectedOutput, TabToColumnCountsTheBytesWritten) {
 
 TEST(RedirectedOutput, ClearScreenStillClearsTheScreenAndKeepsTheCount) {
     ConsoleRig rig(redirectedOutput());
-    rig.screen.grid.rows[4].fill('#');
+    const std::string marks(80, '#');
+    rig.screen.putCells(5, 1, {reinterpret_cast<const std::uint8_t*>(marks.data()), marks.size()});
     printText(rig.run, "abc");
     clearScreen(rig.run);
     EXPECT_EQ(rig.row(5), blanks(80));
