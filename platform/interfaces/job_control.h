@@ -13,8 +13,9 @@ namespace platform {
 // and redraws it from its cells. For a continue alone (the process was
 // stopped from outside, with the terminal still in the program's modes, which
 // a shell may have changed meanwhile): the screen takes over and redraws.
-// When an ending signal is noted by then, the screen stays given back, for
-// the ending restores it anyway. True when there was something to do.
+// A resize alone: the screen draws everything afresh at the new size. When an
+// ending signal is noted by then, the screen stays given back, for the ending
+// restores it anyway. True when there was something to do.
 bool serveJobControl(Signals& signals, Screen& screen);
 
 }  // namespace platform

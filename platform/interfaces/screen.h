@@ -88,6 +88,12 @@ public:
     // hidden where it was, in its shape. Nothing while the screen neither owns
     // the terminal nor stepped aside.
     virtual void comeBack() = 0;
+    // The terminal changed its size: the whole terminal drawn afresh from the
+    // cells, as after a stop. A shorter one shows the rows that fit from the
+    // top (row 25 only when it has 25 rows), unless the row of an answer being
+    // typed lies below them: then the rows that end with it. Nothing while the
+    // screen does not own the terminal; it measures it when it takes it over.
+    virtual void resized() = 0;
 
     // At every ending: modes, cursor visibility, default shape and scrolling
     // region as found, the cursor at the given position, everything sent.

@@ -13,6 +13,7 @@ namespace platform {
 struct JobControlNotes {
     bool stopAsked = false;  // a stop signal (SIGTSTP) not yet carried out, and no continue since
     bool continued = false;  // the process went on after a stop (SIGCONT)
+    bool resized = false;    // the terminal changed its size (SIGWINCH)
 };
 
 class Signals {

@@ -8,8 +8,9 @@
 //   handlers do not restart an interrupted call, so that an opening or a read
 //   that blocks (a FIFO) returns and the run can end. The signals of a crash
 //   are the terminal's business (platform/terminal/terminal_rescue.h).
-// - Job control (stop asked, continued): flags. Their handlers restart the
-//   interrupted call, so that a stop never turns into a failed operation.
+// - Job control (stop asked, continued) and a resize of the terminal: flags.
+//   Their handlers restart the interrupted call, so that neither turns into a
+//   failed operation.
 // - A closed pipe on standard output is no signal but a failed write, and a
 //   write beyond the file-size limit is a full disk: SIGPIPE and SIGXFSZ are
 //   ignored.
@@ -35,6 +36,7 @@ struct SignalNotes {
     std::atomic<int> firstEnding{0};
     std::atomic<bool> stopAsked{false};
     std::atomic<bool> continued{false};
+    std::atomic<bool> resized{false};
     std::atomic<int> wakeWriteEnd{-1};
     // Counts the handlers run, so that a look at the notes with nothing new
     // costs no system call: every file read passes there.
@@ -53,7 +55,7 @@ constexpr int fixedEndingSignals[] = {
     SIGSTKFLT,
 #endif
 };
-constexpr int jobControlSignals[] = {SIGTSTP, SIGCONT};
+constexpr int jobControlSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 void wake() {
@@ -83,6 +85,7 @@ extern "C" void noteJobControl(int signal) {
         notes.stopAsked.store(false);
         notes.continued.store(true);
     }
+    if (signal == SIGWINCH) notes.resized.store(true);
     wake();
     errno = savedErrno;
 }
@@ -102,6 +105,7 @@ public:
         notes.firstEnding = 0;
         notes.stopAsked = false;
         notes.continued = false;
+        notes.resized = false;
         wakesTaken_ = notes.wakes.load();
         notes.wakeWriteEnd = pipe_[1];
         const struct sigaction ending = handlerAction(noteEndingSignal, 0);
@@ -141,6 +145,7 @@ public:
         JobControlNotes taken;
         taken.stopAsked = notes.stopAsked.exchange(false);
         taken.continued = notes.continued.exchange(false);
+        taken.resized = notes.resized.exchange(false);
         return taken;
     }
 

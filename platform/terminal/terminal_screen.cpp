@@ -70,7 +70,7 @@ protected:
     // The changes of the cells, drawn as they come.
     void cellsPut(int row, int column, std::span<const std::uint8_t> bytes) override {
         if (row < 1 || row > screenRows) return;
-        if (row > size_.rows) return;
+        if (!shows(row)) return;
         const int first = std::max(column, 1);
         const long last = std::min<long>(column + static_cast<long>(bytes.size()) - 1, visibleColumns());
         if (last >= first) drawCells(row, first, static_cast<int>(last));
@@ -79,7 +79,7 @@ protected:
 
     void rowsCleared(int firstRow, int lastRow) override {
         for (int row = std::max(firstRow, 1); row <= std::min(lastRow, screenRows); ++row) {
-            if (row > size_.rows) continue;
+            if (!shows(row)) continue;
             moveTo(row, 1);
             appendNumbered("\x1b[", visibleColumns(), "X");  // erase characters, the cursor stays
         }
@@ -87,29 +87,36 @@ protected:
     }
 
     void windowCleared() override {
+        // What follows begins at the top: the view goes back there.
+        setView(0);
         output_ += sequence::eraseDisplay;
         const CellPosition resting = lastDrawnEnd_;
-        if (size_.rows >= screenRows) drawCells(screenRows, 1, visibleColumns());
+        if (shows(screenRows)) drawCells(screenRows, 1, visibleColumns());
         lastDrawnEnd_ = resting;
         sendIfDue();
     }
 
     void windowScrolled() override {
-        const int bottom = std::min(size_.rows, windowRows);
+        const int bottom = regionBottom();
+        const int lastShownWindowRow = viewTop_ + bottom;
         if (bottom >= 2) {
             // A line feed on the last row of the scrolling region scrolls it.
-            moveTo(bottom, 1);
+            moveTo(lastShownWindowRow, 1);
             output_ += '\n';
         }
-        // A terminal shorter than the window shows on its last row what
-        // scrolled up from below it.
-        if (size_.rows < windowRows) drawCells(bottom, 1, visibleColumns());
+        // A terminal that shows less than the window shows on its last row
+        // of it what scrolled up from below.
+        if (bottom >= 1 && (bottom < 2 || lastShownWindowRow < windowRows)) {
+            drawCells(lastShownWindowRow, 1, visibleColumns());
+        }
         sendIfDue();
     }
 
 public:
     void showCursor(CellPosition at, CursorShape shape) override {
         programCursor_ = ProgramCursor{true, at, shape};
+        // An answer typed below what a short terminal shows brings its row into view.
+        if (owning_ && !shows(at.row) && setView(chosenView())) redrawCells();
         if (shape_ != shape) {
             output_ += shape == CursorShape::underline ? sequence::underlineCursor : sequence::blockCursor;
             shape_ = shape;
@@ -169,20 +176,20 @@ public:
         enterProgramMode(*control_);
         armRescue();
         size_ = terminalSize(*control_);
+        viewTop_ = chosenView();
         appendProgramModes(saveMeta);
-        // Hidden while every row is drawn, then shown as the program had it.
-        output_ += sequence::hideCursor;
-        cursorShown_ = false;
-        cursorWanted_ = false;
-        output_ += sequence::eraseDisplay;
-        const CellPosition resting = lastDrawnEnd_;
-        for (int row = 1; row <= std::min(size_.rows, screenRows); ++row) drawCells(row, 1, visibleColumns());
-        lastDrawnEnd_ = resting;
-        shape_.reset();
-        const ProgramCursor wanted = programCursor_;
-        if (wanted.shown) showCursor(wanted.at, wanted.shape);
-        flush();
         owning_ = true;
+        drawEverything();
+    }
+
+    void resized() override {
+        // Given back, the terminal is measured again when it is taken over.
+        if (!owning_) return;
+        size_ = terminalSize(*control_);
+        viewTop_ = chosenView();
+        // A terminal may reset its scrolling region on a resize (tmux does).
+        appendWindowRegion();
+        drawEverything();
     }
 
     void restore(CellPosition cursor) override {
@@ -227,6 +234,9 @@ private:
             reported = askCursorPosition(*control_, cursorReportDeadline);
             terminalAnswers_ = reported.has_value();
         }
+        // The terminal reports its own rows; the view may begin further down.
+        if (reported) reported->row += viewTop_;
+        viewTop_ = size_.rows >= screenRows ? 0 : std::min(viewTop_, std::max(0, windowRows - size_.rows));
         const CellPosition at = reported ? clampToScreen(*reported) : fallback;
         appendProgramModes(true);
         lastDrawnEnd_ = at;
@@ -249,10 +259,63 @@ private:
         output_ += sequence::keypadApplication;
         output_ += sequence::autowrapOff;
         output_ += sequence::plainAttributes;
-        // Setting the region moves the cursor home; with one row there is
-        // nothing to scroll by the terminal.
-        if (size_.rows >= 2) appendRegion(std::min(size_.rows, windowRows));
+        appendWindowRegion();
+    }
+
+    // The scrolling region over the window's rows the terminal shows. Setting
+    // it moves the cursor home; with one row there is nothing to scroll by
+    // the terminal.
+    void appendWindowRegion() {
+        if (regionBottom() >= 2) {
+            appendRegion(regionBottom());
+        } else {
+            output_ += sequence::wholeScreenRegion;
+        }
         terminalCursor_.reset();
+    }
+
+    // The view: the PC row shown on the terminal's first row is viewTop_ + 1.
+    // A terminal of 25 rows or more shows them all; a shorter one the rows
+    // that fit from the top, unless the row of an answer being typed lies
+    // below them: then the view ends with that row. It never reaches row 25,
+    // the key-label row, which only a terminal of 25 rows shows.
+    int chosenView() const {
+        if (size_.rows >= screenRows || !programCursor_.shown) return 0;
+        return std::clamp(programCursor_.at.row - size_.rows, 0, std::max(0, windowRows - size_.rows));
+    }
+
+    int lastShownRow() const { return std::min(screenRows, viewTop_ + size_.rows); }
+    bool shows(int row) const { return row > viewTop_ && row <= lastShownRow(); }
+    // The terminal row that shows the last row of the window it shows.
+    int regionBottom() const { return std::min(size_.rows, windowRows - viewTop_); }
+
+    // A new view, with its scrolling region; false when it is the one in force.
+    bool setView(int top) {
+        if (top == viewTop_) return false;
+        viewTop_ = top;
+        appendWindowRegion();
+        return true;
+    }
+
+    // Every shown row drawn afresh from the cells, the cursor hidden meanwhile.
+    void redrawCells() {
+        output_ += sequence::hideCursor;
+        cursorShown_ = false;
+        cursorWanted_ = false;
+        output_ += sequence::eraseDisplay;
+        const CellPosition resting = lastDrawnEnd_;
+        for (int row = viewTop_ + 1; row <= lastShownRow(); ++row) drawCells(row, 1, visibleColumns());
+        lastDrawnEnd_ = resting;
+    }
+
+    // The whole terminal drawn afresh, the cursor then shown as the program
+    // had it, and sent.
+    void drawEverything() {
+        redrawCells();
+        shape_.reset();
+        const ProgramCursor wanted = programCursor_;
+        if (wanted.shown) showCursor(wanted.at, wanted.shape);
+        flush();
     }
 
     // Where the cursor stands for the user while the program is stopped: the
@@ -303,11 +366,12 @@ private:
 
     void moveTo(CellPosition at) { moveTo(at.row, at.column); }
 
+    // To a PC cell the view shows.
     void moveTo(int row, int column) {
         if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column == column) return;
         sendPendingHide();
         char text[32];
-        std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
+        std::snprintf(text, sizeof text, "\x1b[%d;%dH", row - viewTop_, column);
         output_ += text;
         terminalCursor_ = CellPosition{row, column};
     }
@@ -328,7 +392,7 @@ private:
 
     // The nearest cell the terminal shows.
     CellPosition visible(CellPosition at) const {
-        return {std::clamp(at.row, 1, std::min(size_.rows, screenRows)), std::clamp(at.column, 1, visibleColumns())};
+        return {std::clamp(at.row, viewTop_ + 1, lastShownRow()), std::clamp(at.column, 1, visibleColumns())};
     }
 
     static CellPosition clampToScreen(CellPosition at) {
@@ -359,6 +423,7 @@ private:
     CellPosition lastDrawnEnd_{1, 1};
     bool steppedAside_ = false;    // gave the terminal back for a stop
     bool terminalAnswers_ = true;  // no cursor query has gone unanswered
+    int viewTop_ = 0;              // PC rows above the terminal's first row
 };
 
 }  // namespace

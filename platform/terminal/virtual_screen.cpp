@@ -40,6 +40,7 @@ public:
         steppedAside_ = false;
         if (keyTerminal_) enterProgramMode(*keyTerminal_);
     }
+    void resized() override {}
     void restore(CellPosition cursor) override {
         cursor_ = cursor;
         owning_ = false;

@@ -61,6 +61,7 @@ public:
     int windowClears = 0;
     int stepsAside = 0;  // job-control stops, and the come-backs after them
     int comebacks = 0;
+    int redrawsForSize = 0;  // resizes served
     int cellsDrawn = 0;
     int runsDrawn = 0;
     bool restored = false;
@@ -77,6 +78,7 @@ public:
     CellPosition resume() override;
     void stepAside() override { ++stepsAside; }
     void comeBack() override { ++comebacks; }
+    void resized() override { ++redrawsForSize; }
     void restore(CellPosition cursor) override;
 
 protected:

@@ -64,7 +64,8 @@ TEST(HostSignals, EndingHandlersInterruptCallsAndJobControlHandlersRestartThem) 
         bool restarts;
     };
     const Case cases[] = {{SIGHUP, false},  {SIGTERM, false},  {SIGINT, false}, {SIGQUIT, false}, {SIGUSR1, false},
-                          {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true}, {SIGCONT, true}};
+                          {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true}, {SIGCONT, true},
+                          {SIGWINCH, true}};
     std::unique_ptr<Signals> signals = makeHostSignals();
     for (const Case& c : cases) {
         struct sigaction current {};
@@ -85,6 +86,13 @@ TEST(HostSignals, JobControlIsNotedApartAndTakenWithTheWake) {
     EXPECT_TRUE(taken.stopAsked);
     EXPECT_FALSE(taken.continued);
     EXPECT_FALSE(readable(signals->wakeDescriptor())) << "taking the notes empties the wake";
+    // A resize of the terminal is noted apart too, and wakes a key wait.
+    raise(SIGWINCH);
+    EXPECT_TRUE(readable(signals->wakeDescriptor()));
+    taken = signals->takeJobControl();
+    EXPECT_TRUE(taken.resized);
+    EXPECT_FALSE(taken.stopAsked || taken.continued);
+    EXPECT_FALSE(signals->takeJobControl().resized) << "taken once";
     raise(SIGCONT);
     raise(SIGTERM);
     taken = signals->takeJobControl();

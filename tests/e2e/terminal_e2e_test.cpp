@@ -122,6 +122,49 @@ TEST_F(ProgramOnTerminal, ATerminalThatNeverAnswersIsAskedOnce) {
     EXPECT_EQ(run.cursorQueries(), 1) << "the listing and the deletion each ran a command";
 }
 
+// A resize redraws the PC screen from its cells. Made shorter than the row of
+// the answer being typed (row 9 of 8), the terminal shows the rows that end
+// with it; grown back to 80x25 it shows the whole screen again with its
+// 24-row text window, and the run goes on as if never resized.
+TEST_F(ProgramOnTerminal, AResizeRedrawsTheScreenAndKeepsTheAnswerInView) {
+    work.write("GAM.CAT", "CHESS.ZIP              01-02-95  Chess for two\r\n");
+    PtyRun run(options("raken10"));
+    answerQuestions(run, catalogQuestions, {"E", "LIB"});
+    ASSERT_TRUE(run.waitForText("to log-in?")) << run.screenText();
+    run.send("ga");
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.rowText(9).ends_with("log-in? ga"); })) << run.screenText();
+    const std::vector<std::string> whole = [&] {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= 25; ++row) rows.push_back(run.rowText(row));
+        return rows;
+    }();
+
+    run.resize(8, 60);
+    // The question fills 61 columns: the answer stands beyond what 60 show.
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) {
+        return r.rowText(8) == "Enter the name of the subdirectory on the CD ROM to log-in?";
+    })) << run.screenText();
+    EXPECT_EQ(run.rowText(1), whole[1].substr(0, 60)) << "rows 2 to 9 are shown";
+    EXPECT_EQ(run.scrollRegion(), std::make_pair(1, 8));
+    EXPECT_EQ(run.cursor().row, 8);
+    EXPECT_EQ(run.cursor().column, 60) << "the nearest column the terminal shows";
+
+    run.resize(25, 80);
+    ASSERT_TRUE(run.waitFor([](PtyRun& r) { return r.rowText(1) == "RAKEN v1.0 - written by the Raken Software team"; }))
+        << run.screenText();
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(run.rowText(row), whole[static_cast<std::size_t>(row - 1)]) << row;
+    EXPECT_EQ(run.scrollRegion(), std::make_pair(1, 24));
+    EXPECT_EQ(run.cursor().row, 9);
+    EXPECT_EQ(run.cursor().column, 63);
+
+    run.send("mes\r");
+    answerQuestions(run, catalogQuestions, {"kw", "me"}, 3);
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0);
+    EXPECT_EQ(run.rowText(1), "Log File Created: GAMES.LOG");
+    EXPECT_NE(work.read("GAMES.LOG").find("LOGIN LIB\\CHESS.ZIP\r\n"), std::string::npos);
+}
+
 TEST_F(ProgramOnTerminal, EditingKeysAsTheTerminalSendsThem) {
     PtyRun run(options("raken25"));
     ASSERT_TRUE(run.waitForText("(no colon): ?"));

@@ -258,6 +258,17 @@ void PtyRun::send(std::string_view bytes) {
     writeAllTo(descriptor_, bytes, [this] { pump(std::chrono::milliseconds(10)); });
 }
 
+void PtyRun::resize(int rows, int columns) {
+    if (!withTerminal_) return;
+    // What the program wrote for the old size is read at the old size first.
+    pump(std::chrono::milliseconds(0));
+    terminal_.resize(rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(descriptor_, TIOCSWINSZ, &size);
+}
+
 void PtyRun::deliver(std::string_view bytes) {
     if (!marker_.empty()) {
         heldBack_.append(bytes);

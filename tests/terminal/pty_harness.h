@@ -111,6 +111,11 @@ public:
     // Types the bytes, e.g. "abc", "\r", "\x1b[D" (Left), "\x03" (Ctrl-C).
     void send(std::string_view bytes);
 
+    // The terminal's window takes a new size, as when the user drags it or
+    // tmux splits a pane: the emulator first, then the pseudo-terminal, whose
+    // foreground group gets SIGWINCH.
+    void resize(int rows, int columns);
+
     // Reads one chunk of what the program wrote, waiting up to the given time
     // for it; notes the program's end.
     void pump(std::chrono::milliseconds upTo);

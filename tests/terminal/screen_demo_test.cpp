@@ -146,7 +146,9 @@ TEST(ScreenDemo, ASmallTerminalShowsWhatFitsAndNothingElse) {
     run.send("k");
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus().code, 0);
-    EXPECT_EQ(run.rowText(10), "LINE 16");
+    // The cursor shown on row 12 brought that row into view, and the view
+    // stays: the terminal shows rows 3 to 12.
+    EXPECT_EQ(run.rowText(10), "LINE 18");
     EXPECT_EQ(run.cursor().row, 10);
 }
 

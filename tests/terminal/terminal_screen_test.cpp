@@ -474,7 +474,7 @@ TEST_F(SmallTerminalScreen, ShowsWhatFitsAndScrollsInTheRowsBelowIt) {
         return text;
     };
     for (int row = 1; row <= 25; ++row) screen->putCells(row, 1, bytesOf(rowLine(row)));
-    screen->showCursor({25, 80}, platform::CursorShape::block);
+    screen->showCursor({10, 80}, platform::CursorShape::block);
     screen->flush();
     pty.settle();
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(pty.emulator.rowText(row), rowLine(row).substr(0, 20)) << row;
@@ -489,6 +489,33 @@ TEST_F(SmallTerminalScreen, ShowsWhatFitsAndScrollsInTheRowsBelowIt) {
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(pty.emulator.rowText(row), rowLine(row + 2).substr(0, 20)) << row;
     }
+
+    // An answer typed on row 22, below what the terminal shows: the view
+    // comes down to end with that row, and scrolls as the window does there.
+    screen->showCursor({22, 5}, platform::CursorShape::underline);
+    screen->flush();
+    pty.settle();
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(pty.emulator.rowText(row), rowLine(row + 14).substr(0, 20)) << row;
+    }
+    EXPECT_EQ(pty.emulator.cursor().row, 10);
+    EXPECT_EQ(pty.emulator.cursor().column, 5);
+    EXPECT_TRUE(pty.emulator.cursor().visible);
+    screen->hideCursor();
+    screen->scrollWindowUp();
+    screen->putCells(22, 1, bytesOf("after the answer"));
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(9), rowLine(24).substr(0, 20));
+    EXPECT_EQ(pty.emulator.rowText(10), "after the answer");
+
+    // A cleared window starts at the top again, and the view with it.
+    screen->clearWindow();
+    screen->putCells(1, 1, bytesOf("top"));
+    screen->flush();
+    pty.settle();
+    EXPECT_EQ(pty.emulator.rowText(1), "top");
+    EXPECT_EQ(pty.emulator.scrollRegion(), std::make_pair(1, 10));
     screen->restore({24, 1});
     pty.settle();
     EXPECT_EQ(pty.emulator.cursor().row, 10);

@@ -96,6 +96,15 @@ VirtualTerminal::VirtualTerminal(int rows, int columns)
 
 VirtualTerminal::~VirtualTerminal() { vterm_free(vterm_); }
 
+void VirtualTerminal::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    rowChanges_.assign(static_cast<std::size_t>(rows), 0);
+    vterm_set_size(vterm_, rows, columns);
+    // Every row may show something else now.
+    for (auto& changes : rowChanges_) ++changes;
+}
+
 void VirtualTerminal::feed(std::string_view bytes) {
     track(bytes);
     vterm_input_write(vterm_, bytes.data(), bytes.size());

@@ -43,6 +43,9 @@ public:
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
+    // The terminal's window changed its size; the cells that still fit keep
+    // what they showed, as a terminal keeps them.
+    void resize(int rows, int columns);
 
     // The glyphs of a row as code points, one per column; an empty cell is a blank.
     std::u32string rowCodePoints(int row) const;

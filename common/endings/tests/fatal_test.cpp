@@ -438,8 +438,8 @@ TEST(SignalEnding, aCallFailedByTheSignalEndsWithTheSignalNotItsRefusal) {
 
 // A stop noted while the run works is carried out at the next safe point:
 // the screen steps aside, the process stops, the screen comes back, and the
-// operation goes on; a stop with an ending signal behind it ends the run
-// without coming back.
+// operation goes on; a resize is drawn there too; a stop with an ending
+// signal behind it ends the run without coming back.
 TEST(SignalEnding, aStopAtASafePointStepsAsideAndComesBackAndTheReadGoesOn) {
     StandInRun t;
     t.folder.write("GAMES.DIR", "A\r\nB\r\n");
@@ -453,6 +453,12 @@ TEST(SignalEnding, aStopAtASafePointStepsAsideAndComesBackAndTheReadGoesOn) {
     checkSignals(t.run);
     EXPECT_EQ(t.testHost.signals.stops, 1);
     EXPECT_EQ(t.testHost.screen.comebacks, 2);
+    // A resize alone: drawn afresh at the new size, nothing stopped.
+    t.testHost.signals.jobControl.resized = true;
+    checkSignals(t.run);
+    EXPECT_EQ(t.testHost.screen.redrawsForSize, 1);
+    EXPECT_EQ(t.testHost.screen.comebacks, 2);
+    EXPECT_EQ(t.testHost.signals.stops, 1);
 
     StandInRun ended;
     ended.folder.write("GAMES.DIR", "A\r\n");
