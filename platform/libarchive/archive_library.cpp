@@ -43,6 +43,18 @@ ArchiveLibrary::ArchiveLibrary(const char* libraryName) {
     resolve(handle_, "archive_entry_filetype", entryFiletype, failure_);
     resolve(handle_, "archive_entry_size", entrySize, failure_);
     resolve(handle_, "archive_entry_mtime", entryMtime, failure_);
+    resolve(handle_, "archive_read_support_format_zip_streamable", supportZipStreamable, failure_);
+    resolve(handle_, "archive_read_support_format_lha", supportLha, failure_);
+    resolve(handle_, "archive_read_support_format_rar", supportRar, failure_);
+    resolve(handle_, "archive_read_support_format_rar5", supportRar5, failure_);
+    resolve(handle_, "archive_read_support_format_7zip", support7zip, failure_);
+    resolve(handle_, "archive_read_support_format_cab", supportCab, failure_);
+    resolve(handle_, "archive_read_set_read_callback", setReadCallback, failure_);
+    resolve(handle_, "archive_read_set_skip_callback", setSkipCallback, failure_);
+    resolve(handle_, "archive_read_set_seek_callback", setSeekCallback, failure_);
+    resolve(handle_, "archive_read_set_callback_data", setCallbackData, failure_);
+    resolve(handle_, "archive_read_open1", open1, failure_);
+    resolve(handle_, "archive_read_data", readData, failure_);
 }
 
 ArchiveLibrary::~ArchiveLibrary() {

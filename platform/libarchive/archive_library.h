@@ -41,6 +41,20 @@ public:
     decltype(&archive_entry_filetype) entryFiletype = nullptr;
     decltype(&archive_entry_size) entrySize = nullptr;
     decltype(&archive_entry_mtime) entryMtime = nullptr;
+    // The archive formats a description file is looked for in, and the
+    // reading of an entry's data through callbacks that include seeking.
+    decltype(&archive_read_support_format_zip_streamable) supportZipStreamable = nullptr;
+    decltype(&archive_read_support_format_lha) supportLha = nullptr;
+    decltype(&archive_read_support_format_rar) supportRar = nullptr;
+    decltype(&archive_read_support_format_rar5) supportRar5 = nullptr;
+    decltype(&archive_read_support_format_7zip) support7zip = nullptr;
+    decltype(&archive_read_support_format_cab) supportCab = nullptr;
+    decltype(&archive_read_set_read_callback) setReadCallback = nullptr;
+    decltype(&archive_read_set_skip_callback) setSkipCallback = nullptr;
+    decltype(&archive_read_set_seek_callback) setSeekCallback = nullptr;
+    decltype(&archive_read_set_callback_data) setCallbackData = nullptr;
+    decltype(&archive_read_open1) open1 = nullptr;
+    decltype(&archive_read_data) readData = nullptr;
 
 private:
     void* handle_ = nullptr;

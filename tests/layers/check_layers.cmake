@@ -38,9 +38,10 @@ set(common_layers "common/records;common/endings;common/commands;common/files;co
 set(allowed_catalog_logger "catalog_logger;about;${common_layers};${platform_services};platform/start")
 set(allowed_zip_logger "zip_logger;about;${common_layers};${platform_services};platform/start")
 set(allowed_preview "preview;about;catalog_logger;zip_logger;${common_layers};${platform_services};platform/start")
+set(allowed_catalog_drafter "catalog_drafter;about;preview;catalog_logger;zip_logger;${common_layers};${platform_services};platform/libarchive;platform/start")
 set(allowed_command "command;about;${platform_services};platform/start")
 set(folders ${platform_folders} about common/run common/console common/files common/commands common/endings
-            common/records catalog_logger zip_logger preview command)
+            common/records catalog_logger zip_logger preview catalog_drafter command)
 
 set(failures "")
 

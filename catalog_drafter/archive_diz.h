@@ -1,0 +1,47 @@
+#pragma once
+// The description file at the top of an archive on a drive: FILE_ID.DIZ, or
+// DESC.SDI when the archive holds no FILE_ID.DIZ, found by libarchive in
+// whatever it reads (ZIP, LHA/LZH, RAR, 7z, CAB; no ARJ) through the disk's
+// handles, so that nothing outside the drive is ever read. Hostile archives
+// cost bounded work: at most maxEntries headers read, at most maxDizBytes of
+// the description taken, members passed over by seeking rather than
+// reading, and at most readBudget bytes read through the whole archive.
+// Nothing is unpacked anywhere; the paths inside are only compared.
+
+#include "platform/interfaces/disk.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform::libarchive {
+class ArchiveLibrary;
+}
+
+namespace raken::drafter {
+
+struct ArchiveLimits {
+    std::size_t maxEntries = 1000;
+    std::size_t maxDizBytes = 64 * 1024;
+    std::uint64_t readBudget = 32 * 1024 * 1024;
+};
+
+enum class ArchiveOutcome : std::uint8_t {
+    found,        // text holds the description file's bytes (at most maxDizBytes)
+    none,         // an archive without a description file
+    notArchive,   // no archive libarchive reads
+    damaged,      // an archive that ended in an error before one was found
+    unreadable,   // the drive refused the file
+};
+
+struct ArchiveDiz {
+    ArchiveOutcome outcome = ArchiveOutcome::notArchive;
+    std::string member{};  // "FILE_ID.DIZ" or "DESC.SDI", as the archive names it
+    std::string text{};    // the raw bytes of that member
+    std::string why{};     // for damaged, none (entry limit) and unreadable: in words
+};
+
+// Looks into the file at the full DOS path, whose size the listing gave.
+ArchiveDiz readArchiveDiz(const platform::libarchive::ArchiveLibrary& library, platform::Disk& disk,
+                          const std::string& dosPath, std::uint64_t size, const ArchiveLimits& limits = {});
+
+}  // namespace raken::drafter

@@ -1,0 +1,179 @@
+#include "catalog_drafter/merged_catalog.h"
+
+#include "catalog_drafter/draft_failure.h"
+#include "catalog_logger/catalog_table.h"
+#include "catalog_logger/listing_line.h"
+#include "common/files/files.h"
+#include "common/run/bytes.h"
+#include "common/run/run_context.h"
+#include "platform/dos/dos_names.h"
+#include "preview/run_stop.h"
+#include "zip_logger/zip_lookup.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace raken::drafter {
+
+namespace {
+
+constexpr int oldCatalogFile = 6;
+constexpr int tableRows = catalog_logger::catalogRows - 1;
+constexpr std::size_t namedLinesShown = 200;
+constexpr std::size_t shownLineWidth = 50;
+
+// The name a listed file is matched by: raken10's listing name upper-cased,
+// raken25's entry name as it stands.
+std::string matchName(const ListedFile& file, Logger logger) {
+    const std::string start = listingLineStart(file);
+    return logger == Logger::catalog ? upperCased(catalog_logger::buildListingName(start))
+                                     : zip_logger::zipEntryName(start);
+}
+
+std::string lineName(std::string_view line, Logger logger) {
+    return logger == Logger::catalog ? upperCased(catalog_logger::catalogRowName(line)) : zip_logger::zipCatalogName(line);
+}
+
+struct Row {
+    int lineNumber = 0;
+    std::string name;
+    std::string line;
+};
+
+// raken10's resume search over the first 800 rows, the files in listing
+// order; a file it would not reach takes the first row of its name, in or
+// after those rows.
+std::vector<int> catalogLoggerChoice(const std::vector<Row>& table, const std::vector<std::string>& names,
+                                     const std::unordered_map<std::string, int>& firstBeyond) {
+    std::vector<int> chosen(names.size(), 0);
+    std::size_t resume = 0;
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        for (std::size_t row = resume; row < table.size(); ++row) {
+            if (table[row].name == names[f]) {
+                chosen[f] = static_cast<int>(row) + 1;
+                resume = row;
+                break;
+            }
+        }
+        if (chosen[f] != 0) continue;
+        for (std::size_t row = 0; row < resume && chosen[f] == 0; ++row) {
+            if (table[row].name == names[f]) chosen[f] = static_cast<int>(row) + 1;
+        }
+        if (chosen[f] == 0) {
+            auto beyond = firstBeyond.find(names[f]);
+            if (beyond != firstBeyond.end()) chosen[f] = -beyond->second;  // an index into the rows beyond
+        }
+    }
+    return chosen;
+}
+
+// The lines not carried over, the first of them by line number, kept to a
+// bound however many there are.
+struct NotCarried {
+    std::vector<std::pair<int, std::string>> lines;
+    int count = 0;
+
+    void add(const Row& row) {
+        ++count;
+        lines.emplace_back(row.lineNumber, row.line.substr(0, shownLineWidth));
+        if (lines.size() > 2 * namedLinesShown) keepFirst();
+    }
+
+    void keepFirst() {
+        std::ranges::sort(lines);
+        if (lines.size() > namedLinesShown) lines.resize(namedLinesShown);
+    }
+};
+
+// A line as the catalog holds it, without the line feeds a last line ended
+// by LF alone keeps: written with CR LF behind them they would join it to
+// the next line.
+std::string withoutClosingFeeds(std::string line) {
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files,
+                          Logger logger) {
+    OldCatalog catalog;
+    const std::string shown = "--merge=" + std::string(name);
+    catalog.path = preview::during(shown + ": no valid DOS name",
+                                   [&] { return files::resolveFileName(run, name, CallSite::here()); });
+    if (platform::deviceOf(catalog.path) != platform::Device::none) {
+        throw DraftFailure{shown + ": " + catalog.path + " names a device, not a catalog"};
+    }
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::size_t> listed;  // name to the first file of that name
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        names.push_back(matchName(files[f], logger));
+        listed.emplace(names.back(), f);
+    }
+
+    // The table rows and, beyond them (and for raken25 everywhere), only the
+    // first line of each listed name: memory follows the listing, not the catalog.
+    std::vector<Row> table;
+    std::vector<Row> kept;
+    std::unordered_map<std::string, int> firstKept;
+    NotCarried notCarried;
+    try {
+        files::openForInput(run, oldCatalogFile, name);
+        std::string line;
+        while (!files::atEnd(run, oldCatalogFile)) {
+            files::readLineInto(run, oldCatalogFile, 0, line);
+            ++catalog.lineCount;
+            Row row{catalog.lineCount, lineName(line, logger), withoutClosingFeeds(line)};
+            if (logger == Logger::catalog && catalog.lineCount <= tableRows) {
+                table.push_back(std::move(row));
+                continue;
+            }
+            if (listed.contains(row.name) && !firstKept.contains(row.name)) {
+                firstKept.emplace(row.name, static_cast<int>(kept.size()) + 1);
+                kept.push_back(std::move(row));
+            } else {
+                notCarried.add(row);
+            }
+        }
+        files::closeFile(run, oldCatalogFile);
+    } catch (const preview::RunStopped& stopped) {
+        preview::during(shown + ": " + catalog.path, [&] { throw stopped; });
+    }
+
+    catalog.lines.assign(files.size(), std::nullopt);
+    catalog.lineNumbers.assign(files.size(), 0);
+    std::vector<bool> used(table.size(), false);
+    std::vector<bool> keptUsed(kept.size(), false);
+    const std::vector<int> chosen =
+        logger == Logger::catalog ? catalogLoggerChoice(table, names, firstKept) : std::vector<int>(files.size(), 0);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const Row* row = nullptr;
+        if (logger == Logger::catalog && chosen[f] > 0) {
+            row = &table[static_cast<std::size_t>(chosen[f] - 1)];
+            used[static_cast<std::size_t>(chosen[f] - 1)] = true;
+        } else {
+            auto found = firstKept.find(names[f]);
+            if (found != firstKept.end() && (logger == Logger::zip || chosen[f] < 0)) {
+                row = &kept[static_cast<std::size_t>(found->second - 1)];
+                keptUsed[static_cast<std::size_t>(found->second - 1)] = true;
+            }
+        }
+        if (row == nullptr) continue;
+        catalog.lines[f] = row->line;
+        catalog.lineNumbers[f] = row->lineNumber;
+    }
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        if (!used[r]) notCarried.add(table[r]);
+    }
+    for (std::size_t r = 0; r < kept.size(); ++r) {
+        if (!keptUsed[r]) notCarried.add(kept[r]);
+    }
+    notCarried.keepFirst();
+    for (const auto& [number, text] : notCarried.lines) {
+        catalog.notCarried.push_back("line " + std::to_string(number) + ": " + text);
+    }
+    catalog.notCarriedCount = notCarried.count;
+    return catalog;
+}
+
+}  // namespace raken::drafter

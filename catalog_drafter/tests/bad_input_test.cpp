@@ -1,0 +1,161 @@
+// Damaged and hostile input gets no description from its source and a note,
+// never a crash, never unbounded memory and never a read or write outside
+// the drive: cut archives, wrong sizes, a DIZ of hundreds of megabytes, a
+// member that unpacks a thousandfold, paths that lead out, more entries than
+// are read, lists of binary garbage or of one endless line, unbalanced
+// quotes. The memory bound is shown on inputs far larger than it.
+
+#include "catalog_drafter/tests/drafter_rig.h"
+#include "preview/tests/preview_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace raken::drafter::tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string diz = "FILE_ID.DIZ";
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
+    return bytes;
+}
+
+// The largest resident size of the children this test process has waited
+// for, in kilobytes. A child counts what the test process held when it was
+// forked as its own too, until it starts its program.
+long childrenPeakKilobytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// What the test process holds now, in kilobytes.
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(BadInput, HostileArchivesGetNoDescriptionAndANote) {
+    TempFolder above;
+    TempFolder disc(above.path());
+    const std::string member(200000, 'm');
+    const std::string deflated = archiveOf({{"GAME.EXE", randomBytes(100000, 1)}, {diz, "Never reached"}});
+    const std::string stored = archiveOf({{diz, std::string(4000, 'd')}}, ArchiveFormat::zipStored);
+    std::string wrongSize = archiveOf({{"GAME.EXE", member}, {diz, "Behind a wrong size"}}, ArchiveFormat::zipStored);
+    wrongSize.replace(18, 4, "\xff\xff\xff\x7f");  // the first member's packed size in its local header
+    std::vector<Member> many;
+    for (int i = 0; i < 1000; ++i) many.push_back({"M" + std::to_string(i), "x"});
+    many.push_back({diz, "The 1001st entry"});
+    std::vector<Member> thousandth(many.begin(), many.begin() + 999);
+    thousandth.push_back({diz, "The 1000th entry"});
+
+    const struct {
+        std::string file;
+        std::string bytes;
+        std::string note;  // a part of its note; empty: none expected
+        std::string description = "";
+    } cases[] = {
+        {"CUT.ZIP", deflated.substr(0, deflated.size() / 2), "a damaged archive"},
+        {"CUTDIZ.ZIP", stored.substr(0, 2000), "a damaged archive"},
+        {"SIZES.ZIP", wrongSize, "a damaged archive"},
+        {"GARBAGE.ZIP", "PK\x03\x04" + randomBytes(5000, 2), "a damaged archive"},
+        {"EMPTY.ZIP", "", "not an archive libarchive reads"},
+        {"NOISE.LZH", randomBytes(3000, 3), "not an archive libarchive reads"},
+        {"OLD.ARJ", "\x60\xea" + randomBytes(100, 4), "an ARJ archive, which libarchive cannot read"},
+        {"MANY.ZIP", archiveOf(many, ArchiveFormat::zipStored), "no FILE_ID.DIZ among its first 1000 entries"},
+        {"LAST.ZIP", archiveOf(thousandth, ArchiveFormat::zipStored), "", "The 1000th entry"},
+        {"OUT.ZIP", archiveOf({{"../FILE_ID.DIZ", "Leads out"}, {"/FILE_ID.DIZ", "From the root"}}), ""},
+        {"NOISE.TXT", randomBytes(3000, 5), ""},
+    };
+    for (const auto& c : cases) disc.write("GAMES/" + c.file, c.bytes);
+    TempFolder outside;
+    outside.write("OUTSIDE.ZIP", archiveOf({{diz, "Outside the drive"}}));
+    fs::create_symlink(outside.at("OUTSIDE.ZIP"), disc.at("GAMES/LINK.ZIP"));
+    const auto aboveBefore = preview::tests::filesBelow(above);
+
+    TempFolder work;
+    const ProgramResult result = runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"});
+    EXPECT_EQ(result.exitStatus, 1) << result.errors;
+    const std::vector<ReportLine> report = tsvReport(result.errors);
+    for (const auto& c : cases) {
+        const ReportLine file = reportFor(report, c.file);
+        EXPECT_EQ(file.description, c.description) << c.file;
+        EXPECT_EQ(file.source, c.description.empty() ? "none" : "diz:FILE_ID.DIZ") << c.file;
+        const ReportLine note = reportFor(report, c.file, "note");
+        if (c.note.empty()) {
+            EXPECT_EQ(note.name, "") << c.file << ": " << note.description;
+        } else {
+            EXPECT_NE(note.description.find(c.note), std::string::npos) << c.file << ": " << note.description;
+        }
+    }
+    EXPECT_EQ(reportFor(report, "LINK.ZIP").name, "") << "a link that leads out is no part of the drive";
+    EXPECT_EQ(crlfLines(result.output).size(), std::size(cases) + 1);
+    EXPECT_EQ(preview::tests::filesBelow(above), aboveBefore) << "nothing is written beside the disc";
+}
+
+TEST(BadInput, ListsOfGarbageOrUnbalancedQuotesCostNoMoreThanTheirNotes) {
+    TempFolder disc;
+    disc.write("GAMES/CHESS.ZIP", "x");
+    disc.write("GAMES/GO.ZIP", "x");
+    // Garbage without a byte 26, which would end the list's data there.
+    std::string garbage = randomBytes(1 << 20, 6);
+    std::replace(garbage.begin(), garbage.end(), '\x1a', 'z');
+    disc.write("GAMES/FILES.BBS", garbage + "\r\nGO.ZIP  Go, after the garbage\r\n");
+    disc.write("GAMES/DESCRIPT.ION", "\"chess.zip A quote that never closes\r\nchess.zip Chess\r\n");
+    TempFolder work;
+    const ProgramResult result = runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"});
+    const std::vector<ReportLine> report = tsvReport(result.errors);
+    EXPECT_EQ(reportFor(report, "GO.ZIP").description, "Go, after the garbage");
+    EXPECT_EQ(reportFor(report, "CHESS.ZIP").description, "Chess");
+    bool quoteNoted = false;
+    for (const ReportLine& line : report) {
+        quoteNoted = quoteNoted || line.description.find("DESCRIPT.ION: line 1: a quote without its closing quote") !=
+                                       std::string::npos;
+    }
+    EXPECT_TRUE(quoteNoted) << result.errors;
+}
+
+TEST(BadInput, MemoryStaysBoundedWhateverTheInputsHold) {
+    constexpr std::size_t endlessLine = 192u << 20;
+    constexpr std::size_t hugeDiz = 256u << 20;
+    TempFolder disc;
+    disc.makeFolder("GAMES");
+    writeLargeFile(disc.at("GAMES/FILES.BBS"), "BOMB.ZIP ", 'w', endlessLine);
+    // A DIZ that unpacks to 256 MiB, behind a member that does too, each
+    // packed about a thousandfold smaller, and without their sizes ahead of
+    // their data, so that passing over one means unpacking it.
+    writeLargeZip(disc.at("GAMES/BOMB.ZIP"),
+                  {{"GAME.EXE", "", '\0', hugeDiz}, {diz, "Bomb ", 'b', hugeDiz}, {"NEXT.EXE", "", '\0', hugeDiz}});
+    ASSERT_LT(fs::file_size(disc.at("GAMES/BOMB.ZIP")), hugeDiz / 100);
+    TempFolder work;
+    constexpr long bound = 64 * 1024;
+    if (residentKilobytes() > bound / 2 || childrenPeakKilobytes() > bound / 2) {
+        GTEST_SKIP() << "this test process, or a child before, holds too much to tell the draft's own peak "
+                        "(run the test alone, as ctest does)";
+    }
+
+    const ProgramResult result = runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"});
+    // The description's one long word does not fit: it is cut before it.
+    EXPECT_EQ(reportFor(tsvReport(result.errors), "BOMB.ZIP").description, "Bomb");
+    const long peak = childrenPeakKilobytes();
+    RecordProperty("peak_kilobytes", static_cast<int>(peak));
+    EXPECT_LT(peak, bound) << "the inputs hold " << (endlessLine + 3 * hugeDiz) / (1 << 20) << " MiB";
+}
+
+}  // namespace
+}  // namespace raken::drafter::tests
