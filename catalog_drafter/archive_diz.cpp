@@ -6,6 +6,7 @@
 
 #include "catalog_drafter/archive_diz.h"
 
+#include "catalog_drafter/special_files.h"
 #include "platform/libarchive/archive_library.h"
 
 #include <algorithm>
@@ -166,6 +167,9 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, const Archive
 ArchiveDiz readArchiveDiz(const ArchiveLibrary& library, platform::Disk& disk, const std::string& dosPath,
                           std::uint64_t size, const ArchiveLimits& limits) {
     if (!library.loaded()) return {.outcome = ArchiveOutcome::unreadable, .why = library.failure()};
+    if (std::optional<std::string> kind = specialFileKind(disk, dosPath)) {
+        return {.outcome = ArchiveOutcome::unreadable, .why = *kind + ", never opened"};
+    }
     platform::HandleResult opened = disk.open(dosPath, platform::Access::read);
     if (opened.error != platform::DosError::none) {
         return {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused to open it"};

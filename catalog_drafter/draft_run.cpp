@@ -138,8 +138,9 @@ void fromLists(DraftState& state) {
     for (std::size_t p = 0; p < paths.size() && state.anyLacking(); ++p) {
         const bool named = p == 0 && state.options.listPath;
         const ReadList list = readDescriptionList(state.run.host.disk, paths[p], state.listing.files, state.room);
-        if (list.error != platform::DosError::none) {
-            const std::string why = paths[p] + " cannot be read: " + refusalText(list.error);
+        if (list.error != platform::DosError::none || !list.special.empty()) {
+            const std::string why = list.special.empty() ? paths[p] + " cannot be read: " + refusalText(list.error)
+                                                         : paths[p] + " is " + list.special + ", never opened";
             if (named) throw DraftFailure{"--list=" + *state.options.listPath + ": " + why};
             state.note("", why);
         }

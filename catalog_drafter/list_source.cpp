@@ -3,6 +3,7 @@
 #include "catalog_drafter/bounded_lines.h"
 #include "catalog_drafter/description_lists.h"
 #include "catalog_drafter/description_text.h"
+#include "catalog_drafter/special_files.h"
 #include "common/run/bytes.h"
 
 #include <unordered_map>
@@ -47,6 +48,10 @@ ReadList readDescriptionList(platform::Disk& disk, const std::string& dosPath, c
                              std::size_t room) {
     ReadList list;
     list.found.assign(files.size(), std::nullopt);
+    if (std::optional<std::string> kind = specialFileKind(disk, dosPath)) {
+        list.special = *kind;
+        return list;
+    }
     platform::HandleResult opened = disk.open(dosPath, platform::Access::read);
     if (opened.error != platform::DosError::none) {
         list.error = opened.error;

@@ -1,6 +1,7 @@
 #include "catalog_drafter/merged_catalog.h"
 
 #include "catalog_drafter/draft_failure.h"
+#include "catalog_drafter/special_files.h"
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
 #include "common/files/files.h"
@@ -103,6 +104,9 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
                                    [&] { return files::resolveFileName(run, name, CallSite::here()); });
     if (platform::deviceOf(catalog.path) != platform::Device::none) {
         throw DraftFailure{shown + ": " + catalog.path + " names a device, not a catalog"};
+    }
+    if (std::optional<std::string> kind = specialFileKind(run.host.disk, catalog.path)) {
+        throw DraftFailure{shown + ": " + catalog.path + " is " + *kind + ", not a catalog"};
     }
     std::vector<std::string> names;
     std::unordered_map<std::string, std::size_t> listed;  // name to the first file of that name

@@ -16,6 +16,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace raken::drafter::tests {
@@ -86,10 +87,14 @@ TEST(BadInput, HostileArchivesGetNoDescriptionAndANote) {
     TempFolder outside;
     outside.write("OUTSIDE.ZIP", archiveOf({{diz, "Outside the drive"}}));
     fs::create_symlink(outside.at("OUTSIDE.ZIP"), disc.at("GAMES/LINK.ZIP"));
+    // A FIFO whose opening would wait for a writer, as a file and as the list.
+    ASSERT_EQ(::mkfifo(disc.at("GAMES/PIPE.ZIP").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(disc.at("GAMES/FILES.BBS").c_str(), 0644), 0);
     const auto aboveBefore = preview::tests::filesBelow(above);
 
     TempFolder work;
     const ProgramResult result = runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"});
+    ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 1) << result.errors;
     const std::vector<ReportLine> report = tsvReport(result.errors);
     for (const auto& c : cases) {
@@ -104,7 +109,9 @@ TEST(BadInput, HostileArchivesGetNoDescriptionAndANote) {
         }
     }
     EXPECT_EQ(reportFor(report, "LINK.ZIP").name, "") << "a link that leads out is no part of the drive";
-    EXPECT_EQ(crlfLines(result.output).size(), std::size(cases) + 1);
+    EXPECT_EQ(reportFor(report, "PIPE.ZIP", "note").description, "cannot be read: a FIFO, never opened");
+    EXPECT_EQ(reportFor(report, "", "note").description, "E:\\GAMES\\FILES.BBS is a FIFO, never opened");
+    EXPECT_EQ(crlfLines(result.output).size(), std::size(cases) + 3) << "the FIFOs get their lines too";
     EXPECT_EQ(preview::tests::filesBelow(above), aboveBefore) << "nothing is written beside the disc";
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace raken::drafter::tests {
@@ -241,6 +242,7 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
     disc.write("NOTDIR.TXT", "x");
     TempFolder work;
     work.write("LONG.CAT", std::string(40000, 'c') + "\r\n");
+    ASSERT_EQ(::mkfifo(work.at("PIPE.CAT").c_str(), 0644), 0);
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -253,12 +255,14 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
         {{"--list=CON", "E", "GAMES"}, "names a device"},
         {{"--merge=NONE.CAT", "E", "GAMES"}, "--merge=NONE.CAT: C:\\NONE.CAT: File not found"},
         {{"--merge=NUL.CAT", "E", "GAMES"}, "names a device"},
+        {{"--merge=PIPE.CAT", "E", "GAMES"}, "--merge=PIPE.CAT: C:\\PIPE.CAT is a FIFO, not a catalog"},
         // A line longer than the loggers can read ends their run too.
         {{"--merge=LONG.CAT", "E", "GAMES"}, "--merge=LONG.CAT: C:\\LONG.CAT: Illegal function call"},
         {{"--bogus", "E", "GAMES"}, "unknown option"},
     };
     for (const auto& c : cases) {
         const ProgramResult result = runDrafter(disc.path(), work, c.arguments);
+        ASSERT_FALSE(result.timedOut) << c.arguments[0];
         EXPECT_EQ(result.exitStatus, 2) << c.arguments[0];
         EXPECT_NE(result.errors.find(c.error), std::string::npos) << result.errors;
         EXPECT_EQ(result.output, "");

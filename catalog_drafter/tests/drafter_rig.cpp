@@ -38,11 +38,13 @@ ProgramResult runDrafter(const std::string& disc, const TempFolder& work, std::v
                          std::vector<std::string> extraEnvironment) {
     std::vector<std::string> environment{"RAKEN_DRIVE_E=" + disc, "TZ=UTC"};
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // The deadline only bounds how long a draft that waits (on a FIFO, say) takes to fail.
     return raken::tests::runProgram({.program = raken::tests::binFolder() + "/raken-catalog",
                                      .workingFolder = work.path(),
                                      .environment = environment,
                                      .input = "",
-                                     .arguments = std::move(arguments)});
+                                     .arguments = std::move(arguments)},
+                                    std::chrono::minutes(2));
 }
 
 std::vector<ReportLine> tsvReport(const std::string& errors) {

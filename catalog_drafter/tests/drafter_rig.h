@@ -16,7 +16,8 @@ namespace raken::drafter::tests {
 using raken::tests::ProgramResult;
 using raken::tests::TempFolder;
 
-// raken-catalog with TZ=UTC, drive E: the disc, the work folder current.
+// raken-catalog with TZ=UTC, drive E: the disc, the work folder current;
+// killed after two minutes (timedOut), so that a draft that waits fails.
 ProgramResult runDrafter(const std::string& disc, const TempFolder& work, std::vector<std::string> arguments,
                          std::vector<std::string> extraEnvironment = {});
 
