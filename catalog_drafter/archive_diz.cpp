@@ -1,18 +1,20 @@
 // libarchive reads the archive through three callbacks on one DOS handle:
 // reads in blocks against a budget, skips and seeks by moving the handle.
-// Only the streaming ZIP reader is registered (the seeking one would first
-// read the whole central directory, however many entries it lists), and the
-// seek callback serves the 7z reader, whose header lies at the end.
+// The first block is read before libarchive starts, to choose its readers,
+// and handed to it as its first read. Only the streaming ZIP reader is
+// registered (the seeking one would first read the whole central directory,
+// however many entries it lists); the seek callback serves the 7z reader,
+// whose header lies at the end.
 
 #include "catalog_drafter/archive_diz.h"
 
-#include "catalog_drafter/special_files.h"
 #include "platform/libarchive/archive_library.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <memory>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace raken::drafter {
@@ -25,24 +27,53 @@ constexpr std::size_t blockSize = 16 * 1024;
 constexpr std::string_view dizName = "FILE_ID.DIZ";
 constexpr std::string_view sdiName = "DESC.SDI";
 
+// The readers a file's first bytes call for.
+enum Reader : unsigned { zip = 1, lha = 2, rar = 4, sevenZip = 8, cab = 16 };
+
+bool startsWith(std::string_view bytes, std::string_view start) { return bytes.substr(0, start.size()) == start; }
+
+// By the signatures the readers bid on: a ZIP's local header (or an empty
+// ZIP, or the mark of a split one), LHA's method at byte 2, RAR's and 7z's and
+// CAB's marks; a DOS program may be any of them made self-extracting.
+unsigned readersFor(std::string_view first) {
+    if (startsWith(first, "PK")) return zip;
+    if (first.size() >= 7 && first[2] == '-' && first[3] == 'l' && (first[4] == 'h' || first[4] == 'z') &&
+        first[6] == '-') {
+        return lha;
+    }
+    if (startsWith(first, "Rar!")) return rar;
+    if (startsWith(first, "7z\xbc\xaf\x27\x1c")) return sevenZip;
+    if (startsWith(first, "MSCF")) return cab;
+    if (startsWith(first, "MZ")) return lha | rar | sevenZip | cab;
+    return 0;
+}
+
 struct Stream {
     const ArchiveLibrary& library;
     platform::Disk& disk;
     int handle = -1;
     std::uint64_t size = 0;
-    std::uint64_t position = 0;
+    std::uint64_t position = 0;  // of the handle
     std::uint64_t budget = 0;
+    std::uint8_t* block = nullptr;
+    std::size_t pending = 0;  // bytes of the first block not yet handed over
     platform::DosError error = platform::DosError::none;
-    std::array<std::uint8_t, blockSize> block{};
 };
 
 la_ssize_t readBlock(struct archive* archive, void* data, const void** buffer) {
     auto& stream = *static_cast<Stream*>(data);
+    *buffer = stream.block;
+    if (stream.pending > 0) {
+        const std::size_t count = std::exchange(stream.pending, 0);
+        return static_cast<la_ssize_t>(count);
+    }
+    // The listing's size is the file's end, as for the seeks: no read to find it.
+    if (stream.position >= stream.size) return 0;
     if (stream.budget == 0) {
         stream.library.setError(archive, EFBIG, "read through its whole reading budget");
         return -1;
     }
-    std::span<std::uint8_t> into(stream.block.data(), std::min<std::uint64_t>(blockSize, stream.budget));
+    std::span<std::uint8_t> into(stream.block, std::min<std::uint64_t>(blockSize, stream.budget));
     platform::TransferResult got = stream.disk.read(stream.handle, into);
     if (got.error != platform::DosError::none) {
         stream.error = got.error;
@@ -51,7 +82,6 @@ la_ssize_t readBlock(struct archive* archive, void* data, const void** buffer) {
     }
     stream.budget -= got.count;
     stream.position += got.count;
-    *buffer = stream.block.data();
     return static_cast<la_ssize_t>(got.count);
 }
 
@@ -60,20 +90,27 @@ bool moveTo(Stream& stream, std::uint64_t position) {
     position = std::min(position, stream.size);
     if (stream.disk.seekTo(stream.handle, position) != platform::DosError::none) return false;
     stream.position = position;
+    stream.pending = 0;
     return true;
 }
+
+// libarchive skips from where it has read to, which is behind the first
+// block while that is still pending.
+std::uint64_t readTo(const Stream& stream) { return stream.position - stream.pending; }
 
 la_int64_t skipBytes(struct archive*, void* data, la_int64_t request) {
     auto& stream = *static_cast<Stream*>(data);
     if (request <= 0) return 0;
-    const std::uint64_t from = stream.position;
+    const std::uint64_t from = readTo(stream);
     if (!moveTo(stream, from + static_cast<std::uint64_t>(request))) return 0;
     return static_cast<la_int64_t>(stream.position - from);
 }
 
 la_int64_t seekTo(struct archive*, void* data, la_int64_t offset, int whence) {
     auto& stream = *static_cast<Stream*>(data);
-    const auto base = static_cast<la_int64_t>(whence == SEEK_CUR ? stream.position : whence == SEEK_END ? stream.size : 0);
+    const auto base = static_cast<la_int64_t>(whence == SEEK_CUR ? readTo(stream)
+                                              : whence == SEEK_END ? stream.size
+                                                                   : 0);
     const la_int64_t target = base + offset;
     if (target < 0 || !moveTo(stream, static_cast<std::uint64_t>(target))) return ARCHIVE_FATAL;
     return static_cast<la_int64_t>(stream.position);
@@ -96,29 +133,35 @@ std::string failureOf(const ArchiveLibrary& library, struct archive* archive) {
     return why != nullptr ? why : "libarchive gave no reason";
 }
 
-// The member's data, at most limit bytes of it.
+// The member's data, at most limit bytes of it, read straight into the text.
 bool readMember(const ArchiveLibrary& library, struct archive* archive, std::size_t limit, std::string& text) {
-    std::array<char, 8192> piece{};
-    while (text.size() < limit) {
-        const std::size_t want = std::min(piece.size(), limit - text.size());
-        const la_ssize_t got = library.readData(archive, piece.data(), want);
+    constexpr std::size_t piece = 8192;
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const std::size_t want = std::min(piece, limit - filled);
+        text.resize(filled + want);
+        const la_ssize_t got = library.readData(archive, text.data() + filled, want);
         if (got < 0) return false;
+        filled += static_cast<std::size_t>(got);
         if (got == 0) break;
-        text.append(piece.data(), static_cast<std::size_t>(got));
     }
+    text.resize(filled);
     return true;
 }
 
 using ArchivePointer = std::unique_ptr<struct archive, int (*)(struct archive*)>;
 
-ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, const ArchiveLimits& limits) {
-    ArchiveDiz result;
+ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, unsigned readers, const ArchiveLimits& limits) {
     ArchivePointer archive(library.readNew(), library.readFree);
     if (!archive) return {.outcome = ArchiveOutcome::unreadable, .why = "libarchive could not start"};
-    for (auto support : {library.supportZipStreamable, library.supportLha, library.supportRar, library.supportRar5,
-                         library.support7zip, library.supportCab}) {
-        support(archive.get());
+    if (readers & zip) library.supportZipStreamable(archive.get());
+    if (readers & lha) library.supportLha(archive.get());
+    if (readers & rar) {
+        library.supportRar(archive.get());
+        library.supportRar5(archive.get());
     }
+    if (readers & sevenZip) library.support7zip(archive.get());
+    if (readers & cab) library.supportCab(archive.get());
     library.setReadCallback(archive.get(), readBlock);
     library.setSkipCallback(archive.get(), skipBytes);
     library.setSeekCallback(archive.get(), seekTo);
@@ -158,25 +201,42 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, const Archive
         sdi = std::move(found);
     }
     if (!sdi.member.empty()) return sdi;
-    result.outcome = ArchiveOutcome::none;
-    return result;
+    return {.outcome = ArchiveOutcome::none};
 }
 
 }  // namespace
 
-ArchiveDiz readArchiveDiz(const ArchiveLibrary& library, platform::Disk& disk, const std::string& dosPath,
-                          std::uint64_t size, const ArchiveLimits& limits) {
-    if (!library.loaded()) return {.outcome = ArchiveOutcome::unreadable, .why = library.failure()};
-    if (std::optional<std::string> kind = specialFileKind(disk, dosPath)) {
-        return {.outcome = ArchiveOutcome::unreadable, .why = *kind + ", never opened"};
-    }
-    platform::HandleResult opened = disk.open(dosPath, platform::Access::read);
+ArchiveReader::ArchiveReader(const ArchiveLibrary& library, platform::Disk& disk, const ArchiveLimits& limits)
+    : library_(library), disk_(disk), limits_(limits), block_(new std::uint8_t[blockSize]) {}
+
+ArchiveReader::~ArchiveReader() = default;
+
+ArchiveDiz ArchiveReader::read(const std::string& dosPath, std::uint64_t size) {
+    if (!library_.loaded()) return {.outcome = ArchiveOutcome::unreadable, .why = library_.failure()};
+    platform::HandleResult opened = disk_.open(dosPath, platform::Access::read);
     if (opened.error != platform::DosError::none) {
         return {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused to open it"};
     }
-    Stream stream{.library = library, .disk = disk, .handle = opened.handle, .size = size, .budget = limits.readBudget};
-    ArchiveDiz result = lookInto(library, stream, limits);
-    disk.close(opened.handle);
+    Stream stream{.library = library_,
+                  .disk = disk_,
+                  .handle = opened.handle,
+                  .size = size,
+                  .budget = limits_.readBudget,
+                  .block = block_.get()};
+    ArchiveDiz result;
+    platform::TransferResult first =
+        disk_.read(opened.handle, std::span(block_.get(), std::min<std::uint64_t>(blockSize, limits_.readBudget)));
+    if (first.error != platform::DosError::none) {
+        result = {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused a read"};
+    } else if (const unsigned readers =
+                   readersFor({reinterpret_cast<const char*>(block_.get()), first.count})) {
+        stream.position = stream.pending = first.count;
+        stream.budget -= first.count;
+        result = lookInto(library_, stream, readers, limits_);
+    } else {
+        result = {.outcome = ArchiveOutcome::notArchive, .why = "it begins like no archive"};
+    }
+    disk_.close(opened.handle);
     return result;
 }
 

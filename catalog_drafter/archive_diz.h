@@ -6,11 +6,14 @@
 // cost bounded work: at most maxEntries headers read, at most maxDizBytes of
 // the description taken, members passed over by seeking rather than
 // reading, and at most readBudget bytes read through the whole archive.
-// Nothing is unpacked anywhere; the paths inside are only compared.
+// Nothing is unpacked anywhere; the paths inside are only compared. The
+// file's first bytes choose the readers libarchive is given, so a file that
+// begins like no archive costs one read and no libarchive at all.
 
 #include "platform/interfaces/disk.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform::libarchive {
@@ -26,11 +29,11 @@ struct ArchiveLimits {
 };
 
 enum class ArchiveOutcome : std::uint8_t {
-    found,        // text holds the description file's bytes (at most maxDizBytes)
-    none,         // an archive without a description file
-    notArchive,   // no archive libarchive reads
-    damaged,      // an archive that ended in an error before one was found
-    unreadable,   // the drive refused the file
+    found,       // text holds the description file's bytes (at most maxDizBytes)
+    none,        // an archive without a description file
+    notArchive,  // no archive libarchive reads
+    damaged,     // an archive that ended in an error before one was found
+    unreadable,  // the drive refused the file
 };
 
 struct ArchiveDiz {
@@ -40,8 +43,24 @@ struct ArchiveDiz {
     std::string why{};     // for damaged, none (entry limit) and unreadable: in words
 };
 
-// Looks into the file at the full DOS path, whose size the listing gave.
-ArchiveDiz readArchiveDiz(const platform::libarchive::ArchiveLibrary& library, platform::Disk& disk,
-                          const std::string& dosPath, std::uint64_t size, const ArchiveLimits& limits = {});
+// Looks into archives one after another, with one block of memory for all.
+class ArchiveReader {
+public:
+    ArchiveReader(const platform::libarchive::ArchiveLibrary& library, platform::Disk& disk,
+                  const ArchiveLimits& limits = {});
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+    // The file at the full DOS path, whose size the listing gave; the
+    // caller has made sure it is no FIFO or other special file.
+    ArchiveDiz read(const std::string& dosPath, std::uint64_t size);
+
+private:
+    const platform::libarchive::ArchiveLibrary& library_;
+    platform::Disk& disk_;
+    ArchiveLimits limits_;
+    std::unique_ptr<std::uint8_t[]> block_;
+};
 
 }  // namespace raken::drafter

@@ -38,7 +38,7 @@ std::string_view cutAtWord(std::string_view text, std::size_t room);
 struct CatalogFile {
     std::string_view name;  // "CHESS.ZIP": at most 12 characters
     std::uint64_t size = 0;
-    std::tm modified{};          // local time
+    std::tm modified{};            // local time
     std::string_view description;  // already cleaned; cut here to fit
 };
 

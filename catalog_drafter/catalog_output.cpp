@@ -3,19 +3,18 @@
 #include "catalog_drafter/draft_failure.h"
 #include "common/files/files.h"
 #include "common/run/run_context.h"
-#include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_names.h"
+#include "preview/ordered_catalog.h"
+#include "preview/refusal_words.h"
 #include "preview/run_stop.h"
-
-#include <span>
 
 namespace raken::drafter {
 
 namespace {
 
-// The first part of the typed name that is no 8.3 name as it stands (which
-// the DOS rules would cut or refuse), or nothing.
-std::optional<std::string> partNoDosName(std::string_view name) {
+// Why a part of the typed name is no 8.3 name as it stands (which the DOS
+// rules would cut or refuse), or nothing; "." and ".." step as DOS steps.
+std::optional<std::string> whyNoDosPath(std::string_view name) {
     if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
     std::size_t start = 0;
     while (start <= name.size()) {
@@ -23,8 +22,11 @@ std::optional<std::string> partNoDosName(std::string_view name) {
         if (end == std::string_view::npos) end = name.size();
         const std::string_view part = name.substr(start, end - start);
         const bool last = end == name.size();
-        if ((part.empty() && last) || (!part.empty() && part != "." && part != ".." && !platform::dosFormOf(part))) {
-            return std::string(part);
+        if (part.empty() && last) return "it names a folder, not a file";
+        if (!part.empty() && part != "." && part != "..") {
+            if (std::optional<std::string> why = preview::whyNoDosNamePart(part)) {
+                return "\"" + std::string(part) + "\" is no 8.3 name as typed: " + *why;
+            }
         }
         start = end + 1;
     }
@@ -35,35 +37,16 @@ std::optional<std::string> partNoDosName(std::string_view name) {
 
 std::string writeNewCatalog(RunContext& run, std::string_view name, std::string_view bytes) {
     const std::string shown = "--write=" + std::string(name);
-    if (std::optional<std::string> part = partNoDosName(name)) {
-        throw DraftFailure{shown + ": \"" + *part +
-                           "\" is no 8.3 name as typed (at most 8 characters, a point and 3 more, none of them a "
-                           "blank or a character DOS forbids); nothing was written"};
+    if (std::optional<std::string> why = whyNoDosPath(name)) {
+        throw DraftFailure{shown + ": " + *why + "; nothing was written"};
     }
     const std::string path =
         preview::during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });
-    if (platform::deviceOf(path) != platform::Device::none) {
-        throw DraftFailure{shown + ": " + path + " names a device, not a file; nothing was written"};
+    if (const platform::Device device = platform::deviceOf(path); device != platform::Device::none) {
+        throw DraftFailure{shown + ": " + path + " names " + std::string(preview::deviceWords(device)) +
+                           ", not a file; nothing was written"};
     }
-    platform::Disk& disk = run.host.disk;
-    const platform::HandleResult created = disk.createNew(path);
-    if (created.error == platform::DosError::fileExists) {
-        throw DraftFailure{shown + ": " + path + " exists already; nothing was written"};
-    }
-    if (created.error != platform::DosError::none) {
-        throw DraftFailure{shown + ": " + path + " cannot be created: " + refusalText(created.error)};
-    }
-    const platform::TransferResult written =
-        disk.write(created.handle, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    const platform::DosError closed = disk.close(created.handle);
-    if (written.error != platform::DosError::none || written.count != bytes.size()) {
-        const platform::DosError why =
-            written.error != platform::DosError::none ? written.error : platform::DosError::diskFull;
-        throw DraftFailure{shown + ": " + path + " is incomplete: " + refusalText(why)};
-    }
-    if (closed != platform::DosError::none) {
-        throw DraftFailure{shown + ": " + path + " may be incomplete: " + refusalText(closed)};
-    }
+    preview::writeNewDosFile(run, shown, path, bytes);
     return path;
 }
 

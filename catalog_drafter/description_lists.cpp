@@ -72,9 +72,8 @@ bool isTime(std::string_view word) {
     if (!word.empty() && (word.back() == 'a' || word.back() == 'p')) word.remove_suffix(1);
     const std::size_t colon = word.find(':');
     return colon != std::string_view::npos && colon > 0 && allDigits(word.substr(0, colon)) &&
-           (allDigits(word.substr(colon + 1)) ||
-            (word.size() > colon + 3 && allDigits(word.substr(colon + 1, 2)) && word[colon + 3] == ':' &&
-             allDigits(word.substr(colon + 4))));
+           (allDigits(word.substr(colon + 1)) || (word.size() > colon + 3 && allDigits(word.substr(colon + 1, 2)) &&
+                                                  word[colon + 3] == ':' && allDigits(word.substr(colon + 4))));
 }
 
 // A download counter as some BBS lists keep it: [0], [12].

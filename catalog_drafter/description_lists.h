@@ -22,7 +22,7 @@ struct ListedDescription {
     std::string name{};  // as the list writes it, without its quotes
     bool quoted = false;
     std::string description{};  // cleaned, at most room + 1 characters
-    int lineNumber = 0;       // of the file line, from 1
+    int lineNumber = 0;         // of the file line, from 1
 };
 
 // Whether a line stands in the catalog's columns: a name in columns 1-12 and

@@ -12,9 +12,18 @@ constexpr char bell = 7;
 
 // The placeholders, as their letters and blanks in small letters.
 constexpr std::array<std::string_view, 12> placeholders{
-    "no description available", "no description",       "no description given", "no description provided",
-    "description not available", "no desc",             "none",                 "na",
-    "not available",            "no description found", "unknown",              "no info",
+    "no description available",
+    "no description",
+    "no description given",
+    "no description provided",
+    "description not available",
+    "no desc",
+    "none",
+    "na",
+    "not available",
+    "no description found",
+    "unknown",
+    "no info",
 };
 
 // Where an ANSI escape sequence that begins at start ends: a CSI (ESC [)
@@ -49,36 +58,33 @@ bool isLetter(unsigned char byte) {
 
 std::string cleanedLine(std::string_view line, bool fold) {
     std::string kept;
+    kept.reserve(line.size());
     bool letter = false;
     for (std::size_t at = 0; at < line.size();) {
-        const auto byte = static_cast<unsigned char>(line[at]);
+        auto byte = static_cast<unsigned char>(line[at]);
         if (byte == escape) {
             at = escapeEnd(line, at);
             continue;
         }
         ++at;
-        if (byte == '\t') {
-            kept += ' ';
-        } else if (byte >= 32 && byte != 127) {
-            kept += static_cast<char>(byte);
-            letter = letter || isLetter(byte);
-        }
+        if (byte == '\t') byte = ' ';
+        if (byte < 32 || byte == 127) continue;
+        // No blank at the start, and with fold none after another.
+        if (byte == ' ' && (kept.empty() || (fold && kept.back() == ' '))) continue;
+        kept += static_cast<char>(byte);
+        letter = letter || isLetter(byte);
     }
     if (!letter) return {};
-    std::string result;
-    for (char c : kept) {
-        if (fold && c == ' ' && (result.empty() || result.back() == ' ')) continue;
-        result += c;
-    }
-    const std::size_t first = result.find_first_not_of(' ');
-    const std::size_t last = result.find_last_not_of(' ');
-    return result.substr(first, last - first + 1);
+    while (kept.back() == ' ') kept.pop_back();
+    return kept;
 }
 
 void appendPiece(std::string& description, std::string_view piece, std::size_t keep) {
     if (piece.empty() || description.size() >= keep) return;
     if (!description.empty()) description += ' ';
     description.append(piece.substr(0, keep - description.size()));
+    // Cut after a word, the text ends with that word, not with the blank behind it.
+    while (!description.empty() && description.back() == ' ') description.pop_back();
 }
 
 std::string cleanedText(std::string_view bytes, std::size_t keep) {
@@ -95,6 +101,8 @@ std::string cleanedText(std::string_view bytes, std::size_t keep) {
 }
 
 bool isPlaceholder(std::string_view description) {
+    // Longer than the longest placeholder with some decoration around it.
+    if (description.size() > 64) return false;
     std::string letters;
     for (char c : description) {
         const auto byte = static_cast<unsigned char>(c);

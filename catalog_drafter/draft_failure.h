@@ -1,11 +1,9 @@
 #pragma once
 // How the drafter gives up: one line for standard error and exit status 2,
 // thrown from the step that cannot go on and caught by the main. The steps
-// that use the loggers' text files go through the preview's ending routine
-// (preview/run_stop.h), which turns the end of a run into the same kind of
-// failure.
-
-#include "platform/interfaces/dos_error.h"
+// that use the loggers' text files and the disk's create-new go through the
+// preview's ending routine and writer (preview/run_stop.h,
+// preview/ordered_catalog.h), whose failures the main shows the same way.
 
 #include <string>
 
@@ -15,8 +13,5 @@ struct DraftFailure {
     std::string message;
     int exitStatus = 2;
 };
-
-// A refusal of the drive service in words ("the drive is not ready").
-std::string refusalText(platform::DosError error);
 
 }  // namespace raken::drafter

@@ -3,6 +3,7 @@
 #include "catalog_drafter/draft_failure.h"
 #include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_names.h"
+#include "preview/refusal_words.h"
 #include "zip_logger/zip_lookup.h"
 
 #include <array>
@@ -19,8 +20,8 @@ std::string notMapped(char drive) {
 std::string resolvedFolder(platform::Disk& disk, char drive, std::string_view subdir) {
     while (!subdir.empty() && (subdir.front() == '\\' || subdir.front() == '/')) subdir.remove_prefix(1);
     const std::string typed = std::string(1, drive) + ":\\" + std::string(subdir);
-    platform::ResolvedName resolved = platform::resolveDosName(typed, disk.currentDrive(),
-                                                               [&disk](char letter) { return disk.currentDirectory(letter); });
+    platform::ResolvedName resolved = platform::resolveDosName(
+        typed, disk.currentDrive(), [&disk](char letter) { return disk.currentDirectory(letter); });
     switch (resolved.error) {
     case platform::NameError::none: break;
     case platform::NameError::noSuchDrive: throw DraftFailure{notMapped(drive)};
@@ -54,7 +55,7 @@ FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subd
                            " names is missing or unreadable"};
     }
     if (folder.error != platform::DosError::none) {
-        throw DraftFailure{listing.dosFolder + " cannot be listed: " + refusalText(folder.error)};
+        throw DraftFailure{listing.dosFolder + " cannot be listed: " + preview::describedRefusal(folder.error)};
     }
     platform::VolumeInfo volume = disk.volume(drive);
     if (volume.label) listing.volumeLabel = *volume.label;
@@ -75,7 +76,8 @@ FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subd
                         .base = entry.base,
                         .extension = entry.extension,
                         .size = entry.size,
-                        .modified = entry.modified};
+                        .modified = entry.modified,
+                        .special = entry.special};
         if (logger == Logger::zip && !zip_logger::isZipEntry(listingLineStart(file))) continue;
         listing.files.push_back(std::move(file));
     }

@@ -23,6 +23,7 @@ struct ListedFile {
     std::string extension;
     std::uint64_t size = 0;
     std::time_t modified = 0;
+    platform::SpecialFile special = platform::SpecialFile::none;  // never opened when it is one
 };
 
 struct FolderListing {

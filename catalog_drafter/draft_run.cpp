@@ -7,11 +7,13 @@
 #include "catalog_drafter/draft_listing.h"
 #include "catalog_drafter/list_source.h"
 #include "catalog_drafter/merged_catalog.h"
+#include "catalog_drafter/special_files.h"
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
 #include "platform/dos/dos_names.h"
 #include "platform/libarchive/archive_library.h"
+#include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
 #include <memory>
@@ -85,11 +87,23 @@ void fromArchives(DraftState& state) {
     if (!state.anyLacking()) return;
     // libarchive is loaded here, for the first archive, and only then.
     std::unique_ptr<platform::libarchive::ArchiveLibrary> library;
+    std::unique_ptr<ArchiveReader> reader;
     for (std::size_t f = 0; f < state.listing.files.size(); ++f) {
         if (!state.lacking(f)) continue;
         const ListedFile& file = state.listing.files[f];
-        if (!library) library = std::make_unique<platform::libarchive::ArchiveLibrary>();
-        const ArchiveDiz found = readArchiveDiz(*library, state.run.host.disk, file.dosPath, file.size);
+        if (file.special != platform::SpecialFile::none) {
+            state.note(file.dosName, "cannot be read: " + specialFileText(file.special) + ", never opened");
+            continue;
+        }
+        if (!library) {
+            library = std::make_unique<platform::libarchive::ArchiveLibrary>();
+            if (!library->loaded()) {
+                state.note("", "libarchive cannot be loaded (" + library->failure() + "): no DIZ is read");
+                return;
+            }
+            reader = std::make_unique<ArchiveReader>(*library, state.run.host.disk);
+        }
+        const ArchiveDiz found = reader->read(file.dosPath, file.size);
         switch (found.outcome) {
         case ArchiveOutcome::found: {
             std::string text = cleanedText(found.text, state.room + 1);
@@ -107,7 +121,7 @@ void fromArchives(DraftState& state) {
             if (file.extension == "ARJ") {
                 state.note(file.dosName, "an ARJ archive, which libarchive cannot read");
             } else if (hasArchiveExtension(file)) {
-                state.note(file.dosName, "not an archive libarchive reads: " + found.why);
+                state.note(file.dosName, "not an archive libarchive reads (" + found.why + ")");
             }
             break;
         case ArchiveOutcome::damaged: state.note(file.dosName, "a damaged archive: " + found.why); break;
@@ -139,7 +153,7 @@ void fromLists(DraftState& state) {
         const bool named = p == 0 && state.options.listPath;
         const ReadList list = readDescriptionList(state.run.host.disk, paths[p], state.listing.files, state.room);
         if (list.error != platform::DosError::none || !list.special.empty()) {
-            const std::string why = list.special.empty() ? paths[p] + " cannot be read: " + refusalText(list.error)
+            const std::string why = list.special.empty() ? paths[p] + " cannot be read: " + preview::describedRefusal(list.error)
                                                          : paths[p] + " is " + list.special + ", never opened";
             if (named) throw DraftFailure{"--list=" + *state.options.listPath + ": " + why};
             state.note("", why);
@@ -164,8 +178,9 @@ void noteWhatNoRunLogs(DraftState& state) {
     if (state.options.logger != Logger::catalog) return;
     for (const ListedFile& file : state.listing.files) {
         if (file.extension.size() != 3) {
-            state.note(file.dosName, "raken10 logs only names with a three-letter extension; its line is drafted "
-                                     "for the review");
+            state.note(file.dosName,
+                       "raken10 logs only names with a three-letter extension; its line is drafted "
+                       "for the review");
         }
     }
 }

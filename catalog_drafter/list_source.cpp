@@ -72,8 +72,8 @@ ReadList readDescriptionList(platform::Disk& disk, const std::string& dosPath, c
     std::size_t cutLines = 0;
     for (int number = 1; lines.next(line); ++number) {
         if (lines.lastWasCut() && cutLines++ < maxCutNotes) {
-            list.notes.push_back("line " + std::to_string(number) + " is longer than " +
-                                 std::to_string(listLineBound) + " bytes; only its start is read");
+            list.notes.push_back("line " + std::to_string(number) + " is longer than " + std::to_string(listLineBound) +
+                                 " bytes; only its start is read");
         }
         take(parser.addLine(line));
     }

@@ -32,7 +32,8 @@ std::string matchName(const ListedFile& file, Logger logger) {
 }
 
 std::string lineName(std::string_view line, Logger logger) {
-    return logger == Logger::catalog ? upperCased(catalog_logger::catalogRowName(line)) : zip_logger::zipCatalogName(line);
+    return logger == Logger::catalog ? upperCased(catalog_logger::catalogRowName(line))
+                                     : zip_logger::zipCatalogName(line);
 }
 
 struct Row {
@@ -96,8 +97,7 @@ std::string withoutClosingFeeds(std::string line) {
 
 }  // namespace
 
-OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files,
-                          Logger logger) {
+OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files, Logger logger) {
     OldCatalog catalog;
     const std::string shown = "--merge=" + std::string(name);
     catalog.path = preview::during(shown + ": no valid DOS name",

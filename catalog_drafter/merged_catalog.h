@@ -35,7 +35,6 @@ struct OldCatalog {
 // Reads the catalog named by a DOS name (relative to the current directory)
 // with the loggers' text-file rules. A catalog that cannot be read, or that
 // names a device, is a DraftFailure.
-OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files,
-                          Logger logger);
+OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files, Logger logger);
 
 }  // namespace raken::drafter

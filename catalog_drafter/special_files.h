@@ -10,7 +10,10 @@
 
 namespace raken::drafter {
 
-// "a FIFO", "a device node", "a socket", or nothing for a file or folder
+// "a FIFO", "a device node", "a socket"; empty for none.
+std::string specialFileText(platform::SpecialFile special);
+
+// The kind of special file a path names, or nothing for a file or folder
 // (or a path whose status the drive refuses: its opening says why).
 std::optional<std::string> specialFileKind(platform::Disk& disk, const std::string& dosPath);
 

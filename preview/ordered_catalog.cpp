@@ -70,10 +70,7 @@ std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
     return ordered;
 }
 
-std::optional<std::string> whyNoOrderedCatalogName(std::string_view name) {
-    if (name.find_first_of(":\\/") != std::string_view::npos) {
-        return "the ordered catalog goes into the current directory; give a name without a drive or a folder";
-    }
+std::optional<std::string> whyNoDosNamePart(std::string_view name) {
     const std::size_t point = name.find('.');
     if (point != std::string_view::npos && name.find('.', point + 1) != std::string_view::npos) {
         return "it holds two points; an 8.3 name has one";
@@ -83,6 +80,14 @@ std::optional<std::string> whyNoOrderedCatalogName(std::string_view name) {
         if (point + 1 == name.size()) return "it ends in a point, which DOS would drop";
         if (auto why = whyNoNamePart(name.substr(point + 1), "extension", 3)) return why;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> whyNoOrderedCatalogName(std::string_view name) {
+    if (name.find_first_of(":\\/") != std::string_view::npos) {
+        return "the ordered catalog goes into the current directory; give a name without a drive or a folder";
+    }
+    if (auto why = whyNoDosNamePart(name)) return why;
     if (platform::deviceOf(name) != platform::Device::none) {
         return "it names the " + std::string(platform::deviceOf(name) == platform::Device::con ? "console" : "null") +
                " device, not a file";
@@ -96,16 +101,20 @@ std::string writeOrderedCatalog(RunContext& run, std::string_view name, const st
     if (auto why = whyNoOrderedCatalogName(name)) throw PreviewFailure{shown + ": " + *why};
     const std::string path =
         during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });
+    writeNewDosFile(run, shown, path, bytesOf(lines, unreadTail));
+    return path;
+}
+
+void writeNewDosFile(RunContext& run, std::string_view shown, const std::string& path, std::string_view bytes) {
     platform::Disk& disk = run.host.disk;
     const platform::HandleResult created = disk.createNew(path);
     if (created.error == platform::DosError::fileExists) {
-        throw PreviewFailure{shown + ": " + path + " exists already; nothing was written"};
+        throw PreviewFailure{std::string(shown) + ": " + path + " exists already; nothing was written"};
     }
     if (created.error != platform::DosError::none) {
-        throw PreviewFailure{shown + ": " + path + " cannot be created (" + describedRefusal(created.error) +
-                             "); nothing was written"};
+        throw PreviewFailure{std::string(shown) + ": " + path + " cannot be created (" +
+                             describedRefusal(created.error) + "); nothing was written"};
     }
-    const std::string bytes = bytesOf(lines, unreadTail);
     const platform::TransferResult written =
         disk.write(created.handle, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     const platform::DosError closed = disk.close(created.handle);
@@ -114,10 +123,9 @@ std::string writeOrderedCatalog(RunContext& run, std::string_view name, const st
         const platform::DosError error = written.error != platform::DosError::none ? written.error
                                          : written.count != bytes.size()           ? platform::DosError::diskFull
                                                                                    : closed;
-        throw PreviewFailure{shown + ": writing " + path + " failed (" + describedRefusal(error) +
+        throw PreviewFailure{std::string(shown) + ": writing " + path + " failed (" + describedRefusal(error) +
                              "); the file holds the part written"};
     }
-    return path;
 }
 
 }  // namespace raken::preview

@@ -21,11 +21,20 @@ namespace raken::preview {
 std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
                                       const std::vector<int>& rowsInListingOrder);
 
+// Why one part of a DOS path as typed ("GAM.CAT") is no 8.3 name, or nullopt
+// when it is one: nothing that DOS would cut or change, no blank, no
+// wildcard, one point at most.
+std::optional<std::string> whyNoDosNamePart(std::string_view part);
+
 // Why the name cannot be the ordered catalog's, or nullopt when it can: it
-// must be a DOS 8.3 name exactly as typed (nothing that DOS would cut or
-// change, no blank, no drive or folder) and no device, so that the file
-// written is the one named.
+// must be a DOS 8.3 name exactly as typed (as above, and no drive or folder)
+// and no device, so that the file written is the one named.
 std::optional<std::string> whyNoOrderedCatalogName(std::string_view name);
+
+// Writes the bytes as a new file at the full DOS path through the disk's
+// create-new, so that a name that exists in any form is refused and nothing
+// is written or changed; a failure is a PreviewFailure beginning with shown.
+void writeNewDosFile(RunContext& run, std::string_view shown, const std::string& path, std::string_view bytes);
 
 // Writes the lines with CR LF ends (a line ended by LF alone kept as it is
 // when it stays last, its closing line feeds dropped elsewhere), then the

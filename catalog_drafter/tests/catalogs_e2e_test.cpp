@@ -39,8 +39,9 @@ void writeGamesFolder(const TempFolder& disc) {
     disc.write("GAMES/DOOM.ZIP", archiveOf({{"FILE_ID.DIZ", "Doom, the shareware episode"}}));
     disc.write("GAMES/TETRIS.ZIP", archiveOf({{"TETRIS.EXE", "t"}}));
     disc.write("GAMES/README.TXT", "Read me\r\n");
-    disc.write("GAMES/FILES.BBS", "TETRIS.ZIP  Falling blocks\r\nREADME.TXT  About this disc\r\n"
-                                  "FILES.BBS   The list of this folder\r\n");
+    disc.write("GAMES/FILES.BBS",
+               "TETRIS.ZIP  Falling blocks\r\nREADME.TXT  About this disc\r\n"
+               "FILES.BBS   The list of this folder\r\n");
     for (const char* name : {"CHESS.ZIP", "DOOM.ZIP", "TETRIS.ZIP", "README.TXT", "FILES.BBS"}) {
         setTime(disc, std::string("GAMES/") + name);
     }
@@ -151,7 +152,7 @@ TEST(WrittenCatalog, IsTheSameFromAFolderAndFromAnIsoOfIt) {
         // The disc itself is never written.
         const ProgramResult onDisc = runDrafter(iso, work, {"--write=E:\\GAMES\\NEW.CAT", "E", "GAMES"});
         EXPECT_EQ(onDisc.exitStatus, 2);
-        EXPECT_NE(onDisc.errors.find("cannot be created: the disk is write-protected"), std::string::npos)
+        EXPECT_NE(onDisc.errors.find("cannot be created (the disk is write-protected)"), std::string::npos)
             << onDisc.errors;
     }
 }
@@ -210,15 +211,15 @@ TEST(DraftedCatalog, WriteRefusesAndLeavesTheWorkFolderAsItWas) {
         std::string name;
         std::string refusal;
     } cases[] = {
-        {"GAM.CAT", "exists already"},          // as gam.cat, in small letters
-        {"OLD.CAT", "exists already"},          // a link to a file outside the drive
-        {"NUL", "names a device"},
-        {"CON.CAT", "names a device"},
+        {"GAM.CAT", "exists already"},  // as gam.cat, in small letters
+        {"OLD.CAT", "exists already"},  // a link to a file outside the drive
+        {"NUL", "names the null device"},
+        {"CON.CAT", "names the console device"},
         {"LONGNAMEX.CAT", "no 8.3 name as typed"},
         {"Q R.CAT", "no 8.3 name as typed"},
         {"A.CATS", "no 8.3 name as typed"},
-        {"\\NOFOLDER\\A.CAT", "cannot be created: no such folder"},
-        {"F:\\NEW.CAT", "cannot be created: the drive is not mapped"},
+        {"\\NOFOLDER\\A.CAT", "cannot be created (its folder is missing); nothing was written"},
+        {"F:\\NEW.CAT", "cannot be created (no such drive)"},
         {"", "needs a DOS name"},
     };
     TempFolder outside;
@@ -248,7 +249,7 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
         std::string error;
     } cases[] = {
         {{"F", "GAMES"}, "drive F: is not mapped; set RAKEN_DRIVE_F to a folder or a disc image"},
-        {{"E", "NOSUCH"}, "E:\\NOSUCH cannot be listed: no such"},
+        {{"E", "NOSUCH"}, "E:\\NOSUCH cannot be listed: "},
         {{"E", "NOTDIR.TXT"}, "E:\\NOTDIR.TXT cannot be listed"},
         {{"E", "BAD|NAME"}, "is no valid DOS path"},
         {{"--list=E:\\NONE.BBS", "E", "GAMES"}, "--list=E:\\NONE.BBS: E:\\NONE.BBS cannot be read: no such file"},

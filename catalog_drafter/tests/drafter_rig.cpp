@@ -90,8 +90,8 @@ std::string archiveOf(const std::vector<Member>& members, ArchiveFormat format) 
         archive_write_set_format_7zip(writer.get());
     } else {
         archive_write_set_format_zip(writer.get());
-        archive_write_set_options(writer.get(),
-                                  format == ArchiveFormat::zipStored ? "zip:compression=store" : "zip:compression=deflate");
+        archive_write_set_options(
+            writer.get(), format == ArchiveFormat::zipStored ? "zip:compression=store" : "zip:compression=deflate");
     }
     std::string bytes(64 * 1024 * 1024, '\0');
     std::size_t used = 0;
@@ -100,7 +100,7 @@ std::string archiveOf(const std::vector<Member>& members, ArchiveFormat format) 
     }
     for (const Member& member : members) {
         std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(archive_entry_new(),
-                                                                                    archive_entry_free);
+                                                                                     archive_entry_free);
         archive_entry_set_pathname(entry.get(), member.name.c_str());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
@@ -127,7 +127,7 @@ void writeLargeZip(const std::string& path, const std::vector<LargeMember>& memb
     const std::size_t piece = 1 << 20;
     for (const LargeMember& member : members) {
         std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(archive_entry_new(),
-                                                                                    archive_entry_free);
+                                                                                     archive_entry_free);
         archive_entry_set_pathname(entry.get(), member.name.c_str());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
@@ -163,8 +163,8 @@ std::string lzhOf(const std::vector<Member>& members) {
         appendLittleEndian(header, static_cast<std::uint32_t>(member.bytes.size()), 4);  // packed
         appendLittleEndian(header, static_cast<std::uint32_t>(member.bytes.size()), 4);  // original
         appendLittleEndian(header, 0x1e6f6000, 4);  // 03-15-95 12:00 as a DOS date and time
-        header += '\x20';                            // attribute: archive
-        header += '\x00';                            // level 0
+        header += '\x20';                           // attribute: archive
+        header += '\x00';                           // level 0
         header += static_cast<char>(member.name.size());
         header += member.name;
         appendLittleEndian(header, crc16(member.bytes), 2);

@@ -30,8 +30,7 @@ TEST(CatalogLine, PutsEveryFieldInItsColumnsAndEndsByTheLastColumn) {
         std::size_t lastColumn;
         std::string_view expected;
     } cases[] = {
-        {"CHESS.ZIP", 123456, "A chess game", catalogLastColumn,
-         "CHESS.ZIP      123456  03-15-95  A chess game"},
+        {"CHESS.ZIP", 123456, "A chess game", catalogLastColumn, "CHESS.ZIP      123456  03-15-95  A chess game"},
         {"ABCDEFGH.ZIP", 0, "", catalogLastColumn, "ABCDEFGH.ZIP        0  03-15-95"},
         {"README", 99999999, "x", catalogLastColumn, "README       99999999  03-15-95  x"},
         {"BIG.ISO", 100000000, "", catalogLastColumn, "BIG.ISO        97657K  03-15-95"},
@@ -68,9 +67,15 @@ TEST(CatalogLine, CutsAtWordBoundaries) {
         std::size_t room;
         std::string_view expected;
     } cases[] = {
-        {"one two three", 13, "one two three"}, {"one two three", 12, "one two"}, {"one two three", 7, "one two"},
-        {"one two three", 8, "one two"},        {"  one  ", 3, "one"},           {"onetwo three", 3, "one"},
-        {"", 5, ""},                            {"a b", 1, "a"},                 {"ab c", 2, "ab"},
+        {"one two three", 13, "one two three"},
+        {"one two three", 12, "one two"},
+        {"one two three", 7, "one two"},
+        {"one two three", 8, "one two"},
+        {"  one  ", 3, "one"},
+        {"onetwo three", 3, "one"},
+        {"", 5, ""},
+        {"a b", 1, "a"},
+        {"ab c", 2, "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(cutAtWord(c.text, c.room), c.expected) << c.text << " / " << c.room;
 }
@@ -93,12 +98,22 @@ TEST(DescriptionText, CleansWhatDizFilesCarry) {
         {"runs of blanks and tabs fold", "  wide   \t spaced  ", "wide spaced"},
         {"ANSI colours go", "\x1b[1;33mBright\x1b[0m text", "Bright text"},
         {"an OSC title goes", "\x1b]0;title\x07Kept", "Kept"},
-        {"a lone escape takes one byte", "\x1b" "cReset", "Reset"},
-        {"control bytes go", std::string("a\x01\x02\x7f" "b\0c", 7), "abc"},
+        {"a lone escape takes one byte",
+         "\x1b"
+         "cReset",
+         "Reset"},
+        {"control bytes go",
+         std::string("a\x01\x02\x7f"
+                     "b\0c",
+                     7),
+         "abc"},
         {"box drawing lines are dropped", "\xc9\xcd\xcd\xbb\r\n\xba Doom \xba\r\n\xc8\xcd\xcd\xbc", "\xba Doom \xba"},
         {"lines of only non-letters are dropped", "-=-=-=-\r\n1995\r\nGame\r\n*****", "Game"},
         {"accented letters count and stay", "\x82t\x82", "\x82t\x82"},
-        {"byte 26 ends the text", "kept\x1a" "after", "kept"},
+        {"byte 26 ends the text",
+         "kept\x1a"
+         "after",
+         "kept"},
         {"an empty file", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(cleanedText(c.bytes, 1000), c.expected) << c.why;
@@ -126,8 +141,8 @@ TEST(DescriptionText, TellsPlaceholders) {
                                   "Description not available", "(No description given)"}) {
         EXPECT_TRUE(isPlaceholder(none)) << none;
     }
-    for (std::string_view some : {"None of the above: a quiz", "No description needed: it's Tetris", "Nano editor",
-                                  "A game", ""}) {
+    for (std::string_view some :
+         {"None of the above: a quiz", "No description needed: it's Tetris", "Nano editor", "A game", ""}) {
         EXPECT_FALSE(isPlaceholder(some)) << some;
     }
 }

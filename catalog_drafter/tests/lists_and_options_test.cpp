@@ -60,13 +60,12 @@ TEST(DescriptionLists, ReadEveryLayout) {
          "CHESS.ZIP=A chess game for DOS and Windows version 3.1|GO.ZIP=Go"},
         {"continuations stop at the room a line has",
          {"A.ZIP  first", " second second second second", " third third third third third"},
-         "A.ZIP=first second second second second third third "},
+         "A.ZIP=first second second second second third third"},
         {"an empty line ends the description; a heading line continues nothing",
          {"  Games of 1995", "A.ZIP  one", "", "  not joined", "B.ZIP  two"},
          "A.ZIP=one|B.ZIP=two"},
         {"a line in the catalog's columns: the description from column 34 as it stands",
-         {"CHESS.ZIP      123456  03-15-95  2  players,   one board",
-          "                                 | and a clock"},
+         {"CHESS.ZIP      123456  03-15-95  2  players,   one board", "                                 | and a clock"},
          "CHESS.ZIP=2  players,   one board and a clock"},
         {"the CD-ROM layout: a K size", {"BIG.ISO        97657K  03-15-95  A disc"}, "BIG.ISO=A disc"},
         {"DESCRIPT.ION: quoted long names",
@@ -84,8 +83,8 @@ TEST(DescriptionLists, ReadEveryLayout) {
 }
 
 TEST(DescriptionLists, NumberTheirFileLinesAndNoteUnbalancedQuotes) {
-    const Parsed parsed = parse({"\"unclosed name.zip description", "   continuation of nothing", "A.ZIP one",
-                                 " more", "\"b c.zip\" two"});
+    const Parsed parsed = parse(
+        {"\"unclosed name.zip description", "   continuation of nothing", "A.ZIP one", " more", "\"b c.zip\" two"});
     EXPECT_EQ(shown(parsed), "A.ZIP=one more|\"b c.zip\"=two");
     ASSERT_EQ(parsed.descriptions.size(), 2u);
     EXPECT_EQ(parsed.descriptions[0].lineNumber, 3);
@@ -142,28 +141,28 @@ TEST_P(CommandLine, ParsesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     ::testing::Values(
-        OptionCase{{"E", "GAMES"}},
-        OptionCase{{"--zip", "e:", "GAMES"}, "", Logger::zip},
+        OptionCase{{"E", "GAMES"}}, OptionCase{{"--zip", "e:", "GAMES"}, "", Logger::zip},
         OptionCase{{"E", "--from=list,diz", "GAMES"}, "", Logger::catalog, {Source::list, Source::diz}},
-        OptionCase{{"--format=tsv", "--", "E", "GAMES"}, "", Logger::catalog, {Source::merge, Source::diz, Source::list},
-                   'E', "GAMES", ReportFormat::tsv},
+        OptionCase{{"--format=tsv", "--", "E", "GAMES"},
+                   "",
+                   Logger::catalog,
+                   {Source::merge, Source::diz, Source::list},
+                   'E',
+                   "GAMES",
+                   ReportFormat::tsv},
         OptionCase{{"--", "E", "-NEW-"}, "", Logger::catalog, {Source::merge, Source::diz, Source::list}, 'E', "-NEW-"},
         OptionCase{{"--merge=GAM.CAT", "--list=E:\\LISTS\\G.BBS", "--write=NEW.CAT", "E", "GAMES"}},
-        OptionCase{{"E"}, "DRIVE and SUBDIR are both needed"},
-        OptionCase{{"E", "A", "B"}, "more than two operands"},
-        OptionCase{{"EE", "GAMES"}, "DRIVE is one letter"},
-        OptionCase{{"1", "GAMES"}, "DRIVE is one letter"},
+        OptionCase{{"E"}, "DRIVE and SUBDIR are both needed"}, OptionCase{{"E", "A", "B"}, "more than two operands"},
+        OptionCase{{"EE", "GAMES"}, "DRIVE is one letter"}, OptionCase{{"1", "GAMES"}, "DRIVE is one letter"},
         OptionCase{{"--zip", "--zip", "E", "GAMES"}, "--zip is given twice"},
         OptionCase{{"--from=diz,diz", "E", "GAMES"}, "names diz twice"},
-        OptionCase{{"--from=ftp", "E", "GAMES"}, "not \"ftp\""},
-        OptionCase{{"--from=", "E", "GAMES"}, "not \"\""},
+        OptionCase{{"--from=ftp", "E", "GAMES"}, "not \"ftp\""}, OptionCase{{"--from=", "E", "GAMES"}, "not \"\""},
         OptionCase{{"--merge=A.CAT", "--from=diz", "E", "GAMES"}, "--from leaves merge out"},
         OptionCase{{"--list=A.BBS", "--from=diz", "E", "GAMES"}, "--from leaves list out"},
         OptionCase{{"--write=", "E", "GAMES"}, "--write needs a DOS name"},
         OptionCase{{"--write=A", "--write=B", "E", "GAMES"}, "--write is given twice"},
         OptionCase{{"--merge", "E", "GAMES"}, "takes its value after '='"},
-        OptionCase{{"--format=xml", "E", "GAMES"}, "text or tsv"},
-        OptionCase{{"--help", "E", "GAMES"}, "stands alone"},
+        OptionCase{{"--format=xml", "E", "GAMES"}, "text or tsv"}, OptionCase{{"--help", "E", "GAMES"}, "stands alone"},
         OptionCase{{"-x", "E", "GAMES"}, "unknown option"}));
 
 }  // namespace

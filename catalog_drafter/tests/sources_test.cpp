@@ -131,11 +131,14 @@ TEST(Sources, MergeByEachLoggersNameRule) {
     const Case cases[] = {
         // raken10: letter case aside; of two A rows, the one its resume search
         // meets in listing order: A before B, so the first A.
-        {{}, {{"A.ZIP", "A.ZIP    first A"}, {"B.ZIP", "b.zip    kept byte for byte, columns and all"},
-              {"C.ZIP", "C.ZIP    C\tline"}},
+        {{},
+         {{"A.ZIP", "A.ZIP    first A"},
+          {"B.ZIP", "b.zip    kept byte for byte, columns and all"},
+          {"C.ZIP", "C.ZIP    C\tline"}},
          {"line 1:", "line 4:", "line 6:"}},
         // raken25: exact names, the first line of a name.
-        {{"--zip"}, {{"A.ZIP", "A.ZIP    first A"}, {"C.ZIP", "C.ZIP    C\tline"}},
+        {{"--zip"},
+         {{"A.ZIP", "A.ZIP    first A"}, {"C.ZIP", "C.ZIP    C\tline"}},
          {"line 1:", "line 2:", "line 4:", "line 6:"}},
     };
     for (const Case& c : cases) {
@@ -191,7 +194,8 @@ TEST(Sources, PrecedenceFollowsFrom) {
         arguments.insert(arguments.end(), {"--format=tsv", "E", "GAMES"});
         const ProgramResult result = runDrafter(disc.path(), work, arguments);
         EXPECT_EQ(reportFor(tsvReport(result.errors), "CHESS.ZIP").source.substr(0, c.source.size()), c.source)
-            << arguments[0] << "\n" << result.errors;
+            << arguments[0] << "\n"
+            << result.errors;
     }
 }
 

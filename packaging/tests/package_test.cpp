@@ -130,12 +130,15 @@ TEST_F(UnpackedPackage, HoldsExactlyWhatTheBuildInstalls) {
             expected.push_back(std::string("usr/share/man/") + page);
         }
     }
-    // raken-preview and its page come together, or neither.
-    const std::vector<std::string> preview{"usr/bin/raken-preview", "usr/share/man/man1/raken-preview.1.gz"};
-    for (const std::string& file : preview) {
-        if (RAKEN_PREVIEW_BUILT && (RAKEN_MAN_PAGES_BUILT || !file.ends_with(".gz"))) expected.push_back(file);
-        if (!RAKEN_PREVIEW_BUILT) {
-            EXPECT_FALSE(packed.contains(file)) << file << " without the program";
+    // Each companion program and its page come together, or neither.
+    const std::pair<std::string, bool> companions[] = {{"raken-preview", RAKEN_PREVIEW_BUILT},
+                                                       {"raken-catalog", RAKEN_CATALOG_BUILT}};
+    for (const auto& [companion, built] : companions) {
+        for (const std::string& file : {"usr/bin/" + companion, "usr/share/man/man1/" + companion + ".1.gz"}) {
+            if (built && (RAKEN_MAN_PAGES_BUILT || !file.ends_with(".gz"))) expected.push_back(file);
+            if (!built) {
+                EXPECT_FALSE(packed.contains(file)) << file << " without the program";
+            }
         }
     }
     for (const std::string& file : expected) EXPECT_TRUE(packed.contains(file)) << file;
@@ -252,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnpackedPackage, EveryProgramTellsItsVersion) {
     std::vector<std::string> programs{"usr/bin/raken10", "usr/bin/raken25", "usr/libexec/raken/COMMAND.COM"};
     if (RAKEN_PREVIEW_BUILT) programs.push_back("usr/bin/raken-preview");
+    if (RAKEN_CATALOG_BUILT) programs.push_back("usr/bin/raken-catalog");
     for (const std::string& program : programs) {
         TempFolder work;
         ProgramResult result = runProgram({.program = (root() / program).string(),

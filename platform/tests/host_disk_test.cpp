@@ -527,6 +527,11 @@ TEST_F(DiskLookup, TellsFifosLeaveToWriteAndWhichHostFileAPathReaches) {
     EXPECT_EQ(fifo.error, DosError::none);
     EXPECT_EQ(fifo.special, SpecialFile::fifo);
     EXPECT_EQ(disk->status("C:\\GAMES\\CHESS.ZIP").special, SpecialFile::none);
+    // The listing tells it too, so that a caller going through a folder need
+    // not ask a status per entry.
+    for (const DosDirectoryEntry& entry : disk->list("C:\\GAMES").entries) {
+        EXPECT_EQ(entry.special, entry.base == "PIPE" ? SpecialFile::fifo : SpecialFile::none) << entry.hostName;
+    }
 
     EXPECT_TRUE(disk->status("C:\\GAMES\\CHESS.ZIP").writable);
     EXPECT_TRUE(disk->status("C:\\GAMES").writable);

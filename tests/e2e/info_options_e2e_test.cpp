@@ -1,5 +1,5 @@
 // --help and --version of the built raken10, raken25, COMMAND.COM and, when
-// it is part of the build, raken-preview, run as a user runs them: answered
+// they are part of the build, raken-preview and raken-catalog, run as a user runs them: answered
 // on standard output before any start work (in an environment where every
 // start would fail), without a controlling terminal and, on a terminal,
 // without a byte of terminal control; any other arguments leave the run as it
@@ -52,6 +52,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::vector<const char*> programsWithVersion() {
     std::vector<const char*> programs{"raken10", "raken25", "COMMAND.COM"};
     if (RAKEN_PREVIEW_BUILT) programs.push_back("raken-preview");
+    if (RAKEN_CATALOG_BUILT) programs.push_back("raken-catalog");
     return programs;
 }
 
@@ -71,7 +72,7 @@ TEST_P(VersionOption, TheSameStartRefusesARun) {
     HostileStart start;
     std::vector<std::string> arguments;
     if (program == "COMMAND.COM") arguments = {"/C", "DIR"};
-    if (program == "raken-preview") arguments = {"E", "GAMES"};
+    if (program == "raken-preview" || program == "raken-catalog") arguments = {"E", "GAMES"};
     ProgramResult result = start.run(program, arguments);
     EXPECT_NE(result.exitStatus, 0) << "a start that does not fail proves nothing";
     EXPECT_NE(result.errors.find("RAKEN_DRIVE_C"), std::string::npos) << result.errors;
@@ -119,6 +120,12 @@ std::vector<HelpCase> helpCases() {
                          "--help",
                          {"RAKEN_DRIVE_<L>", "RAKEN_DOS_VERSION", "COMSPEC", "man raken-preview", "--zip",
                           "--format=", "--write-ordered="}});
+    }
+    if (RAKEN_CATALOG_BUILT) {
+        cases.push_back({"raken-catalog",
+                         "--help",
+                         {"RAKEN_DRIVE_<L>", "RAKEN_DOS_VERSION", "COMSPEC", "man raken-catalog", "--zip", "--from=",
+                          "--merge=", "--list=", "--write=", "--format="}});
     }
     return cases;
 }
