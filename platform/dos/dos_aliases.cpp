@@ -3,20 +3,70 @@
 // (LONGFI~1.ZIP), numbered in the byte order of the names of the folder, so
 // that the same folder always gives the same aliases and every DOS name in it
 // is unique. The entries come sorted as DIR lists them.
+//
+// Each name is turned once into the eleven bytes DIR orders by, and the
+// folder is sorted once by them: a folder of valid names (a CD-ROM's) needs
+// nothing more. Names that share a form (equal apart from case) meet in
+// that sort, the first in byte order keeping it; only the names left over
+// are sorted again, by host name, to be numbered, and merged in.
 
 #include "platform/dos/dos_aliases.h"
 
 #include "platform/dos/dos_characters.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 
 namespace platform {
 namespace {
 
+// The base blank-filled to eight bytes, then the extension to three: DIR's
+// order is the byte order of these (unsigned, as strings compare).
+using ListingKey = std::array<unsigned char, 11>;
+
+constexpr std::size_t baseWidth = 8;
+constexpr std::size_t extensionWidth = 3;
+
 bool allDosNameCharacters(std::string_view text) {
     return std::all_of(text.begin(), text.end(), dos::isDosNameCharacter);
+}
+
+// The key of a base and extension in capitals, each cut to its field.
+ListingKey keyOf(std::string_view base, std::string_view extension) {
+    ListingKey key;
+    key.fill(' ');
+    for (std::size_t i = 0; i < std::min(base.size(), baseWidth); ++i) {
+        key[i] = static_cast<unsigned char>(dos::upperCase(base[i]));
+    }
+    for (std::size_t i = 0; i < std::min(extension.size(), extensionWidth); ++i) {
+        key[baseWidth + i] = static_cast<unsigned char>(dos::upperCase(extension[i]));
+    }
+    return key;
+}
+
+// A valid 8.3 host name split at its point; false for one that needs an alias.
+bool splitValidName(std::string_view hostName, std::string_view& base, std::string_view& extension) {
+    std::size_t point = hostName.find('.');
+    base = hostName.substr(0, point);
+    extension = point == std::string_view::npos ? std::string_view() : hostName.substr(point + 1);
+    if (base.empty() || base.size() > baseWidth || !allDosNameCharacters(base)) return false;
+    if (point != std::string_view::npos &&
+        (extension.empty() || extension.size() > extensionWidth || !allDosNameCharacters(extension))) {
+        return false;
+    }
+    return true;
+}
+
+// A key's base or extension field without its filling blanks (no DOS name
+// holds a blank).
+std::string fieldOf(const ListingKey& key, std::size_t from, std::size_t width) {
+    std::size_t length = width;
+    while (length > 0 && key[from + length - 1] == ' ') --length;
+    return std::string(reinterpret_cast<const char*>(key.data()) + from, length);
 }
 
 std::string validCharacters(std::string_view text, std::size_t limit) {
@@ -26,16 +76,6 @@ std::string validCharacters(std::string_view text, std::size_t limit) {
         if (dos::isDosNameCharacter(c)) kept += dos::upperCase(c);
     }
     return kept;
-}
-
-std::string joined(const std::string& base, const std::string& extension) {
-    return extension.empty() ? base : base + "." + extension;
-}
-
-void splitInto(DosDirectoryEntry& entry, const std::string& dosName) {
-    std::size_t point = dosName.find('.');
-    entry.base = dosName.substr(0, point);
-    entry.extension = point == std::string::npos ? std::string() : dosName.substr(point + 1);
 }
 
 // The base and extension an alias is made of: leading points are no part of
@@ -53,95 +93,170 @@ AliasStem aliasStemOf(std::string_view hostName) {
     return {validCharacters(name.substr(0, point), 6), validCharacters(name.substr(point + 1), 3)};
 }
 
-std::string aliasWithNumber(const AliasStem& stem, unsigned number) {
+// The largest number an alias can carry: "~9999999" fills the eight bytes of
+// the base alone.
+constexpr unsigned largestAliasNumber = 9'999'999;
+
+// The key of the stem's alias with the number: the base cut so that "~" and
+// the number fit its eight bytes.
+ListingKey aliasKey(const AliasStem& stem, unsigned number) {
     std::string tail = "~" + std::to_string(number);
-    std::size_t keep = tail.size() >= 8 ? 0 : std::min(stem.base.size(), 8 - tail.size());
-    return joined(stem.base.substr(0, keep) + tail, stem.extension);
+    std::size_t keep = std::min(stem.base.size(), baseWidth - tail.size());
+    return keyOf(stem.base.substr(0, keep) + tail, stem.extension);
 }
 
-// A blank-filled field of the listing: the base padded to 8, the extension to 3.
-std::string listingKey(const DosDirectoryEntry& entry) {
-    std::string key = entry.base;
-    key.resize(8, ' ');
-    std::string extension = entry.extension;
-    extension.resize(3, ' ');
-    return key + extension;
+// An entry's place in a folder, by its key.
+struct Keyed {
+    ListingKey key;
+    std::uint32_t index;
+};
+
+bool keyBefore(const Keyed& a, const Keyed& b) { return a.key < b.key; }
+
+// Gives every entry that needs one an alias, in the byte order of their host
+// names: each the first number of its stem that no name of the folder holds.
+// taken is sorted by key; the aliases come back sorted by key too. A stem
+// whose numbers have all been given leaves its further names unnamed.
+std::vector<Keyed> aliasesFor(const std::vector<DosDirectoryEntry>& entries, std::vector<std::uint32_t>& needAlias,
+                              const std::vector<Keyed>& taken) {
+    std::sort(needAlias.begin(), needAlias.end(),
+              [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].hostName < entries[b].hostName; });
+    std::set<ListingKey> given;
+    // The numbers below a stem's next one are all taken (the names only
+    // grow), so each stem goes on from there: a folder of many long names
+    // with one stem costs no more than one pass.
+    std::map<std::string, unsigned> nextNumberOf;
+    std::vector<Keyed> aliased;
+    aliased.reserve(needAlias.size());
+    for (std::uint32_t index : needAlias) {
+        AliasStem stem = aliasStemOf(entries[index].hostName);
+        unsigned& number = nextNumberOf.try_emplace(stem.base + "." + stem.extension, 1).first->second;
+        for (; number <= largestAliasNumber; ++number) {
+            Keyed alias{aliasKey(stem, number), index};
+            if (std::binary_search(taken.begin(), taken.end(), alias, keyBefore)) continue;
+            if (!given.insert(alias.key).second) continue;
+            aliased.push_back(alias);
+            break;
+        }
+    }
+    std::sort(aliased.begin(), aliased.end(), keyBefore);
+    return aliased;
 }
+
+// Puts the entries in the order given by position (entry order[k] goes to
+// place k) in place, one cycle of the permutation at a time, so that a large
+// folder is not copied into a second vector.
+void permute(std::vector<DosDirectoryEntry>& entries, const std::vector<Keyed>& order) {
+    std::vector<bool> placed(entries.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start]) continue;
+        DosDirectoryEntry held = std::move(entries[start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = order[at].index;
+            if (from == start) break;
+            entries[at] = std::move(entries[from]);
+            at = from;
+        }
+        entries[at] = std::move(held);
+    }
+}
+
+// The entries in the order of their keys, each given its key's base and
+// extension; an entry left without a name (its stem's numbers all given)
+// is dropped.
+void placeInOrder(std::vector<DosDirectoryEntry>& entries, const std::vector<Keyed>& order) {
+    for (const Keyed& keyed : order) {
+        DosDirectoryEntry& entry = entries[keyed.index];
+        entry.base = fieldOf(keyed.key, 0, baseWidth);
+        entry.extension = fieldOf(keyed.key, baseWidth, extensionWidth);
+    }
+    if (order.size() == entries.size()) {
+        permute(entries, order);
+        return;
+    }
+    std::vector<DosDirectoryEntry> named;
+    named.reserve(order.size());
+    for (const Keyed& keyed : order) named.push_back(std::move(entries[keyed.index]));
+    entries = std::move(named);
+}
+
+ListingKey keyOfEntry(const DosDirectoryEntry& entry) { return keyOf(entry.base, entry.extension); }
 
 }  // namespace
 
 std::optional<std::string> dosFormOf(std::string_view hostName) {
-    std::size_t point = hostName.find('.');
-    std::string_view base = hostName.substr(0, point);
-    std::string_view extension = point == std::string_view::npos ? std::string_view() : hostName.substr(point + 1);
-    if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return std::nullopt;
-    if (point != std::string_view::npos &&
-        (extension.empty() || extension.size() > 3 || !allDosNameCharacters(extension))) {
-        return std::nullopt;
-    }
+    std::string_view base;
+    std::string_view extension;
+    if (!splitValidName(hostName, base, extension)) return std::nullopt;
     return dos::upperCased(hostName);
 }
 
-std::string dosNameOf(const DosDirectoryEntry& entry) { return joined(entry.base, entry.extension); }
+std::string dosNameOf(const DosDirectoryEntry& entry) {
+    return entry.extension.empty() ? entry.base : entry.base + "." + entry.extension;
+}
 
 const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view dosName) {
     std::size_t point = dosName.find('.');
-    DosDirectoryEntry wanted;
-    wanted.base = dos::upperCased(dosName.substr(0, point));
-    wanted.extension = point == std::string_view::npos ? std::string() : dos::upperCased(dosName.substr(point + 1));
+    std::string_view base = dosName.substr(0, point);
+    std::string_view extension = point == std::string_view::npos ? std::string_view() : dosName.substr(point + 1);
     // No longer name is any entry's, and the key would cut it.
-    if (wanted.base.size() > 8 || wanted.extension.size() > 3) return nullptr;
-    const std::string key = listingKey(wanted);
-    auto found =
-        std::lower_bound(folder.entries.begin(), folder.entries.end(), key,
-                         [](const DosDirectoryEntry& entry, const std::string& k) { return listingKey(entry) < k; });
-    if (found == folder.entries.end() || found->base != wanted.base || found->extension != wanted.extension) {
+    if (base.size() > baseWidth || extension.size() > extensionWidth) return nullptr;
+    const ListingKey wanted = keyOf(base, extension);
+    auto found = std::lower_bound(
+        folder.entries.begin(), folder.entries.end(), wanted,
+        [](const DosDirectoryEntry& entry, const ListingKey& key) { return keyOfEntry(entry) < key; });
+    if (found == folder.entries.end() || !dos::equalIgnoringCase(found->base, base) ||
+        !dos::equalIgnoringCase(found->extension, extension)) {
         return nullptr;
     }
     return &*found;
 }
 
 void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.hostName < b.hostName; });
-    std::set<std::string> taken;
-    std::vector<DosDirectoryEntry*> needAlias;
-    for (DosDirectoryEntry& entry : entries) {
-        std::optional<std::string> form = dosFormOf(entry.hostName);
-        // Of two host names that differ only in case, the first keeps the name.
-        if (form && taken.insert(*form).second) {
-            splitInto(entry, *form);
+    std::vector<Keyed> named;
+    std::vector<std::uint32_t> needAlias;
+    named.reserve(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        std::string_view base;
+        std::string_view extension;
+        if (splitValidName(entries[i].hostName, base, extension)) {
+            named.push_back({keyOf(base, extension), i});
         } else {
-            needAlias.push_back(&entry);
+            needAlias.push_back(i);
         }
     }
-    // The numbers below a stem's next one are all taken (the set only grows),
-    // so each stem goes on from there: a folder of many long names with one
-    // stem costs no more than one pass.
-    std::map<std::string, unsigned> nextNumberOf;
-    for (DosDirectoryEntry* entry : needAlias) {
-        AliasStem stem = aliasStemOf(entry->hostName);
-        unsigned& number = nextNumberOf.try_emplace(stem.base + "." + stem.extension, 1).first->second;
-        for (;; ++number) {
-            std::string alias = aliasWithNumber(stem, number);
-            if (taken.insert(alias).second) {
-                splitInto(*entry, alias);
-                break;
-            }
+    // Of names that share a form, the first in byte order keeps it.
+    std::sort(named.begin(), named.end(), [&entries](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return entries[a.index].hostName < entries[b.index].hostName;
+    });
+    auto kept = named.begin();
+    for (auto at = named.begin(); at != named.end(); ++at) {
+        if (kept != named.begin() && std::prev(kept)->key == at->key) {
+            needAlias.push_back(at->index);
+        } else {
+            *kept++ = *at;
         }
     }
-    sortInListingOrder(entries);
+    named.erase(kept, named.end());
+    if (!needAlias.empty()) {
+        std::vector<Keyed> aliased = aliasesFor(entries, needAlias, named);
+        std::vector<Keyed> merged;
+        merged.reserve(named.size() + aliased.size());
+        std::merge(named.begin(), named.end(), aliased.begin(), aliased.end(), std::back_inserter(merged), keyBefore);
+        named = std::move(merged);
+    }
+    placeInOrder(entries, named);
 }
 
 void sortInListingOrder(std::vector<DosDirectoryEntry>& entries) {
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(listingKey(entries[i]), i);
-    std::sort(keys.begin(), keys.end());
-    std::vector<DosDirectoryEntry> listed;
-    listed.reserve(entries.size());
-    for (const auto& [key, index] : keys) listed.push_back(std::move(entries[index]));
-    entries = std::move(listed);
+    std::vector<Keyed> order;
+    order.reserve(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) order.push_back({keyOfEntry(entries[i]), i});
+    std::stable_sort(order.begin(), order.end(), keyBefore);
+    permute(entries, order);
 }
 
 }  // namespace platform
