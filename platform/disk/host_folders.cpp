@@ -1,8 +1,10 @@
-// A host folder read as DOS sees it: its entries listed once, each looked at
-// relative to the folder's descriptor, then named by giveDosNames.
+// A host folder read as DOS sees it: its entries listed once, then those
+// that need it looked at relative to the folder's descriptor (entry_status.h,
+// a large folder's on a few threads), then named by giveDosNames.
 
 #include "platform/disk/host_folders.h"
 
+#include "platform/disk/entry_status.h"
 #include "platform/dos/dos_aliases.h"
 #include "platform/host/host_calls.h"
 #include "platform/host/host_descriptor.h"
@@ -34,39 +36,63 @@ SpecialFile specialOfType(unsigned char direntType) {
     }
 }
 
-DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget) {
-    const HostCalls& host = hostCalls();
+DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget,
+                             const StatSpread& spread) {
     DosDirectory result;
     // A descriptor of its own for the reading, of the same folder.
-    HostDescriptor readable(host.openat(folderDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    HostDescriptor readable(hostCalls().openat(folderDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (!readable.valid()) {
         result.error = dosErrorFromErrno(errno);
         return result;
     }
-    HostFolderListing listing = readHostFolder(readable.get());
-    if (listing.hostErrno != 0) result.error = dosErrorFromErrno(listing.hostErrno);
-    for (HostFolderEntry& found : listing.entries) {
-        DosDirectoryEntry entry;
-        entry.hostName = std::move(found.name);
-        // A lookup needs only the names and which entries are folders, which
-        // the folder's own record gives without a stat per entry on most file
-        // systems; a link is always asked after.
-        if (!withDetails && found.type != DT_UNKNOWN && found.type != DT_LNK) {
-            entry.isDirectory = found.type == DT_DIR;
-            entry.special = specialOfType(found.type);
+    // A lookup needs only the names and which entries are folders, which
+    // the folder's own record gives without a look at each entry on most
+    // file systems; a link is always looked at. The looks begin while the
+    // folder is still being read.
+    std::vector<DosDirectoryEntry> listed;
+    std::vector<std::size_t> looked;
+    EntryLooks looks(folderDescriptor, spread);
+    const int readError = readHostFolderEach(readable.get(), [&](std::string_view name, unsigned char type) {
+        DosDirectoryEntry& entry = listed.emplace_back();
+        entry.hostName = name;
+        if (withDetails || type == DT_UNKNOWN || type == DT_LNK) {
+            looked.push_back(listed.size() - 1);
+            looks.add(name);
         } else {
-            struct stat status {};
-            if (host.fstatat(folderDescriptor, entry.hostName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue;  // gone since it was listed
-            }
-            if (S_ISLNK(status.st_mode) && !linkTarget(entry.hostName, status)) continue;
-            entry.isDirectory = S_ISDIR(status.st_mode);
-            entry.special = specialOfMode(status.st_mode);
-            entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size);
-            entry.modified = status.st_mtime;
+            entry.isDirectory = type == DT_DIR;
+            entry.special = specialOfType(type);
         }
-        result.entries.push_back(std::move(entry));
+    });
+    if (readError != 0) result.error = dosErrorFromErrno(readError);
+    const std::vector<EntryStatus> statuses = looks.finish();
+
+    // In the order the folder was read: an entry gone since it was read is
+    // passed over, and a link is asked after one at a time.
+    std::vector<bool> left(listed.size(), false);
+    for (std::size_t at = 0; at < looked.size(); ++at) {
+        const EntryStatus& looksLike = statuses[at];
+        DosDirectoryEntry& entry = listed[looked[at]];
+        struct stat status {};
+        status.st_mode = looksLike.mode;
+        status.st_size = static_cast<off_t>(looksLike.size);
+        status.st_mtim.tv_sec = looksLike.modified;
+        if (!looksLike.found || (S_ISLNK(status.st_mode) && !linkTarget(entry.hostName, status))) {
+            left[looked[at]] = true;
+            continue;
+        }
+        entry.isDirectory = S_ISDIR(status.st_mode);
+        entry.special = specialOfMode(status.st_mode);
+        entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size);
+        entry.modified = status.st_mtime;
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (left[i]) continue;
+        if (kept != i) listed[kept] = std::move(listed[i]);
+        ++kept;
+    }
+    listed.resize(kept);
+    result.entries = std::move(listed);
     giveDosNames(result.entries);
     return result;
 }

@@ -5,6 +5,7 @@
 // can count or fake the reads of folders. Nothing outside the disk looks
 // names up here.
 
+#include "platform/disk/entry_status.h"
 #include "platform/interfaces/disk.h"
 
 #include <functional>
@@ -25,10 +26,13 @@ SpecialFile specialOfMode(mode_t mode);
 SpecialFile specialOfType(unsigned char direntType);
 
 // Reads the folder open on a descriptor (O_PATH will do) as DOS sees it, each
-// entry looked at relative to that descriptor and each link through
-// linkTarget; without details only the names, which entries are folders and
+// entry looked at relative to that descriptor (a large folder's spread over
+// threads as spread says) and each link through linkTarget, one at a time in
+// the order the folder was read; an entry gone before it was looked at is
+// left out. Without details only the names, which entries are folders and
 // which are special files are sure.
-DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget);
+DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget,
+                             const StatSpread& spread = {});
 
 // Reads one host folder once: every entry with its 8.3 name or alias, sorted
 // as DIR lists them (base, then extension, each as a blank-filled field).

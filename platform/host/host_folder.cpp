@@ -24,16 +24,20 @@ constexpr std::size_t nameAt = 19;    // char d_name[], zero-ended
 
 HostFolderListing readHostFolder(int folderDescriptor) {
     HostFolderListing listing;
+    listing.hostErrno = readHostFolderEach(folderDescriptor, [&listing](std::string_view name, unsigned char type) {
+        listing.entries.push_back({std::string(name), type});
+    });
+    return listing;
+}
+
+int readHostFolderEach(int folderDescriptor, const std::function<void(std::string_view name, unsigned char type)>& each) {
     alignas(8) unsigned char buffer[32768];
     for (;;) {
         ssize_t got = hostCalls().getdents64(folderDescriptor, buffer, sizeof buffer);
         // A folder removed while it is read ends as one read to its end, as
         // readdir has it.
-        if (got < 0 && errno != ENOENT) {
-            listing.hostErrno = errno;
-            return listing;
-        }
-        if (got <= 0) return listing;
+        if (got < 0 && errno != ENOENT) return errno;
+        if (got <= 0) return 0;
         std::size_t at = 0;
         const auto end = static_cast<std::size_t>(got);
         while (at + nameAt < end) {
@@ -42,9 +46,7 @@ HostFolderListing readHostFolder(int folderDescriptor) {
             if (length <= nameAt || at + length > end) break;  // never in a record of the kernel's
             const char* name = reinterpret_cast<const char*>(buffer + at + nameAt);
             std::string_view entryName(name, strnlen(name, length - nameAt));
-            if (entryName != "." && entryName != "..") {
-                listing.entries.push_back({std::string(entryName), buffer[at + typeAt]});
-            }
+            if (entryName != "." && entryName != "..") each(entryName, buffer[at + typeAt]);
             at += length;
         }
     }

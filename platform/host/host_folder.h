@@ -3,7 +3,9 @@
 // the one way platform/ lists a folder, over getdents64, so that a test can
 // fail the reading of a folder as it fails any other call.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,5 +24,10 @@ struct HostFolderListing {
 // with O_DIRECTORY), from its start; the descriptor stays open and is left at
 // the folder's end. Entries read before a failure are kept.
 HostFolderListing readHostFolder(int folderDescriptor);
+
+// The same, each entry handed to each as it is read (its name valid for the
+// call only); gives the errno of a failure, 0 when the folder was read to its
+// end.
+int readHostFolderEach(int folderDescriptor, const std::function<void(std::string_view name, unsigned char type)>& each);
 
 }  // namespace platform
