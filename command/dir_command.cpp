@@ -5,6 +5,9 @@
 #include "command/parameters.h"
 #include "command/path_parts.h"
 
+#include <array>
+#include <span>
+
 namespace command {
 
 namespace {
@@ -15,6 +18,36 @@ struct DirTarget {
     std::string dosFolder{};  // as "Directory of" names it
     std::string pattern{};    // empty: everything in the folder
     platform::VolumeInfo volume{};
+};
+
+// An entry line and its CR LF, into the output without a string of its own.
+void writeEntryLine(Session& session, const ListedEntry& entry) {
+    std::array<char, longestEntryLine + 2> line;
+    std::size_t length = formatEntryLine(entry, std::span<char, longestEntryLine>(line.data(), longestEntryLine));
+    line[length++] = '\r';
+    line[length++] = '\n';
+    writeText(session.output, std::string_view(line.data(), length));
+}
+
+// The local time of each entry, turned once for each run of equal file
+// times (the files of a disc are often written in the same second).
+class LocalTimes {
+public:
+    explicit LocalTimes(platform::LocalTimeOf localTime) : localTime_(localTime) {}
+    const std::tm& of(std::time_t when) {
+        if (!known_ || when != last_) {
+            lastLocal_ = localTime_(when);
+            last_ = when;
+            known_ = true;
+        }
+        return lastLocal_;
+    }
+
+private:
+    platform::LocalTimeOf localTime_;
+    std::time_t last_ = 0;
+    std::tm lastLocal_{};
+    bool known_ = false;
 };
 
 void writeHeadings(Session& session, DirTarget& target) {
@@ -40,10 +73,10 @@ void writeTotals(Session& session, const DirTarget& target, std::uint64_t files,
 int listSingleFile(Session& session, DirTarget& target, const std::string& dosName, const platform::FileStatus& file) {
     writeHeadings(session, target);
     PathParts name = splitName(dosName);
-    writeLine(session.output, entryLine({.base = name.base,
-                                         .extension = name.extension,
-                                         .size = file.size,
-                                         .modified = session.localTime(file.modified)}));
+    writeEntryLine(session, {.base = name.base,
+                             .extension = name.extension,
+                             .size = file.size,
+                             .modified = session.localTime(file.modified)});
     writeTotals(session, target, 1, file.size);
     return 0;
 }
@@ -52,10 +85,8 @@ int listSingleFile(Session& session, DirTarget& target, const std::string& dosNa
 void writeDotEntries(Session& session, const DirTarget& target) {
     platform::FileStatus self = session.disk.status(target.dosFolder);
     platform::FileStatus parent = session.disk.status(splitPath(target.dosFolder).folder);
-    writeLine(session.output,
-              entryLine({.base = ".", .isDirectory = true, .modified = session.localTime(self.modified)}));
-    writeLine(session.output,
-              entryLine({.base = "..", .isDirectory = true, .modified = session.localTime(parent.modified)}));
+    writeEntryLine(session, {.base = ".", .isDirectory = true, .modified = session.localTime(self.modified)});
+    writeEntryLine(session, {.base = "..", .isDirectory = true, .modified = session.localTime(parent.modified)});
 }
 
 int listFolder(Session& session, DirTarget& target, const platform::DosDirectory& folder) {
@@ -68,13 +99,14 @@ int listFolder(Session& session, DirTarget& target, const platform::DosDirectory
         writeDotEntries(session, target);
         listed += 2;
     }
+    LocalTimes localTimes(session.localTime);
     for (const platform::DosDirectoryEntry& entry : folder.entries) {
         if (!target.pattern.empty() && !matchesPattern(target.pattern, entry.base, entry.extension)) continue;
-        writeLine(session.output, entryLine({.base = entry.base,
-                                             .extension = entry.extension,
-                                             .isDirectory = entry.isDirectory,
-                                             .size = entry.size,
-                                             .modified = session.localTime(entry.modified)}));
+        writeEntryLine(session, {.base = entry.base,
+                                 .extension = entry.extension,
+                                 .isDirectory = entry.isDirectory,
+                                 .size = entry.size,
+                                 .modified = localTimes.of(entry.modified)});
         ++listed;
         if (!entry.isDirectory) {
             ++files;

@@ -7,9 +7,11 @@
 // Heading and total lines begin with a blank. The lines come without their
 // CR LF.
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,14 @@ struct ListedEntry {
     std::tm modified{};  // local time
 };
 
-// "CHESS12  ZIP    123456 03-15-95   2:30p"
+// Room for any entry line: 39 characters, more for a size of
+// more than ten digits (at most twenty) or a time no clock gives.
+inline constexpr std::size_t longestEntryLine = 96;
+
+// "CHESS12  ZIP    123456 03-15-95   2:30p", written into the buffer; gives
+// its length.
+std::size_t formatEntryLine(const ListedEntry& entry, std::span<char, longestEntryLine> into);
+// The same line as a string.
 std::string entryLine(const ListedEntry& entry);
 
 // "       12 file(s)     123456 bytes"

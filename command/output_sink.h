@@ -1,7 +1,7 @@
 #pragma once
 // One buffered writer for a standard stream or a redirection target: text is
-// gathered and written out a few KiB at a time, so a listing of thousands of
-// lines costs a handful of writes. A sink on neither (nothing redirected
+// gathered and written out 64 KiB at a time (what a pipe takes in one go), so
+// a listing of thousands of lines costs a handful of writes. A sink on neither (nothing redirected
 // there) discards.
 
 #include "platform/interfaces/disk.h"
@@ -14,7 +14,7 @@
 
 namespace command {
 
-inline constexpr std::size_t outputChunk = 8192;
+inline constexpr std::size_t outputChunk = 64 * 1024;
 
 struct OutputSink {
     platform::StandardStream* stream = nullptr;  // standard output or standard error

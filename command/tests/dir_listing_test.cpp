@@ -1,6 +1,12 @@
 #include "command/dir_listing.h"
 
+#include "platform/dos/dos_dates.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <random>
 
 namespace command {
 namespace {
@@ -58,6 +64,52 @@ TEST(DirListingLines, SizesBeyondTenDigitsWidenOnlyTheSizeField) {
         entryLine({.base = "HUGE", .extension = "ISO", .size = 12345678901ull, .modified = at(2020, 2, 29, 13, 1)});
     EXPECT_EQ(line.substr(0, 12), "HUGE     ISO");
     EXPECT_EQ(line, "HUGE     ISO12345678901 02-29-20   1:01p");
+}
+
+// The entry line as the C library's formatting gives it.
+std::string printedLine(const ListedEntry& entry) {
+    const std::tm when = platform::dos::nearestDosTime(entry.modified);
+    char text[160];
+    int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+    int year = when.tm_year % 100;
+    char half = when.tm_hour < 12 ? 'a' : 'p';
+    std::string name = std::string(entry.base.substr(0, 8));
+    name.resize(8, ' ');
+    std::string extension = std::string(entry.extension.substr(0, 3));
+    extension.resize(3, ' ');
+    if (entry.isDirectory) {
+        std::snprintf(text, sizeof text, "%s %s <DIR>     %02lld-%02d-%02d  %2d:%02d%c", name.c_str(),
+                      extension.c_str(), when.tm_mon + 1LL, when.tm_mday, year, hour, when.tm_min, half);
+    } else {
+        std::snprintf(text, sizeof text, "%s %s%10llu %02lld-%02d-%02d  %2d:%02d%c", name.c_str(), extension.c_str(),
+                      static_cast<unsigned long long>(entry.size), when.tm_mon + 1LL, when.tm_mday, year, hour,
+                      when.tm_min, half);
+    }
+    return text;
+}
+
+TEST(DirListingLines, EntryLinesAreWhatPrintfGivesForAnySizeAndTime) {
+    std::mt19937_64 random(24);
+    const std::uint64_t sizes[] = {0, 9, 10, 999999999, 1000000000, 9999999999ull, 10000000000ull, ~0ull};
+    const int extremes[] = {0, 1, 9, 10, 11, 12, 13, 23, 59, 99, 100, -1, -13, INT_MAX, INT_MIN};
+    for (int i = 0; i < 20000; ++i) {
+        auto any = [&random, &extremes]() {
+            return random() % 4 == 0 ? extremes[random() % std::size(extremes)] : static_cast<int>(random() % 130);
+        };
+        std::tm when{};
+        // Any year a time holds: before 1980, DOS's span, after 2107.
+        when.tm_year = static_cast<int>(random() % 400) - 100;
+        when.tm_mon = any();
+        when.tm_mday = any();
+        when.tm_hour = any();
+        when.tm_min = any();
+        const ListedEntry entry{.base = random() % 2 ? "CHESS12" : "ABCDEFGHIJ",
+                                .extension = random() % 2 ? "ZIP" : "",
+                                .isDirectory = random() % 5 == 0,
+                                .size = random() % 3 == 0 ? sizes[random() % std::size(sizes)] : random() % 100000,
+                                .modified = when};
+        ASSERT_EQ(entryLine(entry), printedLine(entry)) << i;
+    }
 }
 
 TEST(DirListingLines, HeadingsAndTotalsBeginWithABlank) {
