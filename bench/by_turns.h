@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,31 @@ inline void countByTurns(benchmark::State& state, const std::string& program, co
     state.counters[program + "_ms"] = programMedian * 1e3;
     state.counters[floor + "_ms"] = floorMedian * 1e3;
     state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0;
+}
+
+// The times of one way of doing the work, in seconds, under its name.
+struct TimedWay {
+    std::string name;
+    std::vector<double> times;
+};
+
+// Sets "<program>_ms", "<way>_ms" of each other way, and "ratio_<way>", the
+// program's median over that way's.
+inline void countBesideEach(benchmark::State& state, const TimedWay& program, const std::vector<TimedWay>& others) {
+    const double programMedian = median(program.times);
+    state.counters[program.name + "_ms"] = programMedian * 1e3;
+    for (const TimedWay& other : others) {
+        const double otherMedian = median(other.times);
+        state.counters[other.name + "_ms"] = otherMedian * 1e3;
+        state.counters["ratio_" + other.name] = otherMedian > 0 ? programMedian / otherMedian : 0;
+    }
+}
+
+template <class Work>
+double secondsOf(Work work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 }  // namespace raken::bench

@@ -1,9 +1,14 @@
 // The real COMMAND.COM listing a folder of 5000 files into a file, timed over
-// the whole child run (start, drive map, folder read, listing written); and a
+// the whole child run (start, drive map, folder read, listing written); a
 // folder of 10,000 files listed from a host folder and from an ISO image of
-// it, where the image's whole tree is read and named in each run.
+// it, where the image's whole tree is read and named in each run; a folder
+// of 20,000 files by turns with the sequential floor (bench/dir_floor.c); and
+// COMMAND.COM's start by turns with a static program that only parses its
+// command line (bench/parse_only.c).
 
 #include "bench/big_folder.h"
+#include "bench/by_turns.h"
+#include "bench/run_conditions.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -13,16 +18,18 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Runs COMMAND.COM with the arguments in the folder, its output thrown away;
+// Runs the program with the arguments in the folder, its output thrown away;
 // the exit status, or -1.
-int runChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-             const std::string& folder) {
-    std::vector<std::string> argv{RAKEN_COMMAND_COM};
+int runProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::string& folder) {
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers;
     for (std::string& text : argv) argvPointers.push_back(text.data());
@@ -36,6 +43,8 @@ int runChild(const std::vector<std::string>& arguments, const std::vector<std::s
     if (child < 0) return -1;
     if (child == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
+        int discarded = open("/dev/null", O_WRONLY);
+        if (discarded < 0 || dup2(discarded, 1) < 0 || dup2(discarded, 2) < 0) _exit(127);
         execve(argvPointers[0], argvPointers.data(), envPointers.data());
         _exit(127);
     }
@@ -44,6 +53,11 @@ int runChild(const std::vector<std::string>& arguments, const std::vector<std::s
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+             const std::string& folder) {
+    return runProgram(RAKEN_COMMAND_COM, arguments, environment, folder);
 }
 
 void dirOfFiveThousandFiles(benchmark::State& state) {
@@ -113,10 +127,73 @@ void dirOfTenThousandFilesOnAnImage(benchmark::State& state) {
     dirOfTenThousandFiles(state, tenThousandFiles().top.at("disc.iso"));
 }
 
+// A folder of 20,000 files of 8.3 names, sizes of 0 to 99 bytes and times
+// an hour and some seconds apart (so that no two lines share a time), as
+// drive E's folder BIG, by turns with the floor on the same folder, both
+// with the host's time zone.
+void dirOfTwentyThousandFilesBesideItsFloor(benchmark::State& state) {
+    raken::tests::TempFolder top;
+    top.makeFolder("c");
+    for (int i = 0; i < 20000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "e/BIG/%c%c%c%05d.ZIP", 'A' + i % 26, 'A' + i / 26 % 26, 'A' + i / 676 % 26, i);
+        top.write(name, std::string(static_cast<std::size_t>(i % 100), 'x'));
+        const timeval times[2] = {{788918400 + i * 3607L, 0}, {788918400 + i * 3607L, 0}};
+        utimes(top.at(name).c_str(), times);
+    }
+    const std::vector<std::string> environment{"RAKEN_DRIVE_C=" + top.at("c"), "RAKEN_DRIVE_E=" + top.at("e")};
+    std::vector<double> commandTimes, floorTimes;
+    for (auto _ : state) {
+        commandTimes.push_back(raken::bench::secondsOf([&] {
+            if (runChild({"/C DIR E:\\BIG >BIG.DIR"}, environment, top.at("c")) != 0) {
+                state.SkipWithError("COMMAND.COM failed");
+            }
+        }));
+        floorTimes.push_back(raken::bench::secondsOf([&] {
+            if (runProgram(RAKEN_DIR_FLOOR, {top.at("e/BIG"), top.at("c/FLOOR.TXT")}, environment, top.at("c")) != 0) {
+                state.SkipWithError("the floor failed");
+            }
+        }));
+    }
+    raken::bench::countByTurns(state, "COMMAND.COM", commandTimes, "floor", floorTimes);
+    state.counters["listing_bytes"] = static_cast<double>(top.read("c/BIG.DIR").size());
+    raken::bench::labelConditions(state);
+}
+
+// COMMAND.COM started as raken10 starts it (drives C, E and Z mapped, COMSPEC
+// set), for a command that does next to nothing: argument 0 a DEL of a file
+// that is not there, 1 a DIR of a folder of 20 files into NUL; by turns with
+// a static program that only parses the same command line. "gap_ms" is the
+// difference of the medians.
+void startBesideAStaticProgram(benchmark::State& state) {
+    raken::tests::TempFolder top;
+    top.makeFolder("c");
+    for (int i = 0; i < 20; ++i) top.write("e/GAMES/GAME" + std::to_string(i) + ".ZIP", "x");
+    const std::string commandCom = RAKEN_COMMAND_COM;
+    const std::vector<std::string> environment{"RAKEN_DRIVE_C=" + top.at("c"), "RAKEN_DRIVE_E=" + top.at("e"),
+                                               "RAKEN_DRIVE_Z=" + commandCom.substr(0, commandCom.rfind('/')),
+                                               "COMSPEC=Z:\\COMMAND.COM"};
+    const std::string tail = state.range(0) == 0 ? "/C DEL GONE.DIR" : "/C DIR E:\\GAMES >NUL";
+    const int expected = state.range(0) == 0 ? 1 : 0;
+    std::vector<double> commandTimes, floorTimes;
+    for (auto _ : state) {
+        commandTimes.push_back(raken::bench::secondsOf([&] {
+            if (runChild({tail}, environment, top.at("c")) != expected) state.SkipWithError("COMMAND.COM failed");
+        }));
+        floorTimes.push_back(
+            raken::bench::secondsOf([&] { runProgram(RAKEN_PARSE_ONLY, {tail}, environment, top.at("c")); }));
+    }
+    raken::bench::countByTurns(state, "COMMAND.COM", commandTimes, "static", floorTimes);
+    state.counters["gap_ms"] = state.counters["COMMAND.COM_ms"] - state.counters["static_ms"];
+    raken::bench::labelConditions(state);
+}
+
 }  // namespace
 
 BENCHMARK(dirOfFiveThousandFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(dirOfTenThousandFilesInAFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(dirOfTenThousandFilesOnAnImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(dirOfTwentyThousandFilesBesideItsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(startBesideAStaticProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);
 
 BENCHMARK_MAIN();
