@@ -1,5 +1,7 @@
 #include "preview/listing_disk.h"
 
+#include "preview/run_stop.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,8 +16,15 @@ void ListingDisk::serve(std::string dosPath, std::string bytes) {
 }
 
 platform::HandleResult ListingDisk::open(std::string_view dosPath, platform::Access access) {
-    if (servedPath_.empty() || dosPath != servedPath_ || access != platform::Access::read) {
-        return inner_.open(dosPath, access);
+    if (access != platform::Access::read) return inner_.open(dosPath, access);
+    if (servedPath_.empty() || dosPath != servedPath_) {
+        platform::HandleResult opened = inner_.openRegular(dosPath);
+        if (opened.error == DosError::notRegularFile) {
+            throw PreviewFailure{std::string(dosPath) +
+                                 " is no regular file now: a FIFO, a device or a socket stands there, put in since "
+                                 "it was looked at, which a real run would wait on or read as a device"};
+        }
+        return opened;
     }
     // Where the folder is missing the run could not have made the file
     // either. Whatever stands there is never opened: it may be a FIFO.

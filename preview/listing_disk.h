@@ -3,7 +3,11 @@
 // listing file's full DOS path stands for the listing the interpreter wrote
 // into a pipe. The listing is then read through the programs' own text-file
 // reading, byte for byte as a run reads the file it would have made, and no
-// file is written.
+// file is written. Every other opening for reading, the loggers' own
+// included, takes regular files alone (the disk's openRegular): a FIFO, a
+// device node or a socket put at a name after its status was asked ends the
+// preview at once, with a PreviewFailure that names it, instead of waiting
+// for a writer or reading a device.
 
 #include "platform/interfaces/disk.h"
 
@@ -21,6 +25,7 @@ public:
     void serve(std::string dosPath, std::string bytes);
 
     platform::HandleResult open(std::string_view dosPath, platform::Access access) override;
+    platform::HandleResult openRegular(std::string_view dosPath) override { return open(dosPath, platform::Access::read); }
     platform::HandleResult create(std::string_view dosPath) override { return inner_.create(dosPath); }
     platform::HandleResult createNew(std::string_view dosPath) override { return inner_.createNew(dosPath); }
     platform::TransferResult read(int handle, std::span<std::uint8_t> into) override;

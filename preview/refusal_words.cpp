@@ -9,6 +9,7 @@ std::string describedRefusal(platform::DosError error) {
     case DosError::fileNotFound: return "no such file";
     case DosError::pathNotFound: return "its folder is missing";
     case DosError::fileExists: return "the name is taken";
+    case DosError::notRegularFile: return "it is no regular file";
     case DosError::accessDenied: return "access is denied";
     case DosError::writeProtected: return "the disk is write-protected";
     case DosError::cannotMakeEntry: return "no room for a new entry";

@@ -67,6 +67,9 @@ public:
     virtual void callBeforeWaiting(BeforeWaiting /*beforeWaiting*/) {}
     // Opens an existing file for the access.
     virtual FileOpening open(const DosParts& path, Access access) = 0;
+    // Opens an existing regular file for reading without waiting; anything
+    // else but a folder is notRegularFile (Disk::openRegular).
+    virtual FileOpening openRegular(const DosParts& path) = 0;
     // Creates the file, or cuts the existing one of that DOS name to length zero.
     virtual FileOpening create(const DosParts& path) = 0;
     // Creates the file only where no entry has its DOS name, exclusively on

@@ -101,6 +101,29 @@ public:
         return openFile(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
     }
 
+    // Opened without waiting, so that a FIFO or a device that stands at the
+    // name now, whatever the view said, is seen by fstat and closed at once;
+    // a regular file then reads as any other, blocking mode back.
+    FileOpening openRegular(const DosParts& path) override {
+        HostPath found = find(path);
+        if (found.error != DosError::none) return refused(found.error);
+        Beneath opened = openBeneath(*root_, found.path, O_RDONLY | O_NONBLOCK);
+        // A socket, or a device without its driver, cannot be opened at all.
+        if (!opened.descriptor.valid() && opened.error == ENXIO) return refused(DosError::notRegularFile);
+        if (!opened.descriptor.valid()) return refused(lookupRefusal(opened.error));
+        const int descriptor = opened.descriptor.get();
+        struct stat status {};
+        if (hostCalls().fstat(descriptor, &status) != 0) return refused(dosErrorFromErrno(errno));
+        if (S_ISDIR(status.st_mode)) return refused(DosError::accessDenied);
+        if (!S_ISREG(status.st_mode)) return refused(DosError::notRegularFile);
+        const int flags = hostCalls().fcntl(descriptor, F_GETFL, 0);
+        if (flags == -1 || hostCalls().fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            return refused(dosErrorFromErrno(errno));
+        }
+        const bool readsMayWait = beforeWaiting_ && remote();
+        return {makeDescriptorFile(std::move(opened.descriptor), false, false, readsMayWait), DosError::none};
+    }
+
     FileOpening create(const DosParts& path) override {
         HostPath found = find(path);
         // A missing last part is where the new file goes; any other refusal stands.

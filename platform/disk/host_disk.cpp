@@ -57,6 +57,14 @@ public:
         return adopt(found.drive->open(found.parts, access));
     }
 
+    // NUL and CON are devices, never opened here.
+    HandleResult openRegular(std::string_view dosPath) override {
+        Located found = locate(dosPath);
+        if (found.error != DosError::none) return {-1, found.error};
+        if (found.device != Device::none) return {-1, DosError::notRegularFile};
+        return adopt(found.drive->openRegular(found.parts));
+    }
+
     HandleResult create(std::string_view dosPath) override {
         Located found = locate(dosPath);
         if (found.error != DosError::none) return {-1, found.error};

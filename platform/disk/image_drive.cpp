@@ -68,6 +68,9 @@ public:
         return {std::make_unique<DiscFileReader>(disc_, found.entry->file, found.entry->size), DosError::none};
     }
 
+    // Every file on a disc is a regular one.
+    FileOpening openRegular(const DosParts& path) override { return this->open(path, Access::read); }
+
     FileOpening create(const DosParts& path) override {
         DiscLookup found = image::findOnDisc(disc(), path);
         if (found.error == DosError::none && (found.entry == nullptr || found.entry->isDirectory)) {

@@ -35,6 +35,8 @@ long hostOpenat2(int folder, const char* path, const open_how* how, std::size_t 
 #endif
 }
 
+int hostFcntl(int descriptor, int command, int argument) { return ::fcntl(descriptor, command, argument); }
+
 ssize_t hostGetdents64(int descriptor, void* into, std::size_t size) {
     return ::syscall(SYS_getdents64, descriptor, into, size);
 }
@@ -57,6 +59,7 @@ const HostCalls hostOwn{
     .close = ::close,
     .lseek = ::lseek,
     .ftruncate = ::ftruncate,
+    .fcntl = hostFcntl,
     .stat = ::stat,
     .fstat = ::fstat,
     .fstatat = ::fstatat,

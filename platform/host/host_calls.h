@@ -39,6 +39,9 @@ struct HostCalls {
     int (*close)(int descriptor);
     off_t (*lseek)(int descriptor, off_t offset, int whence);
     int (*ftruncate)(int descriptor, off_t length);
+    // fcntl with an int argument (F_GETFL, F_SETFL, ...); the argument is
+    // passed over by commands that take none.
+    int (*fcntl)(int descriptor, int command, int argument);
     int (*stat)(const char* path, struct stat* status);
     int (*fstat)(int descriptor, struct stat* status);
     int (*fstatat)(int folder, const char* path, struct stat* status, int flags);

@@ -100,6 +100,15 @@ public:
     // DOS path: drive, colon, backslash and parts in capitals.
     virtual HandleResult open(std::string_view dosPath, Access access) = 0;
 
+    // Opens an existing regular file for reading and never waits: a FIFO, a
+    // device node or a socket standing at the name, or a device (NUL, CON),
+    // is refused as notRegularFile at once, whatever stood there when its
+    // status was asked; a folder as accessDenied, as open refuses it. For a
+    // reader that must never wait for a writer nor read the terminal. A host
+    // FIFO or device node is opened without waiting only for as long as it
+    // takes to see what it is; the terminal is never made its controller.
+    virtual HandleResult openRegular(std::string_view dosPath) = 0;
+
     // Creates a file of length zero with normal attributes (as DOS function 3Ch),
     // opened for writing. A new file gets its DOS name in capitals on the host; a
     // name that exists under another letter case is that file, cut to length zero.

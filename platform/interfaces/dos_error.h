@@ -22,6 +22,7 @@ enum class DosError : std::uint8_t {
     lackOfMemory,      // a child cannot be started for lack of memory or processes
     notExecutable,     // a child program that is no executable host file
     fileExists,        // a create-new found the name taken (a file, folder, link or device)
+    notRegularFile,    // an opening for files only found a FIFO, device node, socket or device (NUL, CON)
     // Critical device errors: the disk itself failed.
     writeProtected,  // the disk is mounted read-only
     unknownUnit,

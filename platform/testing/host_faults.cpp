@@ -92,6 +92,11 @@ int faultyFtruncate(int descriptor, off_t length) {
     return host().ftruncate(descriptor, length);
 }
 
+int faultyFcntl(int descriptor, int command, int argument) {
+    if (failing(decide(HostCall::fcntl, nameOfDescriptor(descriptor)))) return -1;
+    return host().fcntl(descriptor, command, argument);
+}
+
 int faultyStat(const char* path, struct stat* status) {
     if (failing(decide(HostCall::stat, nameOf(path)))) return -1;
     return host().stat(path, status);
@@ -186,6 +191,7 @@ HostCalls faultyTable() {
     calls.close = faultyClose;
     calls.lseek = faultyLseek;
     calls.ftruncate = faultyFtruncate;
+    calls.fcntl = faultyFcntl;
     calls.stat = faultyStat;
     calls.fstat = faultyFstat;
     calls.fstatat = faultyFstatat;

@@ -29,6 +29,7 @@ enum class HostCall : std::uint8_t {
     close,
     lseek,
     ftruncate,
+    fcntl,
     stat,
     fstat,
     fstatat,

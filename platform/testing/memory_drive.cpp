@@ -87,6 +87,9 @@ public:
         return openEntry(found.entry, access);
     }
 
+    // Memory holds files and folders alone.
+    FileOpening openRegular(const DosParts& path) override { return this->open(path, Access::read); }
+
     FileOpening create(const DosParts& path) override {
         Found found = find(path);
         if (found.error != DosError::none && found.error != DosError::fileNotFound) return {nullptr, found.error};

@@ -105,6 +105,11 @@ HandleResult FaultyDisk::create(std::string_view dosPath) {
     return inner_.create(dosPath);
 }
 
+HandleResult FaultyDisk::openRegular(std::string_view dosPath) {
+    if (const Rule* rule = ruleFor(Operation::openRegular)) return {-1, rule->error};
+    return inner_.openRegular(dosPath);
+}
+
 HandleResult FaultyDisk::createNew(std::string_view dosPath) {
     if (const Rule* rule = ruleFor(Operation::createNew)) return {-1, rule->error};
     return inner_.createNew(dosPath);

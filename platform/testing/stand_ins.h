@@ -137,7 +137,7 @@ public:
 // the host calls beneath the disk, see host_faults.h.
 class FaultyDisk : public Disk {
 public:
-    enum class Operation : std::uint8_t { open, create, createNew, read, write, seekToEnd, seekTo, close };
+    enum class Operation : std::uint8_t { open, openRegular, create, createNew, read, write, seekToEnd, seekTo, close };
     struct Rule {
         Operation operation;
         int callNumber;  // the Nth call of that operation; 0 for every call
@@ -164,9 +164,10 @@ public:
     // Called inside every call a rule fails, as a signal that interrupts a
     // blocked call arrives while it waits.
     std::function<void()> whileFailing;
-    std::array<int, 8> counts{};
+    std::array<int, 9> counts{};
 
     HandleResult open(std::string_view dosPath, Access access) override;
+    HandleResult openRegular(std::string_view dosPath) override;
     HandleResult create(std::string_view dosPath) override;
     HandleResult createNew(std::string_view dosPath) override;
     TransferResult read(int handle, std::span<std::uint8_t> into) override;

@@ -7,6 +7,7 @@
 
 #include "platform/disk/host_disk.h"
 #include "platform/start/host_services.h"
+#include "tests/support/fifo_deadline.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
 
@@ -15,9 +16,12 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -41,6 +45,16 @@ std::vector<std::string> hostNamesIn(const TempFolder& folder, const std::string
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The status flags of the process's one descriptor open on the host path.
+std::optional<int> statusFlagsOfTheDescriptorOn(const std::string& path) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) != path) continue;
+        return fcntl(std::stoi(entry.path().filename().string()), F_GETFL);
+    }
+    return std::nullopt;
 }
 
 class HostDisk : public ::testing::Test {
@@ -211,6 +225,63 @@ TEST_F(HostDisk, CreatesNewOnlyWhereTheNameIsFreeInEveryForm) {
     EXPECT_EQ(folder.read("work/NEW.CAT"), "row\r\n");
     EXPECT_EQ(disk->createNew("C:\\WORK\\NEW.CAT").error, DosError::fileExists);
     EXPECT_EQ(folder.read("work/NEW.CAT"), "row\r\n");
+}
+
+// Whatever stands at the name, only a regular file opens, and at once: no
+// FIFO waits for its writer (the deadline's writer would let it go), and no
+// device or terminal is read.
+TEST_F(HostDisk, OpensOnlyARegularFileForReadingAndNeverWaits) {
+    raken::tests::FifoDeadline fifo(folder.at("work/pipe.cat"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder.at("work/socket.cat");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const bool madeNode = ::mknod(folder.at("work/null.cat").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    drives.roots['D' - 'A'] = "/dev";
+    disk = makeHostDisk(drives);
+
+    const std::pair<const char*, DosError> refusals[] = {
+        {"C:\\WORK\\PIPE.CAT", DosError::notRegularFile},
+        {"C:\\WORK\\SOCKET.CAT", DosError::notRegularFile},
+        {"C:\\WORK\\CON", DosError::notRegularFile},
+        {"C:\\WORK\\NUL.CAT", DosError::notRegularFile},
+        {"D:\\NULL", DosError::notRegularFile},  // a character device node
+        {"D:\\TTY", DosError::notRegularFile},   // the terminal, with one or without
+        {"C:\\WORK\\SUB", DosError::accessDenied},
+        {"C:\\WORK\\MISSING.CAT", DosError::fileNotFound},
+        {"C:\\WORK\\MISSING\\GAM.CAT", DosError::pathNotFound},
+    };
+    for (const auto& [path, error] : refusals) EXPECT_EQ(disk->openRegular(path).error, error) << path;
+    if (madeNode) {
+        EXPECT_EQ(disk->openRegular("C:\\WORK\\NULL.CAT").error, DosError::notRegularFile);
+    }
+    EXPECT_FALSE(fifo.letAReaderGo()) << "an opening waited for the FIFO's writer";
+    ::close(socket);
+
+    // A regular file reads as any other, in blocking mode again.
+    HandleResult file = disk->openRegular("C:\\WORK\\GAMES.DIR");
+    ASSERT_EQ(file.error, DosError::none);
+    EXPECT_FALSE(disk->isCharacterDevice(file.handle));
+    const std::optional<int> flags = statusFlagsOfTheDescriptorOn(folder.at("work/games.dir"));
+    ASSERT_TRUE(flags.has_value());
+    EXPECT_EQ(*flags & O_NONBLOCK, 0);
+    EXPECT_EQ(readAll(file.handle), "0123456789");
+    disk->close(file.handle);
+}
+
+// The status was asked while a file stood at the name; by the opening, a
+// FIFO stands there: it is refused at once all the same.
+TEST_F(HostDisk, RefusesAFifoPutInSinceItsStatusWasAsked) {
+    const FileStatus before = disk->status("C:\\WORK\\GAMES.DIR");
+    ASSERT_EQ(before.error, DosError::none);
+    ASSERT_EQ(before.special, SpecialFile::none);
+    std::filesystem::remove(folder.at("work/games.dir"));
+    raken::tests::FifoDeadline fifo(folder.at("work/games.dir"));
+    EXPECT_EQ(disk->openRegular("C:\\WORK\\GAMES.DIR").error, DosError::notRegularFile);
+    EXPECT_FALSE(fifo.letAReaderGo()) << "the opening waited for the FIFO's writer";
 }
 
 TEST_F(HostDisk, ReportsAFullDeviceAsDiskFull) {

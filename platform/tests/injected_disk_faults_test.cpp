@@ -69,6 +69,15 @@ Outcome readWhole(Drive& drive) {
     return {read.error, std::string(reinterpret_cast<const char*>(buffer), read.count)};
 }
 
+Outcome readRegularWhole(Drive& drive) {
+    HandleResult opened = drive.disk->openRegular("C:\\FILE.TXT");
+    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
+    std::uint8_t buffer[64];
+    TransferResult read = drive.disk->read(opened.handle, buffer);
+    drive.disk->close(opened.handle);
+    return {read.error, std::string(reinterpret_cast<const char*>(buffer), read.count)};
+}
+
 Outcome create(Drive& drive) {
     HandleResult created = drive.disk->create("C:\\NEW.TXT");
     if (created.error == DosError::none) drive.disk->close(created.handle);
@@ -191,6 +200,25 @@ std::vector<FaultCase> faultCases() {
          openForReading,
          {once(HostCall::fstat, EIO, "file.txt")},
          {DosError::accessDenied, ""}},
+        // Opening a regular file alone: its kind looked at, then blocking
+        // mode put back; either failing refuses it.
+        {"openRegularEmfile",
+         readRegularWhole,
+         {once(HostCall::openat2, EMFILE, "file.txt")},
+         {DosError::noFreeHandle, "(not opened)"}},
+        {"openRegularFstatEio",
+         readRegularWhole,
+         {once(HostCall::fstat, EIO, "file.txt")},
+         {DosError::deviceFailure, "(not opened)"}},
+        {"openRegularFcntlEio",
+         readRegularWhole,
+         {once(HostCall::fcntl, EIO, "file.txt")},
+         {DosError::deviceFailure, "(not opened)"}},
+        {"openRegularSetFlagsEio",
+         readRegularWhole,
+         {once(HostCall::fcntl, EIO, "file.txt", 2)},
+         {DosError::deviceFailure, "(not opened)"}},
+        {"openRegularReads", readRegularWhole, {shortFrom(HostCall::read, 3, "file.txt")}, {DosError::none, whole}},
         // Reading: a refusal with the bytes read before it; a short read
         // goes on, and an interruption stops with what came.
         {"readEio", readWhole, {once(HostCall::read, EIO, "file.txt")}, {DosError::deviceFailure, ""}},

@@ -87,6 +87,9 @@ TEST_F(MemoryDrive, FindsAndRefusesPathsAsAFolderDrive) {
             HandleResult writing = disk->open(drive + path, Access::write);
             told.push_back(writing.error == DosError::none ? "opened" : refusal(writing.error));
             if (writing.error == DosError::none) disk->close(writing.handle);
+            HandleResult regular = disk->openRegular(drive + path);
+            told.push_back(regular.error == DosError::none ? "a regular file" : refusal(regular.error));
+            if (regular.error == DosError::none) disk->close(regular.handle);
         }
         for (const char* path : {"\\", "\\WORK", "\\WORK\\SUB", "\\MISSING\\NEW.TXT", "\\TOP.TXT\\NEW.TXT"}) {
             told.push_back(refusal(disk->create(drive + path).error));

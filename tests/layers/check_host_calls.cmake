@@ -7,7 +7,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Names no method of the platform has: any call of them is the host's.
-set(host_functions openat pread fstat fstatat lstat unlinkat readlink readlinkat realpath lseek ftruncate fstatvfs
+set(host_functions openat pread fcntl fstat fstatat lstat unlinkat readlink readlinkat realpath lseek ftruncate fstatvfs
                    faccessat getdents64 opendir fdopendir readdir closedir pipe2 poll posix_spawn waitpid kill
                    sigaction pthread_sigmask raise isatty tcgetattr tcsetattr ioctl clock_gettime localtime_r getcwd
                    syscall)

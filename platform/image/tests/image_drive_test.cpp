@@ -230,6 +230,11 @@ TEST(ImageDrive, RefusesEveryWriteAsAWriteProtectedDiskAndLeavesTheImageAsItWas)
                                                                DosError::accessDenied, DosError::fileNotFound}));
     EXPECT_EQ(drive->remove({"NONE"}, names), std::vector<DosError>(names.size(), DosError::pathNotFound));
 
+    // Every file of a disc is a regular one; a folder is none.
+    EXPECT_EQ(drive->openRegular({"GAMES", "CHESS.ZIP"}).error, DosError::none);
+    EXPECT_EQ(drive->openRegular({"GAMES"}).error, DosError::accessDenied);
+    EXPECT_EQ(drive->openRegular({"NEW.LOG"}).error, DosError::fileNotFound);
+
     FileOpening reading = drive->open({"README.TXT"}, Access::read);
     ASSERT_EQ(reading.error, DosError::none);
     const std::uint8_t bytes[] = {'x'};
