@@ -45,13 +45,13 @@ void openClose(benchmark::State& state, platform::Disk& disk, const char* dosPat
 
 void repeatedOpenByDosName(benchmark::State& state) {
     LargeFolder folder;
-    auto disk = platform::makeHostDisk(folder.drives);
+    auto disk = platform::makeHostDrives(folder.drives);
     for (auto _ : state) openClose(state, *disk, "E:\\F005000.ZIP");
 }
 
 void repeatedOpenByAlias(benchmark::State& state) {
     LargeFolder folder;
-    auto disk = platform::makeHostDisk(folder.drives);
+    auto disk = platform::makeHostDrives(folder.drives);
     // The alias of "long name 005001.zip": the 2,501st of its stem, cut to fit the number.
     for (auto _ : state) openClose(state, *disk, "E:\\LON~2501.ZIP");
 }
@@ -60,7 +60,7 @@ void repeatedOpenByAlias(benchmark::State& state) {
 void firstOpenByDosName(benchmark::State& state) {
     LargeFolder folder;
     for (auto _ : state) {
-        auto disk = platform::makeHostDisk(folder.drives);
+        auto disk = platform::makeHostDrives(folder.drives);
         openClose(state, *disk, "E:\\F005000.ZIP");
     }
 }

@@ -3,13 +3,7 @@
 
 #include "about/about.h"
 #include "catalog_logger/catalog_run.h"
-#include "common/console/console.h"
-#include "common/endings/fatal.h"
-#include "common/endings/start_checks.h"
-#include "common/run/run_context.h"
-#include "platform/start/host_platform.h"
-
-#include <optional>
+#include "common/start/program_start.h"
 
 namespace {
 
@@ -32,15 +26,6 @@ constexpr raken::about::ProgramAbout about{
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
-    // Asked for help or the version, the program answers before it takes
-    // over the terminal or looks at a drive.
-    if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
-    auto platform = platform::HostPlatform::start(about.name, argv[0], envp);
-    if (!platform) return 1;
-    raken::RunContext run{.host = platform->host(),
-                          .moduleName = raken::catalog_logger::moduleName,
-                          .endRoutine = raken::endings::reportEnding};
-    raken::console::startConsole(run);
-    raken::endings::runStartChecks(run);
-    raken::catalog_logger::runCatalogLogger(run);
+    return raken::start::startProgram(about, raken::catalog_logger::moduleName, raken::catalog_logger::runCatalogLogger,
+                                      argc, argv, envp);
 }

@@ -18,8 +18,6 @@ constexpr std::array builtinTable{
 
 }  // namespace
 
-std::span<const BuiltinCommand> builtinCommands() { return builtinTable; }
-
 const BuiltinCommand* findBuiltin(std::string_view word) {
     for (const BuiltinCommand& command : builtinTable) {
         if (sameCommandWord(word, command.name)) return &command;

@@ -5,7 +5,6 @@
 
 #include "command/session.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +15,6 @@ struct BuiltinCommand {
     std::string_view name;  // in capitals; typed in any case
     int (*run)(Session& session, const std::vector<std::string>& arguments);
 };
-
-std::span<const BuiltinCommand> builtinCommands();
 
 // The command of that word, letter case aside; nullptr for none.
 const BuiltinCommand* findBuiltin(std::string_view word);

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         complain(*errors, command::messageText(message, 0, start.startFolder));
         return 1;
     }
-    std::unique_ptr<platform::Disk> disk = platform::makeHostDisk(*start.drives);
+    std::unique_ptr<platform::Disk> disk = platform::makeHostDrives(*start.drives);
     command::Session session{
         .disk = *disk,
         .standardOutput = *output,

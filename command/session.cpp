@@ -3,9 +3,7 @@
 namespace command {
 
 platform::ResolvedName resolveInSession(Session& session, std::string_view name, bool allowWildcards) {
-    platform::Disk& disk = session.disk;
-    return platform::resolveDosName(
-        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); }, allowWildcards);
+    return platform::resolveDosName(name, session.disk, allowWildcards);
 }
 
 void reportError(Session& session, Message message, char drive, std::string_view detail) {

@@ -2,14 +2,8 @@
 // catalog in \raken\ describes into a login script for the BBS file library.
 
 #include "about/about.h"
-#include "common/console/console.h"
-#include "common/endings/fatal.h"
-#include "common/endings/start_checks.h"
-#include "common/run/run_context.h"
-#include "platform/start/host_platform.h"
+#include "common/start/program_start.h"
 #include "zip_logger/zip_run.h"
-
-#include <optional>
 
 namespace {
 
@@ -33,15 +27,6 @@ constexpr raken::about::ProgramAbout about{
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
-    // Asked for help or the version, the program answers before it takes
-    // over the terminal or looks at a drive.
-    if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
-    auto platform = platform::HostPlatform::start(about.name, argv[0], envp);
-    if (!platform) return 1;
-    raken::RunContext run{.host = platform->host(),
-                          .moduleName = raken::zip_logger::moduleName,
-                          .endRoutine = raken::endings::reportEnding};
-    raken::console::startConsole(run);
-    raken::endings::runStartChecks(run);
-    raken::zip_logger::runZipLogger(run);
+    return raken::start::startProgram(about, raken::zip_logger::moduleName, raken::zip_logger::runZipLogger, argc, argv,
+                                      envp);
 }

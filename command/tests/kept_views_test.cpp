@@ -42,7 +42,7 @@ TEST(KeptViewsBesideCommandCom, TheDiskSeesWhatTheChildRemovedAndCreated) {
         drives.top.write(std::string("c/") + name, name);
     platform::DriveMap map;
     map.roots['C' - 'A'] = drives.c();
-    auto disk = platform::makeHostDisk(map);
+    auto disk = platform::makeHostDrives(map);
     struct Step {
         const char* command;
         std::vector<std::pair<std::string, std::string>> opens;  // DOS path, host file

@@ -24,9 +24,7 @@ constexpr std::string_view defaultInterpreter = "\\COMMAND.COM";
 std::string interpreterPath(RunContext& run, CallSite site) {
     std::string_view named = defaultInterpreter;
     if (auto comspec = platform::findEntry(run.host.environment, "COMSPEC")) named = *comspec;
-    platform::Disk& disk = run.host.disk;
-    platform::ResolvedName resolved = platform::resolveDosName(
-        named, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    platform::ResolvedName resolved = platform::resolveDosName(named, run.host.disk);
     if (resolved.error != platform::NameError::none) raiseRunError(run, ErrorCode::illegalFunctionCall, site);
     return resolved.path;
 }

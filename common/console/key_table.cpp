@@ -86,8 +86,6 @@ constexpr KeyBinding bindings[] = {
 
 }  // namespace
 
-std::span<const KeyBinding> keyBindings() { return bindings; }
-
 KeyRole roleOfKey(platform::KeyEvent key) {
     for (const KeyBinding& binding : bindings) {
         if (binding.kind == key.kind && key.code >= binding.firstCode && key.code <= binding.lastCode) {

@@ -46,8 +46,6 @@ struct KeyRole {
     bool leavesInsertMode = false;
 };
 
-std::span<const KeyBinding> keyBindings();
-
 // The first binding that holds the key; ignore when none does.
 KeyRole roleOfKey(platform::KeyEvent key);
 

@@ -119,6 +119,4 @@ void screenPutBytes(RunContext& run, std::span<const std::uint8_t> bytes) {
     screenPutPrintable(run, bytes.subspan(runStart));
 }
 
-void screenPutChar(RunContext& run, std::uint8_t byte) { screenPutBytes(run, std::span<const std::uint8_t>(&byte, 1)); }
-
 }  // namespace raken::console

@@ -19,7 +19,6 @@ bool isControlCode(std::uint8_t byte);
 // Bytes as putChar writes them on the screen; runs of printable bytes on one
 // row are drawn in one piece.
 void screenPutBytes(RunContext& run, std::span<const std::uint8_t> bytes);
-void screenPutChar(RunContext& run, std::uint8_t byte);
 
 // Bytes shown as their symbols whatever their value, wrapping at column 80.
 void screenPutPrintable(RunContext& run, std::span<const std::uint8_t> bytes);

@@ -10,9 +10,7 @@
 namespace raken::files {
 
 std::string resolveFileName(RunContext& run, std::string_view name, CallSite site) {
-    platform::Disk& disk = run.host.disk;
-    platform::ResolvedName resolved = platform::resolveDosName(
-        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    platform::ResolvedName resolved = platform::resolveDosName(name, run.host.disk);
     switch (resolved.error) {
     case platform::NameError::none: return resolved.path;
     case platform::NameError::empty: raiseRunError(run, ErrorCode::badFileNameOrNumber, site);

@@ -282,6 +282,4 @@ std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives, GivenDrive give
     return std::make_unique<DrivesDisk>(drives, std::move(givenDrive));
 }
 
-std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives) { return makeHostDrives(drives); }
-
 }  // namespace platform

@@ -37,7 +37,4 @@ using GivenDrive = std::function<std::unique_ptr<Drive>(char letter, const std::
 // current drive and directories are read from the map when asked.
 std::unique_ptr<HostDisk> makeHostDrives(const DriveMap& drives, GivenDrive givenDrive = nullptr);
 
-// The same as the Disk service alone.
-std::unique_ptr<Disk> makeHostDisk(const DriveMap& drives);
-
 }  // namespace platform

@@ -128,4 +128,9 @@ Device deviceOf(std::string_view dosPath) {
     return Device::none;
 }
 
+ResolvedName resolveDosName(std::string_view name, Disk& disk, bool allowWildcards) {
+    return resolveDosName(
+        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); }, allowWildcards);
+}
+
 }  // namespace platform

@@ -2,7 +2,9 @@
 // DOS names as typed: a name becomes a full DOS path by the DOS rules, and
 // NUL and CON are devices. How a host name is seen in 8.3 form is
 // dos_aliases.h; finding a full DOS path on a drive is the disk's business
-// (platform/interfaces/disk.h).
+// (platform/interfaces/disk.h), which also knows the current directories.
+
+#include "platform/interfaces/disk.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +34,10 @@ struct ResolvedName {
 ResolvedName resolveDosName(std::string_view name, char currentDrive,
                             const std::function<std::optional<std::string>(char)>& currentDirectoryOf,
                             bool allowWildcards = false);
+
+// The same against the disk's current drive and the current directories of
+// its drives, the way every caller resolves a name.
+ResolvedName resolveDosName(std::string_view name, Disk& disk, bool allowWildcards = false);
 
 enum class Device : std::uint8_t { none, nul, con };
 

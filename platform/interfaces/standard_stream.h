@@ -2,7 +2,8 @@
 // A standard stream of a process that must know when its output is lost
 // (COMMAND.COM): each write goes out whole and at once, and a refusal comes
 // back, so that a listing that could not be written fails the command. The
-// programs' own standard output is StandardOutput (standard_output.h).
+// programs' own standard output is StandardOutput (standard_output.h), which
+// differs on purpose: it gathers, and the programs never see a failed write.
 
 #include "platform/interfaces/dos_error.h"
 

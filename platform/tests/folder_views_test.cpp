@@ -34,7 +34,7 @@ protected:
             top.write(std::string("e/") + name, name);
         }
         drives.roots['E' - 'A'] = top.at("e");
-        kept = makeHostDisk(drives);
+        kept = makeHostDrives(drives);
     }
 
     // What a disk makes of a DOS path: the host file it opens (each file
@@ -52,14 +52,14 @@ protected:
     // before, each looked up by the kept disk and by a disk made anew for it.
     void expectKeptAsFresh(const std::string& after) {
         for (const char* folder : {"E:\\", "E:\\SUB"}) {
-            for (const DosDirectoryEntry& entry : makeHostDisk(drives)->list(folder).entries) {
+            for (const DosDirectoryEntry& entry : makeHostDrives(drives)->list(folder).entries) {
                 seen.insert(std::string(folder) + (std::string(folder).back() == '\\' ? "" : "\\") +
                             (entry.extension.empty() ? entry.base : entry.base + "." + entry.extension));
             }
         }
         for (const std::string& dosPath : seen) {
-            EXPECT_EQ(opens(*kept, dosPath), opens(*makeHostDisk(drives), dosPath)) << dosPath << " after " << after;
-            EXPECT_EQ(kept->status(dosPath).isDirectory, makeHostDisk(drives)->status(dosPath).isDirectory)
+            EXPECT_EQ(opens(*kept, dosPath), opens(*makeHostDrives(drives), dosPath)) << dosPath << " after " << after;
+            EXPECT_EQ(kept->status(dosPath).isDirectory, makeHostDrives(drives)->status(dosPath).isDirectory)
                 << dosPath << " after " << after;
         }
     }
@@ -153,7 +153,7 @@ TEST_F(KeptViews, EveryChangeToAFolderIsSeenAsAFreshReadSeesIt) {
             for (const char* name : {"long name c.txt", "long name d.txt", "short.txt", "sub/long name x.txt"}) {
                 top.write(std::string("e/") + name, name);
             }
-            kept = makeHostDisk(drives);
+            kept = makeHostDrives(drives);
             seen.clear();
         }
     }

@@ -68,7 +68,7 @@ protected:
         drives.roots['E' - 'A'] = folder.at("no such folder");
         drives.currentDrive = 'C';
         drives.currentDirectory = "\\WORK";
-        disk = makeHostDisk(drives);
+        disk = makeHostDrives(drives);
     }
 
     std::string readAll(int handle) {
@@ -241,7 +241,7 @@ TEST_F(HostDisk, OpensOnlyARegularFileForReadingAndNeverWaits) {
     ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const bool madeNode = ::mknod(folder.at("work/null.cat").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     drives.roots['D' - 'A'] = "/dev";
-    disk = makeHostDisk(drives);
+    disk = makeHostDrives(drives);
 
     const std::pair<const char*, DosError> refusals[] = {
         {"C:\\WORK\\PIPE.CAT", DosError::notRegularFile},
@@ -288,7 +288,7 @@ TEST_F(HostDisk, ReportsAFullDeviceAsDiskFull) {
     // /dev/full takes no byte: every write ends with ENOSPC.
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this host has no /dev/full";
     drives.roots['D' - 'A'] = "/dev";
-    disk = makeHostDisk(drives);
+    disk = makeHostDrives(drives);
     HandleResult full = disk->open("D:\\FULL", Access::write);
     ASSERT_EQ(full.error, DosError::none);
     TransferResult written = disk->write(full.handle, bytesOf("bytes"));
@@ -427,7 +427,7 @@ protected:
         drives.roots['C' - 'A'] = folder.path();
         drives.roots['E' - 'A'] = folder.at("not there");
         drives.roots['F' - 'A'] = folder.at("plain");
-        disk = makeHostDisk(drives);
+        disk = makeHostDrives(drives);
     }
 
     // What an open for reading of the path reads, or its refusal.
@@ -675,7 +675,7 @@ TEST_F(DiskLookup, GivesTheVolumeOfEachDrive) {
     // The serial number stays with the root and differs between roots.
     DriveMap again = drives;
     again.roots['F' - 'A'] = folder.at("games");
-    std::unique_ptr<Disk> other = makeHostDisk(again);
+    std::unique_ptr<Disk> other = makeHostDrives(again);
     EXPECT_EQ(other->volume('C').serialNumber, c.serialNumber);
     EXPECT_NE(other->volume('F').serialNumber, c.serialNumber);
     EXPECT_EQ(disk->volume('c').serialNumber, c.serialNumber);

@@ -44,7 +44,7 @@ protected:
         };
         for (const auto& [name, target] : links) std::filesystem::create_symlink(target, top.at(name));
         drives.roots['E' - 'A'] = top.at("e");
-        disk = makeHostDisk(drives);
+        disk = makeHostDrives(drives);
     }
 
     std::vector<std::string> namesIn(const std::string& dosFolder) {

@@ -188,7 +188,7 @@ const DifferentialCase cases[] = {
 
 class DifferentialCases : public ::testing::TestWithParam<DifferentialCase> {};
 
-TEST_P(DifferentialCases, theLoggedNamesAreTheRecordsOfARealRun) {
+TEST_P(DifferentialCases, namesAreARealRunsRecords) {
     const DifferentialCase& c = GetParam();
     TempFolder disc;
     TempFolder work;

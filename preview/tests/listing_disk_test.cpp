@@ -40,7 +40,7 @@ struct Folder {
         drives.roots['C' - 'A'] = folder.path();
         drives.currentDrive = 'C';
         drives.currentDirectory = "\\";
-        host = platform::makeHostDisk(drives);
+        host = platform::makeHostDrives(drives);
     }
 };
 

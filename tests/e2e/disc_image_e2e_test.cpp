@@ -157,7 +157,7 @@ protected:
     std::string image;
 };
 
-TEST_P(DemoDiscOnImage, BothProgramsLogWhatTheyLogFromTheFolder) {
+TEST_P(DemoDiscOnImage, BothProgramsLogAsFromTheFolder) {
     for (const char* program : {"raken10", "raken25"}) {
         const ProgramRunResult& onFolder = folderRun(program);
         ASSERT_NE(onFolder.loginScript.find("LOGIN GAMES LIB\\"), std::string::npos) << program;
@@ -169,7 +169,7 @@ TEST_P(DemoDiscOnImage, BothProgramsLogWhatTheyLogFromTheFolder) {
     }
 }
 
-TEST_P(DemoDiscOnImage, DirListsTheFolderWithTheDiscsLabelAndSerialUnderTwoTimeZones) {
+TEST_P(DemoDiscOnImage, DirShowsLabelSerialAndTwoZones) {
     std::string why;
     std::string iso = demoImages().imageFor({GetParam().flavour, Container::iso}, why);
     // Level 1 holds no long name: its tool shortened LongAdventureGame.zip,

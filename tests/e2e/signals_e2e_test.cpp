@@ -286,7 +286,7 @@ class EndingSignal : public SignalsOnTerminal, public ::testing::WithParamInterf
 
 // Also the pass's whole records: what was logged before the signal is kept,
 // record for record as in a run never disturbed, and nothing after it.
-TEST_P(EndingSignal, EndsTheRunAndGivesTheTerminalBackAsItWasMade) {
+TEST_P(EndingSignal, EndsTheRunGivingTheTerminalBack) {
     const EndingCase& c = GetParam();
     std::string catalog;
     std::optional<HeldFifo> heldCatalog;
@@ -511,7 +511,7 @@ class StopAndContinue : public SignalsOnTerminal, public ::testing::WithParamInt
 // At the first question, with E typed, insert mode on (the block cursor) and
 // the key labels shown on row 25: stopped, the terminal scribbled on by a
 // shell, continued, and the run finished by typing.
-TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedrawsItAfterwards) {
+TEST_P(StopAndContinue, AtAQuestionGivesTheTerminalBackAndRedraws) {
     const StopCase& c = GetParam();
     const std::string fifo = work.at("input");
     int holder = -1;

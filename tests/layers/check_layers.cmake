@@ -34,14 +34,15 @@ set(allowed_common/files "common/files;common/run;${platform_services}")
 set(allowed_common/commands "common/commands;common/console;common/run;${platform_services}")
 set(allowed_common/endings "common/endings;common/console;common/files;common/run;${platform_services}")
 set(allowed_common/records "common/records;common/files;common/run;${platform_services}")
-set(common_layers "common/records;common/endings;common/commands;common/files;common/console;common/run")
+set(allowed_common/start "common/start;common/endings;common/console;common/files;common/run;about;${platform_services};platform/start")
+set(common_layers "common/start;common/records;common/endings;common/commands;common/files;common/console;common/run")
 set(allowed_catalog_logger "catalog_logger;about;${common_layers};${platform_services};platform/start")
 set(allowed_zip_logger "zip_logger;about;${common_layers};${platform_services};platform/start")
 set(allowed_preview "preview;about;catalog_logger;zip_logger;${common_layers};${platform_services};platform/start")
 set(allowed_catalog_drafter "catalog_drafter;about;preview;catalog_logger;zip_logger;${common_layers};${platform_services};platform/libarchive;platform/start")
 set(allowed_command "command;about;${platform_services};platform/start")
 set(folders ${platform_folders} about common/run common/console common/files common/commands common/endings
-            common/records catalog_logger zip_logger preview catalog_drafter command)
+            common/records common/start catalog_logger zip_logger preview catalog_drafter command)
 
 set(failures "")
 

@@ -4,14 +4,13 @@
 #include "platform/terminal/redirected_keyboard.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/testing/stand_ins.h"
+#include "tests/support/temp_folder.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_pair.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -200,21 +199,12 @@ TEST(TerminalModes, TheControlPutsTheUserSettingsBackWhenAnEndingMissedIt) {
 // A folder of its own for files the redirected keyboard reads.
 class RedirectedKeyboard : public ::testing::Test {
 protected:
-    RedirectedKeyboard() {
-        char name[] = "/tmp/redirected_keyboard_XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-        folder = name;
-    }
-    ~RedirectedKeyboard() override {
-        std::remove((folder + "/input").c_str());
-        rmdir(folder.c_str());
-    }
     int inputFile(const std::string& bytes) {
-        std::ofstream(folder + "/input", std::ios::binary) << bytes;
-        return open((folder + "/input").c_str(), O_RDONLY | O_CLOEXEC);
+        folder.write("input", bytes);
+        return open(folder.at("input").c_str(), O_RDONLY | O_CLOEXEC);
     }
 
-    std::string folder;
+    raken::tests::TempFolder folder;
     PipeSignals signals;
     platform::testing::RecordingScreen screen;
 };

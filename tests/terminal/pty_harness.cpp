@@ -417,12 +417,13 @@ bool PtyRun::pressKeyAndWaitForExit(std::string_view key, std::chrono::milliseco
     }
     const auto raw = [](const PtyRun& run) { return (run.settings().c_lflag & ECHO) == 0; };
     return waitFor(
-        [&](PtyRun& run) {
-            if (run.finished()) return true;
-            if (!run.programEnded() && raw(run) && run.unreadInput() == 0) run.send(key);
-            return false;
-        },
-        deadline) || finished();
+               [&](PtyRun& run) {
+                   if (run.finished()) return true;
+                   if (!run.programEnded() && raw(run) && run.unreadInput() == 0) run.send(key);
+                   return false;
+               },
+               deadline) ||
+           finished();
 }
 
 void PtyRun::typeAhead(std::string_view bytes) {

@@ -3,6 +3,7 @@
 // what the terminal is left with, with and without a terminal, with
 // redirected input and output, signals and a child in between.
 
+#include "tests/support/temp_folder.h"
 #include "tests/terminal/key_expectations.h"
 #include "tests/terminal/pty_harness.h"
 
@@ -10,8 +11,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,32 +36,6 @@ std::u32string measuredGlyphs() {
 }
 
 std::string lineAt(int number, const std::string& key) { return "KEY " + std::to_string(number) + " " + key; }
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        char name[] = "/tmp/screen_demo_test_XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
-    ~TemporaryFolder() {
-        for (const std::string& file : files) std::remove(file.c_str());
-        rmdir(path.c_str());
-    }
-    std::string file(const std::string& name) {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-    std::string path;
-    std::vector<std::string> files;
-};
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(ScreenDemo, DrawsGlyphsKeepsRowTwentyFiveShowsCursorsBeepsAndRestores) {
     PtyRun run(demo("draw"));
@@ -220,10 +193,10 @@ TEST(ScreenDemo, ATerminationSignalEndsTheKeyWaitAndRestoresTheTerminal) {
 }
 
 TEST(ScreenDemo, RedirectedInputGivesEveryByteAsAKeyWhileTheScreenStaysTheTerminal) {
-    TemporaryFolder folder;
-    const std::string input = folder.file("input");
-    const std::string output = folder.file("output");
-    std::ofstream(input, std::ios::binary) << std::string("ab\x1b[D\0\x7f", 7);
+    raken::tests::TempFolder folder;
+    const std::string input = folder.at("input");
+    const std::string output = folder.at("output");
+    folder.write("input", std::string("ab\x1b[D\0\x7f", 7));
     PtyOptions options = demo("keys");
     options.standardInputFile = input;
     options.standardOutputFile = output;
@@ -232,13 +205,13 @@ TEST(ScreenDemo, RedirectedInputGivesEveryByteAsAKeyWhileTheScreenStaysTheTermin
     EXPECT_EQ(run.exitStatus().code, 0);
     const char* keys[] = {"C 61", "C 62", "C 1B", "C 5B", "C 44", "E 00", "C 7F", "END 00"};
     for (int at = 0; at < 8; ++at) EXPECT_EQ(run.rowText(17 + at), lineAt(at + 1, keys[at])) << run.screenText();
-    EXPECT_EQ(contentOf(output).substr(0, 10), "START 1;1\n");
-    EXPECT_NE(contentOf(output).find("KEY 8 END 00\nEND 0\n"), std::string::npos);
+    EXPECT_EQ(folder.read("output").substr(0, 10), "START 1;1\n");
+    EXPECT_NE(folder.read("output").find("KEY 8 END 00\nEND 0\n"), std::string::npos);
 }
 
 TEST(ScreenDemo, TheInterruptKeyEndsARunWhoseInputIsRedirected) {
-    TemporaryFolder folder;
-    const std::string fifo = folder.file("fifo");
+    raken::tests::TempFolder folder;
+    const std::string fifo = folder.at("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Held open by the test, so that the program's input neither ends nor blocks its open.
     const int holder = open(fifo.c_str(), O_RDWR | O_CLOEXEC);

@@ -49,9 +49,11 @@ TEST(AskAnswer, TheEditorIsEmptyAgainAfterRedoFromStart) {
     EXPECT_EQ(asked.answer, "z");  // " z" with the leading blank skipped
     EXPECT_EQ(rig.rowTrimmed(4), "Q?  z");
     // Insert mode was on when Enter came; the second round starts in overwrite.
-    ASSERT_GE(rig.waits.size(), 6u);
-    EXPECT_EQ(rig.waits[4].shape, platform::CursorShape::block);
-    EXPECT_EQ(rig.waits[5].shape, platform::CursorShape::underline);
+    // Wait i comes before key i of the script.
+    enum : std::size_t { beforeX, beforeComma, beforeY, beforeInsert, beforeFirstEnter, beforeRight };
+    ASSERT_GT(rig.waits.size(), beforeRight);
+    EXPECT_EQ(rig.waits[beforeFirstEnter].shape, platform::CursorShape::block);
+    EXPECT_EQ(rig.waits[beforeRight].shape, platform::CursorShape::underline);
 }
 
 struct ParsedCase {
@@ -93,8 +95,8 @@ TEST(AskAnswer, AQuestionEndingInColumn80PutsTheAnswerInColumn1OfTheNextRow) {
     EXPECT_EQ(console::stateOf(rig.run).row, 3);
     EXPECT_EQ(console::stateOf(rig.run).column, 1);
     // The first wait already had the cursor in column 1 of the second row.
-    EXPECT_EQ(rig.waits[0].cursor.row, 2);
-    EXPECT_EQ(rig.waits[0].cursor.column, 1);
+    EXPECT_EQ(rig.waits.front().cursor.row, 2);
+    EXPECT_EQ(rig.waits.front().cursor.column, 1);
 }
 
 TEST(AskAnswer, ALongQuestionContinuesOnTheNextRowWithoutALineEndInFront) {
@@ -133,15 +135,17 @@ TEST(AskAnswer, TheCursorIsShownWhileWaitingInTheShapeOfTheModeAndHiddenAfter) {
     rig.keyboard.typeText("c\r");
     ask(rig, "Q");
     const auto& waits = rig.waits;
-    ASSERT_EQ(waits.size(), 5u);
+    // Wait i comes before key i of the script.
+    enum : std::size_t { beforeA, beforeB, beforeInsert, beforeC, beforeEnter, keys };
+    ASSERT_EQ(waits.size(), keys);
     for (const KeyWait& wait : waits) EXPECT_TRUE(wait.cursorShown);
-    EXPECT_EQ(waits[0].cursor.column, 4);
-    EXPECT_EQ(waits[0].shape, platform::CursorShape::underline);
-    EXPECT_EQ(waits[2].cursor.column, 6);
-    EXPECT_EQ(waits[2].shape, platform::CursorShape::underline);
-    EXPECT_EQ(waits[3].shape, platform::CursorShape::block);
-    EXPECT_EQ(waits[3].cursor.column, 6);
-    EXPECT_EQ(waits[4].cursor.column, 7);
+    EXPECT_EQ(waits[beforeA].cursor.column, 4);
+    EXPECT_EQ(waits[beforeA].shape, platform::CursorShape::underline);
+    EXPECT_EQ(waits[beforeInsert].cursor.column, 6);
+    EXPECT_EQ(waits[beforeInsert].shape, platform::CursorShape::underline);
+    EXPECT_EQ(waits[beforeC].shape, platform::CursorShape::block);
+    EXPECT_EQ(waits[beforeC].cursor.column, 6);
+    EXPECT_EQ(waits[beforeEnter].cursor.column, 7);
     EXPECT_FALSE(rig.screen.cursorShown);
     // Output is sent before every key wait.
     for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_GT(waits[i].screenFlushes, waits[i - 1].screenFlushes);
@@ -164,16 +168,20 @@ TEST(AskAnswer, TypingACharacterAtTheEndCostsOneCell) {
 
 TEST(AskAnswer, TypeAheadIsPutInAsOneGroupAndDrawnInOneRun) {
     ConsoleRig rig;
-    rig.keyboard.typeText("abcdefghij");
+    const std::string typedAhead = "abcdefghij";
+    rig.keyboard.typeText(typedAhead);
     Asked asked = ask(rig, "Q");  // the script runs out: the end of input
     EXPECT_NE(asked.status, -1);
-    // The group went in when no key was waiting any more: ten cells at once.
-    ASSERT_GE(rig.waits.size(), 11u);
-    const KeyWait& last = rig.waits[10];
-    EXPECT_EQ(trimmed(last.rows[0]), "Q? abcdefghij");
-    EXPECT_EQ(last.cellsDrawn - rig.waits[9].cellsDrawn, 10);
-    EXPECT_EQ(last.runsDrawn - rig.waits[9].runsDrawn, 1);
-    for (int i = 1; i < 10; ++i) EXPECT_EQ(trimmed(rig.waits[static_cast<std::size_t>(i)].rows[0]), "Q?");
+    // The group went in when no key was waiting any more: ten cells at once,
+    // seen at the wait after the last key; the waits before each key showed
+    // the question alone.
+    ASSERT_GT(rig.waits.size(), typedAhead.size());
+    const KeyWait& afterTheGroup = rig.waits[typedAhead.size()];
+    const KeyWait& beforeTheLastKey = rig.waits[typedAhead.size() - 1];
+    EXPECT_EQ(trimmed(afterTheGroup.rows[0]), "Q? abcdefghij");
+    EXPECT_EQ(afterTheGroup.cellsDrawn - beforeTheLastKey.cellsDrawn, 10);
+    EXPECT_EQ(afterTheGroup.runsDrawn - beforeTheLastKey.runsDrawn, 1);
+    for (std::size_t key = 1; key < typedAhead.size(); ++key) EXPECT_EQ(trimmed(rig.waits[key].rows[0]), "Q?") << key;
 }
 
 TEST(AskAnswer, RedoFromStartLayoutAfterTheWindowScrolls) {
@@ -216,14 +224,19 @@ TEST(AskAnswer, EditingShowsTheCurrentTextWithBlanksWhereItShrank) {
 TEST(AskAnswer, EscBlanksTheAnswerAndTheCursorReturnsToItsStart) {
     ConsoleRig rig;
     rig.keyboard.keysArriveOneByOne = true;
-    rig.keyboard.typeText("something\x1b");
+    const std::string first = "something";
+    rig.keyboard.typeText(first + "\x1b");
     rig.keyboard.typeText("ok\r");
     Asked asked = ask(rig, "Q");
     EXPECT_EQ(asked.answer, "ok");
     EXPECT_EQ(rig.row(1), fullRow("Q? ok"));
-    EXPECT_EQ(trimmed(rig.waits[9].rows[0]), "Q? something");
-    EXPECT_EQ(rig.waits[10].rows[0], fullRow("Q? "));
-    EXPECT_EQ(rig.waits[10].cursor.column, 4);
+    // Wait i comes before key i of the script: Esc is key 9, the "o" key 10.
+    const std::size_t beforeEsc = first.size();
+    const std::size_t afterEsc = beforeEsc + 1;
+    ASSERT_GT(rig.waits.size(), afterEsc);
+    EXPECT_EQ(trimmed(rig.waits[beforeEsc].rows[0]), "Q? something");
+    EXPECT_EQ(rig.waits[afterEsc].rows[0], fullRow("Q? "));
+    EXPECT_EQ(rig.waits[afterEsc].cursor.column, 4);
 }
 
 TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
@@ -234,13 +247,15 @@ TEST(AskAnswer, CtrlTShowsTheKeyLabelsOnRow25AndAgainBlanksThem) {
         "c\x14\r");
     ask(rig, "Q");
     const auto& waits = rig.waits;
-    ASSERT_EQ(waits.size(), 6u);
+    // Wait i comes before key i of the script.
+    enum : std::size_t { beforeA, beforeB, beforeFirstCtrlT, beforeC, beforeSecondCtrlT, beforeEnter, keys };
+    ASSERT_EQ(waits.size(), keys);
     const std::string labels = "1       2       3       4       5       6       7       8       9       10      ";
-    EXPECT_EQ(waits[3].rows[24], labels);
-    EXPECT_EQ(waits[3].cursor.column, 6);  // the answer and its cursor stay
-    EXPECT_EQ(waits[4].rows[24], labels);
-    EXPECT_EQ(trimmed(waits[4].rows[0]), "Q? abc");
-    EXPECT_EQ(waits[5].rows[24], blanks(80));
+    EXPECT_EQ(waits[beforeC].rows[24], labels);
+    EXPECT_EQ(waits[beforeC].cursor.column, 6);  // the answer and its cursor stay
+    EXPECT_EQ(waits[beforeSecondCtrlT].rows[24], labels);
+    EXPECT_EQ(trimmed(waits[beforeSecondCtrlT].rows[0]), "Q? abc");
+    EXPECT_EQ(waits[beforeEnter].rows[24], blanks(80));
     EXPECT_EQ(rig.row(25), blanks(80));
     EXPECT_FALSE(console::stateOf(rig.run).keyRowShown);
 }

@@ -88,7 +88,10 @@ TEST(KeyTable, ExtendedKeysThatBeepOrAreIgnored) {
         EXPECT_EQ(role.action, wanted) << "extended code " << code;
         EXPECT_FALSE(role.leavesInsertMode) << code;
     }
-    EXPECT_EQ(beeping.size(), 10u + 10 + 9 + 7 + 12 + 30 + 6);
+    // The lists above stand apart: a code in two of them, or an editing key
+    // among them, would leave its expected role undecided.
+    EXPECT_EQ(expected.size(), beeping.size() + functionKeys.size());
+    for (int code : editing) EXPECT_EQ(expected.count(code), 0u) << "editing key " << code;
 }
 
 TEST(KeyTable, EndOfInputAndSignalsAreNoKeysOfTheEditor) {

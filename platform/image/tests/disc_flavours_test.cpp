@@ -205,7 +205,7 @@ TEST_P(DiscFlavours, GiveTheSameTreeAndBytes) {
     }
 }
 
-TEST_P(DiscFlavours, RecordsAndLibarchiveAgreeOnEveryEntry) {
+TEST_P(DiscFlavours, RecordsMatchLibarchive) {
     if (!makeImage()) GTEST_SKIP() << raken::tests::toolProgram(flavour().tool) << " is not installed";
     if (HasFailure()) return;
     OpenedTrack track = openDataTrack(makeContainer(folder, folder.at("disc.iso"), std::get<1>(GetParam())));
