@@ -10,7 +10,8 @@
 // is not listed, and a name through it is not found; creating over it is
 // refused, and DEL of a link removes the link. A link named in another letter
 // case than the DOS name is just as absent: a new file of the DOS name goes
-// beside it. An absolute link stays on the drive when it names the root as
+// beside it, except for create-new, which refuses a name any host entry of
+// the folder has in any letter case. An absolute link stays on the drive when it names the root as
 // the kernel resolved it at the start, or a path below that. Hard links and
 // mounts inside the root are the host's own business and are not looked
 // into. Every other errno goes through the table of platform/host/host_errors.cpp.
@@ -24,6 +25,7 @@
 #include "platform/dos/dos_characters.h"
 #include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
+#include "platform/host/host_folder.h"
 
 #include <cerrno>
 #include <optional>
@@ -137,13 +139,14 @@ public:
     }
 
     // The DOS view refuses every letter case and alias of the name; the
-    // exclusive create then refuses whatever stands at the host name itself,
-    // a link left out of the view (dangling, leading out) or a file made
-    // since the view was read.
+    // folder's own host entries then refuse what the view leaves out (a link
+    // dangling or leading out, in any letter case of the name), and the
+    // exclusive create whatever stands at the host name itself by now.
     FileOpening createNew(const DosParts& path) override {
         HostPath found = find(path);
         if (found.error == DosError::none) return refused(DosError::fileExists);
         if (found.error != DosError::fileNotFound || found.path.empty()) return refused(found.error);
+        if (DosError taken = hostEntryNamed(found.path); taken != DosError::none) return refused(taken);
         Beneath opened = openBeneath(*root_, found.path, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (!opened.descriptor.valid()) {
             // Only a folder on the way, swapped for a link since, can lead out here.
@@ -304,6 +307,23 @@ private:
         };
         read.view = readDosFolderAt(folder, withDetails, beneathRoot);
         return read;
+    }
+
+    // fileExists when the folder holds a host entry of any kind whose name is
+    // the last part of the path in any letter case; a folder that cannot be
+    // read to its end refuses too, for nothing is sure of it then.
+    DosError hostEntryNamed(const std::string& relative) {
+        const std::size_t slash = relative.rfind('/');
+        const std::string_view name =
+            slash == std::string::npos ? std::string_view(relative) : std::string_view(relative).substr(slash + 1);
+        Beneath folder = openBeneath(*root_, folderOf(relative), O_RDONLY | O_DIRECTORY);
+        if (!folder.descriptor.valid()) return folderRefusal(folder.error);
+        bool taken = false;
+        const int readError = readHostFolderEach(folder.descriptor.get(), [&](std::string_view entry, unsigned char) {
+            taken = taken || dos::equalIgnoringCase(entry, name);
+        });
+        if (taken) return DosError::fileExists;
+        return readError == 0 ? DosError::none : dosErrorFromErrno(readError);
     }
 
     static DosError folderRefusal(int error) {

@@ -116,11 +116,13 @@ public:
 
     // Creates a new file of length zero, opened for writing, only where the
     // name is free (as DOS function 5Bh): a name that exists in any letter
-    // case or under an alias, and anything standing at the new host name (a
-    // file, a folder, a link, dangling or not), is refused as fileExists, and
-    // so is a device name; nothing is then created or changed. The host file
-    // is made exclusively, so a name that appears after the check is refused
-    // too and no byte of an existing file is ever lost. An image drive
+    // case or under an alias, any host entry of the folder whose name is the
+    // new one in any letter case (a file, a folder, a FIFO, a socket, a link,
+    // dangling or leading out, which DOS does not list), is refused as
+    // fileExists, and so is a device name; nothing is then created or
+    // changed. The host file is made exclusively, so a name that appears at
+    // the new host name after the check is refused too and no byte of an
+    // existing file is ever lost. An image drive
     // refuses it as writeProtected, a missing folder as pathNotFound.
     virtual HandleResult createNew(std::string_view dosPath) = 0;
 

@@ -7,7 +7,7 @@
 
 #include "platform/disk/host_disk.h"
 #include "platform/start/host_services.h"
-#include "tests/support/fifo_deadline.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
 
@@ -20,8 +20,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -232,13 +230,7 @@ TEST_F(HostDisk, CreatesNewOnlyWhereTheNameIsFreeInEveryForm) {
 // device or terminal is read.
 TEST_F(HostDisk, OpensOnlyARegularFileForReadingAndNeverWaits) {
     raken::tests::FifoDeadline fifo(folder.at("work/pipe.cat"));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string socketPath = folder.at("work/socket.cat");
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    socketPath.copy(address.sun_path, socketPath.size());
-    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const raken::tests::BoundSocket socket(folder.at("work/socket.cat"));
     const bool madeNode = ::mknod(folder.at("work/null.cat").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     drives.roots['D' - 'A'] = "/dev";
     disk = makeHostDrives(drives);
@@ -259,7 +251,6 @@ TEST_F(HostDisk, OpensOnlyARegularFileForReadingAndNeverWaits) {
         EXPECT_EQ(disk->openRegular("C:\\WORK\\NULL.CAT").error, DosError::notRegularFile);
     }
     EXPECT_FALSE(fifo.letAReaderGo()) << "an opening waited for the FIFO's writer";
-    ::close(socket);
 
     // A regular file reads as any other, in blocking mode again.
     HandleResult file = disk->openRegular("C:\\WORK\\GAMES.DIR");

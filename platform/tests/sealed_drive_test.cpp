@@ -7,6 +7,7 @@
 
 #include "platform/start/host_services.h"
 #include "platform/testing/stand_ins.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -45,6 +47,16 @@ protected:
         for (const auto& [name, target] : links) std::filesystem::create_symlink(target, top.at(name));
         drives.roots['E' - 'A'] = top.at("e");
         disk = makeHostDrives(drives);
+    }
+
+    // The host names in a folder below the top, sorted.
+    std::vector<std::string> hostNamesIn(const std::string& relative) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(top.at(relative))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::vector<std::string> namesIn(const std::string& dosFolder) {
@@ -148,12 +160,22 @@ TEST_F(SealedDrive, CreatesThroughLinksInsideOnlyAndNeverOverALinkToOutside) {
     EXPECT_TRUE(top.exists("e/games/NEW.ZIP"));
 }
 
-TEST_F(SealedDrive, CreatesNewNeverOverALinkOfAnyKind) {
+TEST_F(SealedDrive, CreatesNewNeverBesideOrOverAnEntryOfTheNameInAnyLetterCase) {
     std::filesystem::create_symlink("missing.txt", top.at("e/DANGLE.TXT"));
-    // Links inside, leading out, looping and dangling, all refused, none followed.
-    for (const char* dosPath : {"E:\\LINK.TXT", "E:\\OUT.TXT", "E:\\LOOP", "E:\\DANGLE.TXT", "E:\\GAMES2"}) {
+    std::filesystem::create_symlink("missing.txt", top.at("e/dangle2.txt"));
+    std::filesystem::create_symlink("../outside/other.txt", top.at("e/Other.Txt"));
+    ASSERT_EQ(mkfifo(top.at("e/pipe.new").c_str(), 0666), 0);
+    const raken::tests::BoundSocket socket(top.at("e/Sock.New"));
+    const std::vector<std::string> before = hostNamesIn("e");
+    // Links inside, leading out, looping and dangling, a FIFO and a socket,
+    // at the name itself or in another letter case (which DOS does not list):
+    // all refused, none followed, nothing made beside them.
+    for (const char* dosPath : {"E:\\LINK.TXT", "E:\\OUT.TXT", "E:\\LOOP", "E:\\DANGLE.TXT", "E:\\GAMES2",
+                                "E:\\DANGLE2.TXT", "E:\\OTHER.TXT", "E:\\OUTL", "E:\\OUTREL", "E:\\PIPE.NEW",
+                                "E:\\SOCK.NEW"}) {
         EXPECT_EQ(disk->createNew(dosPath).error, DosError::fileExists) << dosPath;
     }
+    EXPECT_EQ(hostNamesIn("e"), before);
     EXPECT_EQ(disk->createNew("E:\\OUTL\\NEW.TXT").error, DosError::pathNotFound);
     EXPECT_FALSE(top.exists("e/missing.txt"));
     EXPECT_EQ(top.read("e/readme.txt"), "readme");

@@ -468,12 +468,17 @@ TEST_F(PreviewRun, writeOrderedNeverOverwritesAndRefusesWhatItCannotWriteExactly
     work.makeFolder("FOLDER.CAT");
     std::filesystem::create_symlink("missing.txt", work.at("DANGLE.CAT"));
     std::filesystem::create_symlink("/etc/hostname", work.at("OUT.CAT"));
+    // Links DOS does not list, in another letter case than the new name.
+    std::filesystem::create_symlink("missing.txt", work.at("dangle.new"));
+    std::filesystem::create_symlink("/etc/hostname", work.at("Out.New"));
     const std::pair<std::string, std::string> refusals[] = {
         {"ORDERED.CAT", "C:\\ORDERED.CAT exists already; nothing was written"},
         {"QR~1.NEW", "C:\\QR~1.NEW exists already"},
         {"folder.cat", "C:\\FOLDER.CAT exists already"},
         {"DANGLE.CAT", "C:\\DANGLE.CAT exists already"},
         {"OUT.CAT", "C:\\OUT.CAT exists already"},
+        {"DANGLE.NEW", "C:\\DANGLE.NEW exists already"},
+        {"OUT.NEW", "C:\\OUT.NEW exists already"},
         {"Q R.NEW", "it holds a blank, which a DOS name cannot"},
         {"LONGNAMEX", "its base name LONGNAMEX is longer than 8 characters, and DOS would cut it"},
         {"GAMES.NEWX", "its extension NEWX is longer than 3 characters, and DOS would cut it"},

@@ -1,9 +1,6 @@
 #pragma once
-// A FIFO that gets a writer only once a deadline has passed. A test of an
-// opening that must never wait for a writer plants it at a name; an opening
-// that does wait is let go at the deadline (it then opens, and reads an empty
-// stream), so that the test fails on what it got instead of hanging. The
-// deadline only bounds how long such a failure takes to show.
+// Host files that are no files, planted by tests: a socket bound at a path,
+// and a FIFO that gets a writer only once a deadline has passed.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +10,23 @@
 
 namespace raken::tests {
 
+// A Unix socket bound at the host path, closed with the object (the name
+// stays); throws when it cannot be bound.
+class BoundSocket {
+public:
+    explicit BoundSocket(const std::string& path);
+    ~BoundSocket();
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+private:
+    int descriptor_ = -1;
+};
+
+// A FIFO for a test of an opening that must never wait for a writer: an
+// opening that does wait is let go at the deadline (it then opens, and reads
+// an empty stream), so that the test fails on what it got instead of
+// hanging. The deadline only bounds how long such a failure takes to show.
 class FifoDeadline {
 public:
     // Makes the FIFO at the host path (mkfifo); throws when it cannot.

@@ -1,14 +1,32 @@
-#include "tests/support/fifo_deadline.h"
+#include "tests/support/special_files.h"
 
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace raken::tests {
+
+BoundSocket::BoundSocket(const std::string& path) : descriptor_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (descriptor_ < 0 || path.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("no socket can be bound at " + path);
+    }
+    path.copy(address.sun_path, path.size());
+    if (bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        close(descriptor_);
+        throw std::system_error(error, std::generic_category(), "bind " + path);
+    }
+}
+
+BoundSocket::~BoundSocket() { close(descriptor_); }
 
 FifoDeadline::FifoDeadline(std::string path, std::chrono::seconds deadline) : path_(std::move(path)) {
     if (mkfifo(path_.c_str(), 0666) != 0) throw std::system_error(errno, std::generic_category(), "mkfifo " + path_);
