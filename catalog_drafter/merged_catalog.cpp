@@ -8,6 +8,7 @@
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
 #include "platform/dos/dos_names.h"
+#include "preview/ordered_catalog.h"
 #include "preview/run_stop.h"
 #include "zip_logger/zip_lookup.h"
 
@@ -87,14 +88,6 @@ struct NotCarried {
     }
 };
 
-// A line as the catalog holds it, without the line feeds a last line ended
-// by LF alone keeps: written with CR LF behind them they would join it to
-// the next line.
-std::string withoutClosingFeeds(std::string line) {
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-}
-
 }  // namespace
 
 OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files, Logger logger) {
@@ -127,7 +120,7 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
         while (!files::atEnd(run, oldCatalogFile)) {
             files::readLineInto(run, oldCatalogFile, 0, line);
             ++catalog.lineCount;
-            Row row{catalog.lineCount, lineName(line, logger), withoutClosingFeeds(line)};
+            Row row{catalog.lineCount, lineName(line, logger), std::string(preview::withoutClosingFeeds(line))};
             if (logger == Logger::catalog && catalog.lineCount <= tableRows) {
                 table.push_back(std::move(row));
                 continue;

@@ -14,15 +14,6 @@ namespace raken::preview {
 
 namespace {
 
-// A line can end in line feeds only where the data end behind it (a last line
-// ended by LF alone). Written last it stands as it was, its line feed its
-// end; anywhere else a CR LF behind that line feed would not end it but join
-// it to the next line, so the feeds go, as the line end they stood for.
-std::string_view withoutClosingFeeds(std::string_view line) {
-    while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    return line;
-}
-
 std::string bytesOf(const std::vector<std::string>& lines, std::string_view unreadTail) {
     std::string bytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -53,6 +44,15 @@ std::optional<std::string> whyNoNamePart(std::string_view part, std::string_view
 }
 
 }  // namespace
+
+// A line can end in line feeds only where the data end behind it (a last line
+// ended by LF alone). Written last it stands as it was, its line feed its
+// end; anywhere else a CR LF behind that line feed would not end it but join
+// it to the next line, so the feeds go, as the line end they stood for.
+std::string_view withoutClosingFeeds(std::string_view line) {
+    while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return line;
+}
 
 std::vector<std::string> orderedLines(const std::vector<std::string>& lines,
                                       const std::vector<int>& rowsInListingOrder) {

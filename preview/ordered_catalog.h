@@ -16,6 +16,11 @@ struct RunContext;
 
 namespace raken::preview {
 
+// A catalog line as the text-file rules read it, without the line feeds
+// that a last line ended by LF alone keeps: written with CR LF behind them,
+// they would join it to the next line.
+std::string_view withoutClosingFeeds(std::string_view line);
+
 // rowsInListingOrder: the rows (from 1) of each listed name in listing order;
 // a row given twice counts once, where it first stands.
 std::vector<std::string> orderedLines(const std::vector<std::string>& lines,

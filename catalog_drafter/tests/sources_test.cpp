@@ -122,7 +122,9 @@ TEST(Sources, MergeByEachLoggersNameRule) {
         "A.ZIP    first A\r\n"
         "A.ZIP    second A\r\n"
         "C.ZIP    C\tline\r\n"
-        "GONE.ZIP no longer listed\r\n";
+        "GONE.ZIP no longer listed\r\n"
+        // Kept without its line feed, which before a CR LF would join it to the next line.
+        "D.ZIP    last, ended by LF alone\n";
     struct Case {
         std::vector<std::string> options;
         std::map<std::string, std::string> kept;  // file -> its whole line
@@ -134,11 +136,14 @@ TEST(Sources, MergeByEachLoggersNameRule) {
         {{},
          {{"A.ZIP", "A.ZIP    first A"},
           {"B.ZIP", "b.zip    kept byte for byte, columns and all"},
-          {"C.ZIP", "C.ZIP    C\tline"}},
+          {"C.ZIP", "C.ZIP    C\tline"},
+          {"D.ZIP", "D.ZIP    last, ended by LF alone"}},
          {"line 1:", "line 4:", "line 6:"}},
         // raken25: exact names, the first line of a name.
         {{"--zip"},
-         {{"A.ZIP", "A.ZIP    first A"}, {"C.ZIP", "C.ZIP    C\tline"}},
+         {{"A.ZIP", "A.ZIP    first A"},
+          {"C.ZIP", "C.ZIP    C\tline"},
+          {"D.ZIP", "D.ZIP    last, ended by LF alone"}},
          {"line 1:", "line 2:", "line 4:", "line 6:"}},
     };
     for (const Case& c : cases) {
