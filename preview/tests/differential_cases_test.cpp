@@ -239,5 +239,53 @@ TEST(DifferentialListingItself, theListingOfTheCurrentFolderHoldsTheListingFile)
     EXPECT_EQ(loggedNames(work.read("RAKEN-~1.LOG")), namesWithStatus(lines, "LOGGED"));
 }
 
+// The DOS names of a listing's entry lines, "." and ".." left out.
+std::vector<std::string> entryNames(const std::string& listing) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < listing.size();) {
+        std::size_t end = listing.find("\r\n", at);
+        if (end == std::string::npos) end = listing.size();
+        const std::string line = listing.substr(at, end - at);
+        if (line.size() >= 12 && line[0] != ' ' && line[0] != '.') names.push_back(line.substr(0, 12));
+        at = end + 2;
+    }
+    return names;
+}
+
+// The current folder (C:\RAKEN-~1, E:\RAKEN-~1 as well) is the one listed
+// and holds nothing else: the real listing holds the listing file alone, so
+// DIR has something to list, and the preview foresees the same run. raken25
+// logs nothing and never opens its missing catalog; raken10 ends at the
+// opening of its catalog, which it looks for in that very folder, so its
+// case arises only with the catalog missing.
+TEST(DifferentialListingItself, anOtherwiseEmptyCurrentFolderListsTheListingFileAlone) {
+    for (const Logger logger : {Logger::zip, Logger::catalog}) {
+        SCOPED_TRACE(logger == Logger::zip ? "raken25" : "raken10");
+        TempFolder top;
+        TempFolder work(top.path());
+        const std::vector<std::string> driveC{"RAKEN_DRIVE_C=" + top.path()};
+        std::vector<std::string> arguments{"--format=tsv", "E", "RAKEN-~1"};
+        if (logger == Logger::zip) arguments.insert(arguments.begin(), "--zip");
+        const ProgramResult preview = runPreview(top, work, arguments, driveC);
+        EXPECT_TRUE(folderListing(work).empty()) << "the preview left something behind";
+        const ProgramResult real = runLogger(logger, top, work, "E", "RAKEN-~1", -1, driveC);
+        ASSERT_FALSE(real.timedOut);
+        EXPECT_EQ(entryNames(work.read("RAKEN-~1.DIR")), std::vector<std::string>{"RAKEN-~1 DIR"});
+        if (logger == Logger::zip) {
+            EXPECT_EQ(preview.exitStatus, 0) << preview.errors;
+            const std::vector<TsvLine> lines = tsvLinesOf(preview.output);
+            EXPECT_TRUE(namesWithStatus(lines, "LOGGED").empty());
+            EXPECT_NE(warningsOf(lines).find("the listing holds no ZIP entries"), std::string::npos) << preview.output;
+            EXPECT_EQ(real.exitStatus, 0) << real.output;
+            EXPECT_EQ(work.read("RAKEN-~1.LOG"), "");
+        } else {
+            EXPECT_EQ(preview.exitStatus, 2);
+            EXPECT_NE(preview.errors.find("the catalog C:\\RAKEN-~1\\RAK.CAT: File not found"), std::string::npos)
+                << preview.errors;
+            EXPECT_EQ(real.exitStatus, 53) << real.output;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace raken::preview::tests

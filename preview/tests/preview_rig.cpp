@@ -34,13 +34,13 @@ ProgramResult runPreview(const TempFolder& disc, const TempFolder& work, std::ve
 }
 
 ProgramResult runLogger(Logger logger, const TempFolder& disc, const TempFolder& work, const std::string& drive,
-                        const std::string& subdir, int user) {
+                        const std::string& subdir, int user, std::vector<std::string> extraEnvironment) {
     const std::string answers = logger == Logger::catalog ? drive + "\r\nLIB\r\n" + subdir + "\r\nkeyword\r\nsysop\r\n"
                                                           : drive + "\r\n" + subdir + "\r\nkeyword\r\nsysop\r\nLIB\r\n";
     return raken::tests::runProgram(
         {.program = raken::tests::binFolder() + (logger == Logger::catalog ? "/raken10" : "/raken25"),
          .workingFolder = work.path(),
-         .environment = environmentOf(disc, {}),
+         .environment = environmentOf(disc, extraEnvironment),
          .input = answers,
          .arguments = {},
          .user = user},

@@ -25,7 +25,7 @@ ProgramResult runPreview(const TempFolder& disc, const TempFolder& work, std::ve
 // The logger with the drive and subdirectory answers as typed, "LIB" as the
 // LIB name and fixed keyword and uploader, in the order it asks.
 ProgramResult runLogger(Logger logger, const TempFolder& disc, const TempFolder& work, const std::string& drive,
-                        const std::string& subdir, int user = -1);
+                        const std::string& subdir, int user = -1, std::vector<std::string> extraEnvironment = {});
 
 // A user to run as whom the modes of files refuse: "nobody" when the tests
 // run as root, who may write everything; -1 (the test's own user) otherwise.
