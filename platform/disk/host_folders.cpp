@@ -36,6 +36,18 @@ SpecialFile specialOfType(unsigned char direntType) {
     }
 }
 
+namespace {
+
+// What an entry is, beside its name.
+struct EntryFacts {
+    bool isDirectory = false;
+    SpecialFile special = SpecialFile::none;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+};
+
+}  // namespace
+
 DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkTarget& linkTarget,
                              const StatSpread& spread) {
     DosDirectory result;
@@ -48,52 +60,89 @@ DosDirectory readDosFolderAt(int folderDescriptor, bool withDetails, const LinkT
     // A lookup needs only the names and which entries are folders, which
     // the folder's own record gives without a look at each entry on most
     // file systems; a link is always looked at. The looks begin while the
-    // folder is still being read.
-    std::vector<DosDirectoryEntry> listed;
+    // folder is still being read; the names are kept one after the other.
+    std::string names;
+    std::vector<std::size_t> nameAt;
+    std::vector<unsigned char> types;
     std::vector<std::size_t> looked;
     EntryLooks looks(folderDescriptor, spread);
     const int readError = readHostFolderEach(readable.get(), [&](std::string_view name, unsigned char type) {
-        DosDirectoryEntry& entry = listed.emplace_back();
-        entry.hostName = name;
         if (withDetails || type == DT_UNKNOWN || type == DT_LNK) {
-            looked.push_back(listed.size() - 1);
+            looked.push_back(nameAt.size());
             looks.add(name);
-        } else {
-            entry.isDirectory = type == DT_DIR;
-            entry.special = specialOfType(type);
         }
+        nameAt.push_back(names.size());
+        types.push_back(type);
+        names.append(name);
     });
     if (readError != 0) result.error = dosErrorFromErrno(readError);
     const std::vector<EntryStatus> statuses = looks.finish();
+    nameAt.push_back(names.size());
+    auto nameOf = [&names, &nameAt](std::size_t i) {
+        return std::string_view(names).substr(nameAt[i], nameAt[i + 1] - nameAt[i]);
+    };
 
-    // In the order the folder was read: an entry gone since it was read is
-    // passed over, and a link is asked after one at a time.
-    std::vector<bool> left(listed.size(), false);
+    // What each entry is: from its record, or from its look, in the order
+    // the folder was read; an entry gone since it was read is passed over,
+    // and a link is asked after one at a time.
+    const std::size_t count = types.size();
+    std::vector<EntryFacts> details(count);
+    std::vector<bool> left(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        details[i].isDirectory = types[i] == DT_DIR;
+        details[i].special = specialOfType(types[i]);
+    }
     for (std::size_t at = 0; at < looked.size(); ++at) {
         const EntryStatus& looksLike = statuses[at];
-        DosDirectoryEntry& entry = listed[looked[at]];
-        struct stat status {};
-        status.st_mode = looksLike.mode;
-        status.st_size = static_cast<off_t>(looksLike.size);
-        status.st_mtim.tv_sec = looksLike.modified;
-        if (!looksLike.found || (S_ISLNK(status.st_mode) && !linkTarget(entry.hostName, status))) {
-            left[looked[at]] = true;
-            continue;
+        const std::size_t i = looked[at];
+        EntryFacts& entry = details[i];
+        mode_t mode = looksLike.mode;
+        std::uint64_t size = looksLike.size;
+        std::time_t modified = looksLike.modified;
+        if (looksLike.found && S_ISLNK(mode)) {
+            struct stat status {};
+            status.st_mode = mode;
+            status.st_size = static_cast<off_t>(size);
+            status.st_mtim.tv_sec = modified;
+            if (linkTarget(std::string(nameOf(i)), status)) {
+                mode = status.st_mode;
+                size = static_cast<std::uint64_t>(status.st_size);
+                modified = status.st_mtime;
+            } else {
+                left[i] = true;
+            }
         }
-        entry.isDirectory = S_ISDIR(status.st_mode);
-        entry.special = specialOfMode(status.st_mode);
-        entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size);
-        entry.modified = status.st_mtime;
-    }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!looksLike.found) left[i] = true;
         if (left[i]) continue;
-        if (kept != i) listed[kept] = std::move(listed[i]);
-        ++kept;
+        entry.isDirectory = S_ISDIR(mode);
+        entry.special = specialOfMode(mode);
+        entry.size = entry.isDirectory ? 0 : size;
+        entry.modified = modified;
     }
-    listed.resize(kept);
-    result.entries = std::move(listed);
-    giveDosNames(result.entries);
+
+    // Named, and built in the order DIR lists them.
+    std::vector<std::string_view> keptNames;
+    std::vector<std::size_t> keptAt;
+    keptNames.reserve(count);
+    keptAt.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (left[i]) continue;
+        keptNames.push_back(nameOf(i));
+        keptAt.push_back(i);
+    }
+    const std::vector<DosNamed> order = dosNamesInOrder(keptNames);
+    result.entries.reserve(order.size());
+    for (const DosNamed& named : order) {
+        const EntryFacts& facts = details[keptAt[named.index]];
+        DosDirectoryEntry& entry = result.entries.emplace_back();
+        entry.hostName = keptNames[named.index];
+        entry.base = baseOf(named.name);
+        entry.extension = extensionOf(named.name);
+        entry.isDirectory = facts.isDirectory;
+        entry.size = facts.size;
+        entry.modified = facts.modified;
+        entry.special = facts.special;
+    }
     return result;
 }
 

@@ -4,11 +4,12 @@
 // that the same folder always gives the same aliases and every DOS name in it
 // is unique. The entries come sorted as DIR lists them.
 //
-// Each name is turned once into the eleven bytes DIR orders by, and the
-// folder is sorted once by them: a folder of valid names (a CD-ROM's) needs
-// nothing more. Names that share a form (equal apart from case) meet in
-// that sort, the first in byte order keeping it; only the names left over
-// are sorted again, by host name, to be numbered, and merged in.
+// Each name is turned once into the eleven bytes DIR orders by, packed into
+// two numbers, and the folder is sorted once by them: a folder of valid
+// names (a CD-ROM's) needs nothing more. Names that share a form (equal apart
+// from case) meet in that sort, the first in byte order keeping it; only the
+// names left over are sorted again, by host name, to be numbered, and merged
+// in.
 
 #include "platform/dos/dos_aliases.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <iterator>
 #include <map>
 #include <set>
@@ -24,28 +24,21 @@
 namespace platform {
 namespace {
 
-// The base blank-filled to eight bytes, then the extension to three: DIR's
-// order is the byte order of these (unsigned, as strings compare).
-using ListingKey = std::array<unsigned char, 11>;
-
 constexpr std::size_t baseWidth = 8;
 constexpr std::size_t extensionWidth = 3;
+// Which bytes may stand in an 8.3 name, looked up rather than tested: a
+// folder of thousands of names asks for every byte of each.
+constexpr std::array<bool, 256> dosNameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[static_cast<std::size_t>(byte)] = dos::isDosNameCharacter(static_cast<char>(byte));
+    return table;
+}();
 
 bool allDosNameCharacters(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), dos::isDosNameCharacter);
-}
-
-// The key of a base and extension in capitals, each cut to its field.
-ListingKey keyOf(std::string_view base, std::string_view extension) {
-    ListingKey key;
-    key.fill(' ');
-    for (std::size_t i = 0; i < std::min(base.size(), baseWidth); ++i) {
-        key[i] = static_cast<unsigned char>(dos::upperCase(base[i]));
+    for (char c : text) {
+        if (!dosNameBytes[static_cast<unsigned char>(c)]) return false;
     }
-    for (std::size_t i = 0; i < std::min(extension.size(), extensionWidth); ++i) {
-        key[baseWidth + i] = static_cast<unsigned char>(dos::upperCase(extension[i]));
-    }
-    return key;
+    return true;
 }
 
 // A valid 8.3 host name split at its point; false for one that needs an alias.
@@ -59,14 +52,6 @@ bool splitValidName(std::string_view hostName, std::string_view& base, std::stri
         return false;
     }
     return true;
-}
-
-// A key's base or extension field without its filling blanks (no DOS name
-// holds a blank).
-std::string fieldOf(const ListingKey& key, std::size_t from, std::size_t width) {
-    std::size_t length = width;
-    while (length > 0 && key[from + length - 1] == ' ') --length;
-    return std::string(reinterpret_cast<const char*>(key.data()) + from, length);
 }
 
 std::string validCharacters(std::string_view text, std::size_t limit) {
@@ -99,42 +84,36 @@ constexpr unsigned largestAliasNumber = 9'999'999;
 
 // The key of the stem's alias with the number: the base cut so that "~" and
 // the number fit its eight bytes.
-ListingKey aliasKey(const AliasStem& stem, unsigned number) {
+DosNameKey aliasKey(const AliasStem& stem, unsigned number) {
     std::string tail = "~" + std::to_string(number);
     std::size_t keep = std::min(stem.base.size(), baseWidth - tail.size());
-    return keyOf(stem.base.substr(0, keep) + tail, stem.extension);
+    return dosNameKey(stem.base.substr(0, keep) + tail, stem.extension);
 }
 
-// An entry's place in a folder, by its key.
-struct Keyed {
-    ListingKey key;
-    std::uint32_t index;
-};
+bool keyBefore(const DosNamed& a, const DosNamed& b) { return a.name < b.name; }
 
-bool keyBefore(const Keyed& a, const Keyed& b) { return a.key < b.key; }
-
-// Gives every entry that needs one an alias, in the byte order of their host
+// Gives every name that needs one an alias, in the byte order of the host
 // names: each the first number of its stem that no name of the folder holds.
 // taken is sorted by key; the aliases come back sorted by key too. A stem
 // whose numbers have all been given leaves its further names unnamed.
-std::vector<Keyed> aliasesFor(const std::vector<DosDirectoryEntry>& entries, std::vector<std::uint32_t>& needAlias,
-                              const std::vector<Keyed>& taken) {
+std::vector<DosNamed> aliasesFor(std::span<const std::string_view> hostNames, std::vector<std::uint32_t>& needAlias,
+                                 const std::vector<DosNamed>& taken) {
     std::sort(needAlias.begin(), needAlias.end(),
-              [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].hostName < entries[b].hostName; });
-    std::set<ListingKey> given;
+              [hostNames](std::uint32_t a, std::uint32_t b) { return hostNames[a] < hostNames[b]; });
+    std::set<DosNameKey> given;
     // The numbers below a stem's next one are all taken (the names only
     // grow), so each stem goes on from there: a folder of many long names
     // with one stem costs no more than one pass.
     std::map<std::string, unsigned> nextNumberOf;
-    std::vector<Keyed> aliased;
+    std::vector<DosNamed> aliased;
     aliased.reserve(needAlias.size());
     for (std::uint32_t index : needAlias) {
-        AliasStem stem = aliasStemOf(entries[index].hostName);
+        AliasStem stem = aliasStemOf(hostNames[index]);
         unsigned& number = nextNumberOf.try_emplace(stem.base + "." + stem.extension, 1).first->second;
         for (; number <= largestAliasNumber; ++number) {
-            Keyed alias{aliasKey(stem, number), index};
+            DosNamed alias{index, aliasKey(stem, number)};
             if (std::binary_search(taken.begin(), taken.end(), alias, keyBefore)) continue;
-            if (!given.insert(alias.key).second) continue;
+            if (!given.insert(alias.name).second) continue;
             aliased.push_back(alias);
             break;
         }
@@ -143,48 +122,40 @@ std::vector<Keyed> aliasesFor(const std::vector<DosDirectoryEntry>& entries, std
     return aliased;
 }
 
-// Puts the entries in the order given by position (entry order[k] goes to
-// place k) in place, one cycle of the permutation at a time, so that a large
-// folder is not copied into a second vector.
-void permute(std::vector<DosDirectoryEntry>& entries, const std::vector<Keyed>& order) {
-    std::vector<bool> placed(entries.size(), false);
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (placed[start]) continue;
-        DosDirectoryEntry held = std::move(entries[start]);
-        std::size_t at = start;
-        for (;;) {
-            placed[at] = true;
-            const std::size_t from = order[at].index;
-            if (from == start) break;
-            entries[at] = std::move(entries[from]);
-            at = from;
-        }
-        entries[at] = std::move(held);
+// The first count bytes of the packed field up to its first blank.
+std::string fieldOf(std::uint64_t bytes, std::size_t count) {
+    char field[baseWidth];
+    std::size_t length = 0;
+    for (; length < count; ++length) {
+        field[length] = static_cast<char>((bytes >> (56 - 8 * length)) & 0xFF);
+        if (field[length] == ' ') break;
     }
+    return std::string(field, length);
 }
 
-// The entries in the order of their keys, each given its key's base and
-// extension; an entry left without a name (its stem's numbers all given)
-// is dropped.
-void placeInOrder(std::vector<DosDirectoryEntry>& entries, const std::vector<Keyed>& order) {
-    for (const Keyed& keyed : order) {
-        DosDirectoryEntry& entry = entries[keyed.index];
-        entry.base = fieldOf(keyed.key, 0, baseWidth);
-        entry.extension = fieldOf(keyed.key, baseWidth, extensionWidth);
-    }
-    if (order.size() == entries.size()) {
-        permute(entries, order);
-        return;
-    }
-    std::vector<DosDirectoryEntry> named;
-    named.reserve(order.size());
-    for (const Keyed& keyed : order) named.push_back(std::move(entries[keyed.index]));
-    entries = std::move(named);
-}
-
-ListingKey keyOfEntry(const DosDirectoryEntry& entry) { return keyOf(entry.base, entry.extension); }
+DosNameKey keyOfEntry(const DosDirectoryEntry& entry) { return dosNameKey(entry.base, entry.extension); }
 
 }  // namespace
+
+DosNameKey dosNameKey(std::string_view base, std::string_view extension) {
+    unsigned char bytes[baseWidth + extensionWidth + 1];
+    std::fill(std::begin(bytes), std::end(bytes), static_cast<unsigned char>(' '));
+    for (std::size_t i = 0; i < std::min(base.size(), baseWidth); ++i) {
+        bytes[i] = static_cast<unsigned char>(dos::upperCase(base[i]));
+    }
+    for (std::size_t i = 0; i < std::min(extension.size(), extensionWidth); ++i) {
+        bytes[baseWidth + i] = static_cast<unsigned char>(dos::upperCase(extension[i]));
+    }
+    DosNameKey key;
+    for (std::size_t i = 0; i < baseWidth; ++i) key.high = key.high << 8 | bytes[i];
+    for (std::size_t i = baseWidth; i < baseWidth + extensionWidth + 1; ++i) key.low = key.low << 8 | bytes[i];
+    key.low &= ~0xFFU;
+    return key;
+}
+
+std::string baseOf(const DosNameKey& key) { return fieldOf(key.high, baseWidth); }
+
+std::string extensionOf(const DosNameKey& key) { return fieldOf(std::uint64_t{key.low} << 32, extensionWidth); }
 
 std::optional<std::string> dosFormOf(std::string_view hostName) {
     std::string_view base;
@@ -203,10 +174,10 @@ const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view
     std::string_view extension = point == std::string_view::npos ? std::string_view() : dosName.substr(point + 1);
     // No longer name is any entry's, and the key would cut it.
     if (base.size() > baseWidth || extension.size() > extensionWidth) return nullptr;
-    const ListingKey wanted = keyOf(base, extension);
+    const DosNameKey wanted = dosNameKey(base, extension);
     auto found = std::lower_bound(
         folder.entries.begin(), folder.entries.end(), wanted,
-        [](const DosDirectoryEntry& entry, const ListingKey& key) { return keyOfEntry(entry) < key; });
+        [](const DosDirectoryEntry& entry, const DosNameKey& key) { return keyOfEntry(entry) < key; });
     if (found == folder.entries.end() || !dos::equalIgnoringCase(found->base, base) ||
         !dos::equalIgnoringCase(found->extension, extension)) {
         return nullptr;
@@ -214,49 +185,65 @@ const DosDirectoryEntry* entryNamed(const DosDirectory& folder, std::string_view
     return &*found;
 }
 
-void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
-    std::vector<Keyed> named;
+std::vector<DosNamed> dosNamesInOrder(std::span<const std::string_view> hostNames) {
+    std::vector<DosNamed> named;
     std::vector<std::uint32_t> needAlias;
-    named.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    named.reserve(hostNames.size());
+    for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
         std::string_view base;
         std::string_view extension;
-        if (splitValidName(entries[i].hostName, base, extension)) {
-            named.push_back({keyOf(base, extension), i});
+        if (splitValidName(hostNames[i], base, extension)) {
+            named.push_back({i, dosNameKey(base, extension)});
         } else {
             needAlias.push_back(i);
         }
     }
     // Of names that share a form, the first in byte order keeps it.
-    std::sort(named.begin(), named.end(), [&entries](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return entries[a.index].hostName < entries[b.index].hostName;
+    std::sort(named.begin(), named.end(), [hostNames](const DosNamed& a, const DosNamed& b) {
+        if (a.name != b.name) return a.name < b.name;
+        return hostNames[a.index] < hostNames[b.index];
     });
     auto kept = named.begin();
     for (auto at = named.begin(); at != named.end(); ++at) {
-        if (kept != named.begin() && std::prev(kept)->key == at->key) {
+        if (kept != named.begin() && std::prev(kept)->name == at->name) {
             needAlias.push_back(at->index);
         } else {
             *kept++ = *at;
         }
     }
     named.erase(kept, named.end());
-    if (!needAlias.empty()) {
-        std::vector<Keyed> aliased = aliasesFor(entries, needAlias, named);
-        std::vector<Keyed> merged;
-        merged.reserve(named.size() + aliased.size());
-        std::merge(named.begin(), named.end(), aliased.begin(), aliased.end(), std::back_inserter(merged), keyBefore);
-        named = std::move(merged);
+    if (needAlias.empty()) return named;
+    std::vector<DosNamed> aliased = aliasesFor(hostNames, needAlias, named);
+    std::vector<DosNamed> merged;
+    merged.reserve(named.size() + aliased.size());
+    std::merge(named.begin(), named.end(), aliased.begin(), aliased.end(), std::back_inserter(merged), keyBefore);
+    return merged;
+}
+
+void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
+    std::vector<std::string_view> hostNames;
+    hostNames.reserve(entries.size());
+    for (const DosDirectoryEntry& entry : entries) hostNames.push_back(entry.hostName);
+    const std::vector<DosNamed> order = dosNamesInOrder(hostNames);
+    std::vector<DosDirectoryEntry> listed;
+    listed.reserve(order.size());
+    for (const DosNamed& named : order) {
+        DosDirectoryEntry& entry = listed.emplace_back(std::move(entries[named.index]));
+        entry.base = baseOf(named.name);
+        entry.extension = extensionOf(named.name);
     }
-    placeInOrder(entries, named);
+    entries = std::move(listed);
 }
 
 void sortInListingOrder(std::vector<DosDirectoryEntry>& entries) {
-    std::vector<Keyed> order;
+    std::vector<DosNamed> order;
     order.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) order.push_back({keyOfEntry(entries[i]), i});
+    for (std::uint32_t i = 0; i < entries.size(); ++i) order.push_back({i, keyOfEntry(entries[i])});
     std::stable_sort(order.begin(), order.end(), keyBefore);
-    permute(entries, order);
+    std::vector<DosDirectoryEntry> listed;
+    listed.reserve(entries.size());
+    for (const DosNamed& named : order) listed.push_back(std::move(entries[named.index]));
+    entries = std::move(listed);
 }
 
 }  // namespace platform

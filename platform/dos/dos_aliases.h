@@ -7,19 +7,49 @@
 
 #include "platform/interfaces/disk.h"
 
+#include <compare>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+// A DOS name as the eleven bytes DIR orders by (the base blank-filled to
+// eight, the extension to three), packed so that the order of the numbers is
+// the byte order of the bytes: the base in high, first byte uppermost; the
+// extension in the upper three bytes of low.
+struct DosNameKey {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    auto operator<=>(const DosNameKey&) const = default;
+};
+
+// The key of a base and extension (in any letter case), each cut to its field.
+DosNameKey dosNameKey(std::string_view base, std::string_view extension);
+// A key's base and extension, in capitals, without their filling blanks.
+std::string baseOf(const DosNameKey& key);
+std::string extensionOf(const DosNameKey& key);
+
+// One host name of a folder under its DOS name, at its place in DIR order.
+struct DosNamed {
+    std::uint32_t index = 0;  // the host name's place among those given
+    DosNameKey name;
+};
+
+// Gives each host name of one folder (none twice) its 8.3 name or alias, in
+// the order DIR lists them; a name that gets none (its stem's numbers all
+// given) is left out. The drives build their listings from this.
+std::vector<DosNamed> dosNamesInOrder(std::span<const std::string_view> hostNames);
+
 // A host name's own 8.3 form (capitals), or nullopt when it has none and
 // needs an alias.
 std::optional<std::string> dosFormOf(std::string_view hostName);
 
 // Gives each entry (hostName set) its 8.3 name or alias and sorts the entries
-// as DIR lists them. A folder drive does this after reading the folder.
+// as DIR lists them (dosNamesInOrder on their host names).
 void giveDosNames(std::vector<DosDirectoryEntry>& entries);
 
 // Sorts entries that have their DOS names into the order DIR lists them in:

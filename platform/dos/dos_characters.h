@@ -27,7 +27,7 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
 inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Bytes that a name as typed may never hold: controls and " + , : ; < = > [ ] |.
-inline bool isForbiddenInName(char c) {
+constexpr bool isForbiddenInName(char c) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 32) return true;
     switch (c) {
@@ -49,7 +49,7 @@ inline bool isForbiddenInName(char c) {
 // Bytes that may stand in an 8.3 name on the disk: the above are excluded, and
 // so are the blank, the point, both separators, the wildcards and DEL. Bytes
 // from 128 up are characters of the PC's code page and allowed.
-inline bool isDosNameCharacter(char c) {
+constexpr bool isDosNameCharacter(char c) {
     if (isForbiddenInName(c)) return false;
     switch (c) {
     case ' ':
