@@ -13,6 +13,7 @@
 #include "platform/start/host_start.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,8 +75,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Drive Z defaults to the folder that holds this program.
-    platform::RunStart start = platform::startRun(environ, platform::executableFolder(argc > 0 ? argv[0] : nullptr));
+    // Drive Z defaults to the folder that holds this program; the programs
+    // hand their children the drive itself, so that folder is looked for only
+    // where no drive Z is given.
+    const char* givenSystemDrive = std::getenv("RAKEN_DRIVE_Z");
+    const std::string systemFolder = givenSystemDrive != nullptr && *givenSystemDrive != '\0'
+                                         ? std::string()
+                                         : platform::executableFolder(argc > 0 ? argv[0] : nullptr);
+    platform::RunStart start = platform::startRun(environ, systemFolder);
     if (!start.drives) {
         const command::Message message = start.driveCIsImage ? command::Message::workingDirectoryOnImage
                                                              : command::Message::noDriveForWorkingDirectory;

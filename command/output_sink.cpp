@@ -22,7 +22,6 @@ platform::DosError writeOut(OutputSink& sink, std::string_view text) {
 
 void writeText(OutputSink& sink, std::string_view text) {
     if (discards(sink)) return;
-    if (sink.pending.capacity() < outputChunk) sink.pending.reserve(2 * outputChunk);
     sink.pending.append(text);
     if (sink.pending.size() >= outputChunk) flushOutput(sink);
 }
