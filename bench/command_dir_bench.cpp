@@ -1,10 +1,10 @@
 // The real COMMAND.COM listing a folder of 5000 files into a file, timed over
 // the whole child run (start, drive map, folder read, listing written); a
 // folder of 10,000 files listed from a host folder and from an ISO image of
-// it, where the image's whole tree is read and named in each run; a folder
-// of 20,000 files by turns with the sequential floor (bench/dir_floor.c); and
-// COMMAND.COM's start by turns with a static program that only parses its
-// command line (bench/parse_only.c).
+// it, where the image's volume descriptor, root and that folder are read and
+// named in each run; a folder of 20,000 files by turns with the sequential
+// floor (bench/dir_floor.c); and COMMAND.COM's start by turns with a static
+// program that only parses its command line (bench/parse_only.c).
 
 #include "bench/big_folder.h"
 #include "bench/by_turns.h"

@@ -1,6 +1,7 @@
 // The image drive against a folder of the same files, in process: the first
-// listing of a folder of 10,000 files (the image opened and its whole tree
-// read and named, against one host folder read with a stat per entry), a
+// listing of a folder of 10,000 files (the image opened, its volume
+// descriptor, root and that folder read and named, against one host folder
+// read with a stat per entry), a
 // lookup by DOS name on an opened image, and a 16 MiB file streamed in 32 KiB
 // reads from an ISO and from a raw BIN, against the host file. The image is
 // made once with xorriso or genisoimage; without either the benchmarks skip.

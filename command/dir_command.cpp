@@ -81,12 +81,15 @@ int listSingleFile(Session& session, DirTarget& target, const std::string& dosNa
     return 0;
 }
 
-// The "." and ".." lines of a subfolder: the folder's own time and its parent's.
-void writeDotEntries(Session& session, const DirTarget& target) {
-    platform::FileStatus self = session.disk.status(target.dosFolder);
-    platform::FileStatus parent = session.disk.status(splitPath(target.dosFolder).folder);
-    writeEntryLine(session, {.base = ".", .isDirectory = true, .modified = session.localTime(self.modified)});
-    writeEntryLine(session, {.base = "..", .isDirectory = true, .modified = session.localTime(parent.modified)});
+// The "." and ".." lines of a subfolder: the times its medium records for
+// them (a disc image's own "." and ".." records), else the folder's own time
+// and its parent's.
+void writeDotEntries(Session& session, const DirTarget& target, const platform::DosDirectory& folder) {
+    std::time_t self = folder.selfModified ? *folder.selfModified : session.disk.status(target.dosFolder).modified;
+    std::time_t parent = folder.parentModified ? *folder.parentModified
+                                               : session.disk.status(splitPath(target.dosFolder).folder).modified;
+    writeEntryLine(session, {.base = ".", .isDirectory = true, .modified = session.localTime(self)});
+    writeEntryLine(session, {.base = "..", .isDirectory = true, .modified = session.localTime(parent)});
 }
 
 int listFolder(Session& session, DirTarget& target, const platform::DosDirectory& folder) {
@@ -96,7 +99,7 @@ int listFolder(Session& session, DirTarget& target, const platform::DosDirectory
     std::uint64_t bytes = 0;
     bool atRoot = target.dosFolder.size() == 3;
     if (!atRoot && (target.pattern.empty() || matchesEveryName(target.pattern))) {
-        writeDotEntries(session, target);
+        writeDotEntries(session, target, folder);
         listed += 2;
     }
     LocalTimes localTimes(session.localTime);

@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_run.h"
+#include "platform/disk/sheet_folder.h"
 #include "platform/image/cue_sheet.h"
 #include "platform/image/data_track.h"
 
@@ -68,6 +69,14 @@ void checkTrack(const OpenedTrack& track, const std::string& fileBytes, FuzzInpu
     }
 }
 
+// The track of an image file as a drive opens it: a cue sheet's BIN beneath
+// the sheet's folder.
+OpenedTrack openTrack(const std::string& path) {
+    OpenedImageFile file = openImageFile(path);
+    if (file.error != platform::DosError::none) return {{}, file.error};
+    return openDataTrack(file.file, platform::openerBelowSheet(file.file, path));
+}
+
 bool isPlainName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
@@ -95,15 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The BIN also goes where the sheet names it, when that is a plain name.
     std::string named;
     if (sheet) {
-        std::string binPath = binPathBeside(folder.at("disc.cue"), sheet->binName);
-        require(binPath.rfind(folder.path() + "/", 0) == 0, "the BIN lies in the cue sheet's folder");
+        std::string binName = binNameBelowSheet(sheet->binName);
+        require(!binName.empty() && binName[0] != '/', "the BIN is named below the cue sheet's folder");
+        std::string binPath = folder.at(binName);
         if (isPlainName(sheet->binName) && sheet->binName != "disc.cue" && sheet->binName != "disc.bin") {
             named = sheet->binName;
             putScratchFile(named, bin);
         }
         FuzzInput probeInput{probes};
         std::optional<std::string> binBytes = regularFileBytes(binPath);
-        OpenedTrack viaCue = openDataTrack(folder.at("disc.cue"));
+        OpenedTrack viaCue = openTrack(folder.at("disc.cue"));
         if (binBytes) {
             checkTrack(viaCue, *binBytes, probeInput);
         } else {
@@ -111,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else {
         FuzzInput probeInput{probes};
-        checkTrack(openDataTrack(folder.at("disc.cue")), cue, probeInput);
+        checkTrack(openTrack(folder.at("disc.cue")), cue, probeInput);
     }
     FuzzInput probeInput{probes};
-    checkTrack(openDataTrack(folder.at("disc.bin")), bin, probeInput);
+    checkTrack(openTrack(folder.at("disc.bin")), bin, probeInput);
     if (!named.empty()) std::remove(folder.at(named).c_str());
     return 0;
 }

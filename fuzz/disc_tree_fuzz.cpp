@@ -1,11 +1,11 @@
 // A whole disc image of fuzzed bytes (seeded with small sound images): opening
-// it gives a refusal for the whole drive or a tree whose every part is well
-// formed: names without version, point at the end, control characters or
-// separators; folder and file indices in range, each folder reached once;
-// results within the reading limits. Every file then reads, in pieces, exactly
+// it gives a refusal for the whole drive or a volume whose folders, each read
+// when first named, are sound or refused: names without version, point at the
+// end, control characters or separators; at most as many entries as the
+// per-folder limit allows records. Every file then reads, in pieces, exactly
 // the image bytes its extents name, or is refused, never reading outside the
-// image file. DOS's view of the tree names every folder in 8.3 names found
-// again by their paths.
+// image file. DOS's view names every folder in 8.3 names found again by their
+// paths, and a folder is read once.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -26,7 +26,7 @@ using namespace platform::image;
 using platform::DosError;
 
 // Small limits, so that the fuzzer reaches them.
-const ReadLimits limits{.maxRecords = 2000, .maxDirectoryBytes = 256 * 1024, .maxDepth = 8, .maxDescriptors = 8};
+const ReadLimits limits{.maxFolderRecords = 2000, .maxDepth = 8, .maxDescriptors = 8};
 
 void checkName(const std::string& name) {
     require(!name.empty(), "no empty name");
@@ -39,86 +39,79 @@ void checkName(const std::string& name) {
     }
 }
 
-void checkTree(const DiscTree& tree) {
-    require(!tree.folders.empty(), "a root folder");
-    require(tree.folders.size() <= limits.maxRecords + 1, "folders within the limit");
-    std::vector<bool> reached(tree.folders.size(), false);
-    reached[0] = true;
-    std::size_t entries = 0;
-    for (const DiscFolder& folder : tree.folders) {
-        require(folder.error == DosError::none || folder.entries.empty(), "a damaged folder lists nothing");
-        require(folder.error == DosError::none || folder.error == DosError::unknownMedium ||
-                    folder.error == DosError::deviceFailure,
-                "a folder is sound or unreadable");
-        entries += folder.entries.size();
-        for (const DiscEntry& entry : folder.entries) {
-            checkName(entry.name);
-            if (entry.isDirectory) {
-                require(entry.folder > 0 && entry.folder < tree.folders.size(), "a folder index in range");
-                require(!reached[entry.folder], "each folder reached once");
-                reached[entry.folder] = true;
-            } else {
-                require(entry.file < tree.files.size(), "a file index in range");
-                require(entry.size == tree.files[entry.file].size, "the entry's size is its file's");
-            }
-        }
+void checkFolder(const DosDiscFolder& folder) {
+    const platform::DosDirectory& listing = folder.listing;
+    require(listing.error == DosError::none || listing.entries.empty(), "a damaged folder lists nothing");
+    require(listing.error == DosError::none || listing.error == DosError::unknownMedium ||
+                listing.error == DosError::deviceFailure,
+            "a folder is sound or unreadable");
+    require(listing.entries.size() + 2 <= limits.maxFolderRecords, "entries within the limit");
+    require(folder.places.size() == listing.entries.size(), "a place behind each listed entry");
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        checkName(listing.entries[i].hostName);
+        const DiscPlace& place = folder.places[i];
+        require(std::uint64_t{place.moreAt} + place.moreCount <= folder.moreExtents.size(), "extents in range");
     }
-    require(entries <= limits.maxRecords, "entries within the limit");
 }
 
-// Reads the first bytes of each file in pieces and checks them against the
-// image bytes at the extents (the image is cooked when the file holds the
-// descriptor at byte 32769).
-void checkReads(const OpenedDisc& disc, std::string_view image, FuzzInput& input) {
-    bool cooked = disc.reader.layout.sectorSize == 2048 && disc.reader.layout.trackStart == 0;
-    for (std::uint32_t index = 0; index < disc.tree.files.size() && index < 64; ++index) {
-        const DiscFile& file = disc.tree.files[index];
-        std::uint64_t offset = file.size == 0 ? 0 : takeByte(input) * std::uint64_t{977} % (file.size + 16);
-        std::vector<std::uint8_t> into(1 + takeByte(input) * 23);
-        platform::TransferResult read = readDiscFile(disc, index, offset, into);
-        require(read.count <= into.size(), "no more than asked");
-        require(read.error == DosError::none || read.error == DosError::unknownMedium, "read or unreadable");
-        require(read.error != DosError::none ||
-                    read.count == std::min<std::uint64_t>(into.size(), file.size - std::min(offset, file.size)),
-                "a sound read gives what the file holds");
-        if (!cooked) continue;
-        // The model: the image byte at the extent holding each file offset.
-        for (std::size_t k = 0; k < read.count; ++k) {
-            std::uint64_t at = offset + k;
-            std::uint64_t start = 0;
-            for (const DiscExtent& extent : file.extents) {
-                if (at < start + extent.size) {
-                    std::uint64_t byte = std::uint64_t{extent.sector} * 2048 + (at - start);
-                    require(byte < image.size(), "nothing read outside the image");
-                    require(into[k] == static_cast<std::uint8_t>(image[byte]), "the bytes of the extent");
-                    break;
-                }
-                start += extent.size;
+// Reads some bytes of a file and checks them against the image bytes at its
+// extents (the image is cooked when the file holds the descriptor at byte 32769).
+void checkRead(const SectorReader& reader, const DiscFile& file, std::string_view image, FuzzInput& input) {
+    bool cooked = reader.layout.sectorSize == 2048 && reader.layout.trackStart == 0;
+    std::uint64_t sum = 0;
+    for (const DiscExtent& extent : file.extents) sum += extent.size;
+    require(sum == file.size, "a file's size is the sum of its extents");
+    std::uint64_t offset = file.size == 0 ? 0 : takeByte(input) * std::uint64_t{977} % (file.size + 16);
+    std::vector<std::uint8_t> into(1 + takeByte(input) * 23);
+    platform::TransferResult read = readDiscFile(reader, file, offset, into);
+    require(read.count <= into.size(), "no more than asked");
+    require(read.error == DosError::none || read.error == DosError::unknownMedium, "read or unreadable");
+    require(read.error != DosError::none ||
+                read.count == std::min<std::uint64_t>(into.size(), file.size - std::min(offset, file.size)),
+            "a sound read gives what the file holds");
+    if (!cooked) return;
+    // The model: the image byte at the extent holding each file offset.
+    for (std::size_t k = 0; k < read.count; ++k) {
+        std::uint64_t at = offset + k;
+        std::uint64_t start = 0;
+        for (const DiscExtent& extent : file.extents) {
+            if (at < start + extent.size) {
+                std::uint64_t byte = std::uint64_t{extent.sector} * 2048 + (at - start);
+                require(byte < image.size(), "nothing read outside the image");
+                require(into[k] == static_cast<std::uint8_t>(image[byte]), "the bytes of the extent");
+                break;
             }
+            start += extent.size;
         }
     }
 }
 
-// DOS's view of the tree, walked by DOS paths from the root: each folder's
-// names are 8.3 names in capitals, each once, and each is found again by its
-// path, as the entry listed.
-void checkDosView(const DosDisc& named, std::vector<std::string>& path, std::uint32_t folder, std::size_t& budget) {
-    const DosDiscFolder& listed = named.folders[folder];
-    require(listed.listing.entries.size() == listed.entries.size(), "a disc entry behind each listed one");
+// DOS's view walked by DOS paths from the root: each folder's names are 8.3
+// names in capitals, each once, each found again by its path as the entry
+// listed; each file reads the bytes of its extents.
+void checkDosView(DosDisc& disc, std::vector<std::string>& path, std::string_view image, FuzzInput& input,
+                  std::size_t& budget) {
+    std::vector<std::string_view> folderParts(path.begin(), path.end());
+    FolderLookup folder = folderOnDisc(disc, folderParts);
+    if (folder.error != DosError::none) return;
+    checkFolder(*folder.folder);
+    const platform::DosDirectory& listing = folder.folder->listing;
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < listed.listing.entries.size() && budget > 0; ++i, --budget) {
-        const platform::DosDirectoryEntry& entry = listed.listing.entries[i];
+    for (std::size_t i = 0; i < listing.entries.size() && budget > 0; ++i, --budget) {
+        const platform::DosDirectoryEntry& entry = listing.entries[i];
         std::string dosName = platform::dosNameOf(entry);
         require(platform::dosFormOf(dosName) == dosName, "a listed name is a valid 8.3 name in capitals");
         require(seen.insert(dosName).second, "each name once in a folder");
         path.push_back(dosName);
         std::vector<std::string_view> parts(path.begin(), path.end());
-        DiscLookup found = findOnDisc(named, parts);
-        require(found.error == DosError::none && found.entry != nullptr && found.folder == folder,
+        DiscLookup found = findOnDisc(disc, parts);
+        require(found.error == DosError::none && found.entry == &entry && found.folder == folder.folder,
                 "a listed name is found by its path");
-        require(found.entry->isDirectory == entry.isDirectory && found.entry->size == entry.size,
-                "the entry found is the one listed");
-        if (entry.isDirectory && path.size() < limits.maxDepth) checkDosView(named, path, found.entry->folder, budget);
+        if (entry.isDirectory) {
+            if (path.size() < limits.maxDepth) checkDosView(disc, path, image, input, budget);
+        } else {
+            checkRead(disc.disc.reader, fileOf(*found.folder, entry, *found.place), image, input);
+        }
         path.pop_back();
     }
 }
@@ -131,18 +124,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view image = asText(data, size);
     static HeldScratchFile imageFile = holdScratchFile("disc.iso");
     rewriteScratchFile(imageFile, image);
-    OpenedDisc disc = openDisc(imageFile.path, limits);
-    if (disc.tree.error != DosError::none) {
-        require(disc.tree.error == DosError::unknownMedium, "a file that is no image is an unreadable medium");
-        require(disc.tree.folders.empty(), "no tree without a volume");
+    OpenedImageFile file = openImageFile(imageFile.path);
+    require(file.error == DosError::none, "the scratch image opens");
+    // A cue sheet of fuzzed bytes names nothing to open.
+    OpenedDisc opened = openDisc(openDataTrack(file.file, [](const std::string&) {
+        return OpenedImageFile{nullptr, DosError::driveNotReady};
+    }), limits);
+    if (opened.error != DosError::none) {
+        require(opened.error == DosError::unknownMedium || opened.error == DosError::driveNotReady,
+                "a file that is no image is an unreadable medium");
         return 0;
     }
-    checkTree(disc.tree);
+    DosDisc disc = makeDosDisc(std::move(opened), limits);
     FuzzInput input{asText(data, std::min<std::size_t>(size, 4096))};
-    checkReads(disc, image, input);
-    std::shared_ptr<const DosDisc> named = makeDosDisc(disc);
     std::vector<std::string> path;
     std::size_t budget = 4000;
-    checkDosView(*named, path, 0, budget);
+    checkDosView(disc, path, image, input, budget);
+    // The folders are kept: looking again reads none anew.
+    std::size_t folders = disc.folders.size();
+    folderOnDisc(disc, {});
+    require(disc.folders.size() == folders, "a folder is read once");
     return 0;
 }

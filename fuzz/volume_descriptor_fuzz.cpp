@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as the descriptor set of an image: 16 empty sectors first.
     putScratchFile("disc.iso", std::string(16 * 2048, '\0') + set);
-    OpenedTrack track = openDataTrack(scratchFolder().at("disc.iso"));
+    OpenedImageFile image = openImageFile(scratchFolder().at("disc.iso"));
+    require(image.error == platform::DosError::none, "the scratch image opens");
+    OpenedTrack track = trackAt(image.file, 0);
     require(track.error == platform::DosError::none || std::memcmp(set.data() + 1, "CD001", 5) != 0,
             "a set that begins with CD001 has a track");
     if (track.error != platform::DosError::none) return 0;

@@ -1,4 +1,7 @@
-// Telling a mapped root's kind and making its drive.
+// Telling a mapped root's kind and making its drive. A root is opened as a
+// path first, which opens nothing (a FIFO does not wait, a device does not
+// act), and only a regular file is opened again for reading, checked to be
+// the same file.
 
 #include "platform/disk/drive_kind.h"
 
@@ -6,10 +9,32 @@
 #include "platform/disk/image_drive.h"
 #include "platform/host/host_calls.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform {
+namespace {
+
+// The image file of a root whose path was found a regular file.
+void openImage(OpenedRoot& opened, const struct stat& seen) {
+    int descriptor = hostCalls().open(opened.hostRoot.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    if (descriptor < 0) {
+        opened.imageError = image::imageOpeningError(errno);
+        return;
+    }
+    image::OpenedImageFile file = image::imageFileOn(descriptor);
+    if (file.error == DosError::none &&
+        (file.file->device != static_cast<std::uint64_t>(seen.st_dev) ||
+         file.file->inode != static_cast<std::uint64_t>(seen.st_ino))) {
+        file = {nullptr, DosError::driveNotReady};  // replaced between the two openings
+    }
+    opened.image = std::move(file.file);
+    opened.imageError = file.error;
+}
+
+}  // namespace
 
 OpenedRoot openRoot(const std::string& hostRoot) {
     OpenedRoot opened;
@@ -19,12 +44,12 @@ OpenedRoot openRoot(const std::string& hostRoot) {
     if (!descriptor.valid() || hostCalls().fstat(descriptor.get(), &status) != 0) return opened;
     if (S_ISREG(status.st_mode)) {
         opened.kind = DriveKind::discImage;
-    } else if (S_ISDIR(status.st_mode)) {
-        opened.kind = DriveKind::folder;
-    } else {
+        openImage(opened, status);
         return opened;
     }
-    std::string realPath = realPathOf(descriptor, hostRoot);
+    if (!S_ISDIR(status.st_mode)) return opened;
+    opened.kind = DriveKind::folder;
+    std::string realPath = realPathOf(descriptor.get(), hostRoot);
     if (realPath.empty()) return opened;
     opened.sealed.descriptor = std::move(descriptor);
     opened.sealed.realPath = std::move(realPath);
@@ -37,7 +62,7 @@ std::unique_ptr<Drive> makeDriveOf(const std::string& hostRoot, std::shared_ptr<
         opened = std::make_shared<OpenedRoot>(openRoot(hostRoot));
     }
     switch (opened->kind) {
-    case DriveKind::discImage: return makeImageDrive(hostRoot);
+    case DriveKind::discImage: return makeImageDrive(std::move(opened));
     case DriveKind::folder:
         if (opened->sealed.descriptor.valid()) {
             return makeFolderDrive(hostRoot, std::shared_ptr<const SealedRoot>(opened, &opened->sealed));

@@ -7,6 +7,7 @@
 
 #include "platform/disk/drive.h"
 #include "platform/disk/sealed_root.h"
+#include "platform/image/image_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +26,16 @@ enum class DriveKind : std::uint8_t {
 // its kind from it.
 struct OpenedRoot {
     std::string hostRoot;  // as mapped
-    SealedRoot sealed;     // no descriptor when the root could not be opened
+    SealedRoot sealed;     // a folder's; no descriptor when the root could not be opened
     DriveKind kind = DriveKind::notReady;
+    // A disc image's file, opened for reading (null when it could not be,
+    // imageError then saying why).
+    std::shared_ptr<const image::ImageFile> image;
+    DosError imageError = DosError::none;
 };
 
-// Opens a root and tells its kind (one open, one fstat, one readlink).
+// Opens a root and tells its kind (one open, one fstat, one readlink; an
+// image is opened for reading besides).
 OpenedRoot openRoot(const std::string& hostRoot);
 
 // The drive of the kind the root is, made from the root as the drive map

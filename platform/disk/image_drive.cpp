@@ -1,13 +1,16 @@
-// The image drive keeps the named disc behind a shared pointer: each file it
-// opens holds the disc too, so a file stays readable for as long as it is
-// open, whatever becomes of the drive. Writes check the path first, as DOS
-// does on a write-protected disk: a folder that is not there is still
-// pathNotFound, and only an existing place to write is writeProtected.
+// Each file the image drive opens holds its own pieces and the image file
+// it reads, so a file stays readable for as long as it is open, whatever
+// becomes of the drive. Writes check the path first, as DOS does on a
+// write-protected disk: a folder that is not there is still pathNotFound, and
+// only an existing place to write is writeProtected.
 
 #include "platform/disk/image_drive.h"
 
+#include "platform/disk/sheet_folder.h"
 #include "platform/dos/dos_characters.h"
 #include "platform/image/dos_disc.h"
+
+#include <optional>
 
 namespace platform {
 namespace {
@@ -18,17 +21,16 @@ using image::DosDisc;
 // One open file of the disc, read from its extents as the reader asks.
 class DiscFileReader : public OpenFile {
 public:
-    DiscFileReader(std::shared_ptr<const DosDisc> disc, std::uint32_t file, std::uint64_t size)
-        : disc_(std::move(disc)), file_(file), size_(size) {}
+    DiscFileReader(image::SectorReader reader, image::DiscFile file) : reader_(std::move(reader)), file_(std::move(file)) {}
 
     TransferResult read(std::span<std::uint8_t> into) override {
-        TransferResult result = image::readDiscFile(disc_->disc, file_, position_, into);
+        TransferResult result = image::readDiscFile(reader_, file_, position_, into);
         position_ += result.count;
         return result;
     }
     TransferResult write(std::span<const std::uint8_t>) override { return {0, DosError::writeProtected}; }
     DosError seekToEnd() override {
-        position_ = size_;
+        position_ = file_.size;
         return DosError::none;
     }
     DosError seekTo(std::uint64_t position) override {
@@ -39,9 +41,8 @@ public:
     DosError close() override { return DosError::none; }
 
 private:
-    std::shared_ptr<const DosDisc> disc_;
-    std::uint32_t file_;
-    std::uint64_t size_;
+    image::SectorReader reader_;
+    image::DiscFile file_;
     std::uint64_t position_ = 0;
 };
 
@@ -58,14 +59,17 @@ bool namesEntry(std::string_view dosName, const DosDirectoryEntry& entry) {
 
 class ImageDrive : public Drive {
 public:
-    ImageDrive(std::string imagePath, const image::ReadLimits& limits) : path_(std::move(imagePath)), limits_(limits) {}
+    ImageDrive(std::shared_ptr<const OpenedRoot> root, const image::ReadLimits& limits)
+        : root_(std::move(root)), limits_(limits) {}
 
     FileOpening open(const DosParts& path, Access access) override {
         DiscLookup found = image::findOnDisc(disc(), path);
         if (found.error != DosError::none) return refused(found.error);
         if (found.entry == nullptr || found.entry->isDirectory) return refused(DosError::accessDenied);
         if (access != Access::read) return refused(DosError::writeProtected);
-        return {std::make_unique<DiscFileReader>(disc_, found.entry->file, found.entry->size), DosError::none};
+        return {std::make_unique<DiscFileReader>(disc_->disc.reader,
+                                                 image::fileOf(*found.folder, *found.entry, *found.place)),
+                DosError::none};
     }
 
     // Every file on a disc is a regular one.
@@ -88,34 +92,36 @@ public:
         return refused(DosError::writeProtected);
     }
 
+    // The listing, with the times of the folder's own "." and ".." records.
     DosDirectory list(const DosParts& folder) override {
-        DiscLookup found = image::findOnDisc(disc(), folder);
+        image::FolderLookup found = image::folderOnDisc(disc(), folder);
         if (found.error != DosError::none) return {{}, found.error};
-        if (found.entry == nullptr) return disc_->folders[0].listing;
-        if (!found.entry->isDirectory) return {{}, DosError::pathNotFound};
-        return disc_->folders[found.entry->folder].listing;
+        DosDirectory listing = found.folder->listing;
+        listing.selfModified = static_cast<std::time_t>(found.folder->selfRecorded);
+        listing.parentModified = static_cast<std::time_t>(found.folder->parentRecorded);
+        return listing;
     }
 
     FileStatus status(const DosParts& path) override {
         DiscLookup found = image::findOnDisc(disc(), path);
         if (found.error != DosError::none) return {.error = found.error};
         if (found.entry == nullptr) {
-            return {.isDirectory = true, .modified = static_cast<std::time_t>(disc_->disc.tree.folders[0].recorded)};
+            return {.isDirectory = true, .modified = static_cast<std::time_t>(disc_->disc.volume.root.recorded)};
         }
         return {.isDirectory = found.entry->isDirectory,
                 .size = found.entry->isDirectory ? 0 : found.entry->size,
-                .modified = static_cast<std::time_t>(found.entry->recorded)};
+                .modified = found.entry->modified};
     }
 
     std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) override {
-        DosDirectory listing = list(folder);
+        image::FolderLookup found = image::folderOnDisc(disc(), folder);
         // A folder missing at the end of the path is a path not found too.
-        DosError folderError = listing.error == DosError::fileNotFound ? DosError::pathNotFound : listing.error;
+        DosError folderError = found.error == DosError::fileNotFound ? DosError::pathNotFound : found.error;
         std::vector<DosError> results(dosNames.size(), folderError);
         if (folderError != DosError::none) return results;
         for (std::size_t i = 0; i < dosNames.size(); ++i) {
             results[i] = DosError::fileNotFound;
-            for (const DosDirectoryEntry& entry : listing.entries) {
+            for (const DosDirectoryEntry& entry : found.folder->listing.entries) {
                 if (!namesEntry(dosNames[i], entry)) continue;
                 results[i] = entry.isDirectory ? DosError::accessDenied : DosError::writeProtected;
                 break;
@@ -126,10 +132,10 @@ public:
 
     VolumeInfo volume() override {
         const DosDisc& named = disc();
-        if (named.disc.tree.error != DosError::none) return {.error = named.disc.tree.error};
-        VolumeInfo info{.serialNumber = named.disc.tree.serial, .freeBytes = 0};
-        if (!named.disc.tree.volumeLabel.empty()) info.label = named.disc.tree.volumeLabel;
-        return info;
+        if (named.disc.error != DosError::none) return {.error = named.disc.error};
+        return {.label = image::dosVolumeLabel(named.disc.volume.label),
+                .serialNumber = named.disc.volume.serial,
+                .freeBytes = 0};
     }
 
     // A file on a disc image is no executable host file.
@@ -141,21 +147,47 @@ public:
     }
 
 private:
-    // The disc, opened, read and named at the first use and kept for the run.
-    const DosDisc& disc() {
-        if (!disc_) disc_ = image::makeDosDisc(image::openDisc(path_, limits_));
+    // The data track, found at the first use and kept for the run: from the
+    // image file (a cue sheet's BIN opened beneath the sheet's folder).
+    const image::OpenedTrack& track() {
+        if (track_) return *track_;
+        if (!root_->image) {
+            track_ = image::OpenedTrack{{}, root_->imageError};
+        } else {
+            track_ = image::openDataTrack(root_->image, openerBelowSheet(root_->image, root_->hostRoot));
+        }
+        return *track_;
+    }
+
+    // The disc: its volume descriptor read at the first use, each folder when
+    // first needed.
+    DosDisc& disc() {
+        if (!disc_) disc_.emplace(image::makeDosDisc(image::openDisc(track(), limits_), limits_));
         return *disc_;
     }
 
-    std::string path_;
+    std::shared_ptr<const OpenedRoot> root_;
     image::ReadLimits limits_;
-    std::shared_ptr<const DosDisc> disc_;
+    std::optional<image::OpenedTrack> track_;
+    std::optional<DosDisc> disc_;
 };
 
 }  // namespace
 
+std::unique_ptr<Drive> makeImageDrive(std::shared_ptr<const OpenedRoot> root, const image::ReadLimits& limits) {
+    return std::make_unique<ImageDrive>(std::move(root), limits);
+}
+
 std::unique_ptr<Drive> makeImageDrive(const std::string& imagePath, const image::ReadLimits& limits) {
-    return std::make_unique<ImageDrive>(imagePath, limits);
+    auto root = std::make_shared<OpenedRoot>(openRoot(imagePath));
+    // A path that is missing, or no regular file, is refused as the image
+    // file's own opening refuses it.
+    if (root->kind != DriveKind::discImage) {
+        image::OpenedImageFile opened = image::openImageFile(imagePath);
+        root->image = std::move(opened.file);
+        root->imageError = opened.error;
+    }
+    return makeImageDrive(std::move(root), limits);
 }
 
 }  // namespace platform

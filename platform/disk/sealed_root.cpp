@@ -185,8 +185,8 @@ Beneath walk(const SealedRoot& root, std::string_view relative, int flags, mode_
 
 }  // namespace
 
-std::string realPathOf(const HostDescriptor& descriptor, const std::string& hostRoot) {
-    std::string procPath = "/proc/self/fd/" + std::to_string(descriptor.get());
+std::string realPathOf(int descriptor, const std::string& hostRoot) {
+    std::string procPath = "/proc/self/fd/" + std::to_string(descriptor);
     std::vector<char> buffer(PATH_MAX + 1);
     ssize_t length = hostCalls().readlink(procPath.c_str(), buffer.data(), buffer.size());
     if (length > 0 && static_cast<std::size_t>(length) < buffer.size() && buffer[0] == '/') {
@@ -199,7 +199,7 @@ std::string realPathOf(const HostDescriptor& descriptor, const std::string& host
 int openSealedRoot(const std::string& hostRoot, SealedRoot& root) {
     HostDescriptor descriptor(hostCalls().open(hostRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!descriptor.valid()) return errno;
-    std::string realPath = realPathOf(descriptor, hostRoot);
+    std::string realPath = realPathOf(descriptor.get(), hostRoot);
     if (realPath.empty()) return errno;
     root.descriptor = std::move(descriptor);
     root.realPath = std::move(realPath);

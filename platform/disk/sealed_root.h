@@ -29,7 +29,7 @@ int openSealedRoot(const std::string& hostRoot, SealedRoot& root);
 
 // The path the kernel names an opened root by (/proc/self/fd), else the
 // realpath of the mapped path; empty when neither tells.
-std::string realPathOf(const HostDescriptor& descriptor, const std::string& hostRoot);
+std::string realPathOf(int descriptor, const std::string& hostRoot);
 
 // How a path beneath the root is resolved: the kernel first (falling back to
 // the walk where it cannot), or the walk alone (for tests of the fallback).

@@ -1,6 +1,9 @@
 // The cue sheet parser. Each line is split into words (a quoted word may hold
 // blanks); the first word is the command. The FILE before a data track names
-// its BIN; the track's INDEX 01 gives its start. Audio tracks are passed over.
+// its BIN; the track's INDEX 01 gives its start. Audio tracks, and a FILE or
+// TRACK line that cannot be read, make no data track and are passed over;
+// only an INDEX 01 of the data track that cannot be read refuses the sheet,
+// since where its data start is then unknown.
 
 #include "platform/image/cue_sheet.h"
 
@@ -73,13 +76,6 @@ std::optional<TrackMode> dataModeOf(const std::string& type) {
     return std::nullopt;
 }
 
-// The commands a cue sheet may hold besides FILE, TRACK and INDEX.
-bool isOtherCommand(const std::string& command) {
-    static const std::array<const char*, 10> others{"REM",       "CATALOG", "CDTEXTFILE", "FLAGS",      "ISRC",
-                                                    "PERFORMER", "POSTGAP", "PREGAP",     "SONGWRITER", "TITLE"};
-    return std::any_of(others.begin(), others.end(), [&](const char* other) { return command == other; });
-}
-
 struct ParseState {
     std::optional<std::string> binaryFile;  // the last FILE, when BINARY
     bool inDataTrack = false;
@@ -87,34 +83,40 @@ struct ParseState {
     std::optional<TrackMode> trackMode;
 };
 
-// One line's command; false when the line is no part of a cue sheet.
-bool takeLine(ParseState& state, const std::vector<std::string>& words) {
-    if (words.empty()) return true;
-    std::string command = upper(words[0]);
+// The command of a line; the empty word for an empty line.
+std::string commandOf(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    return upper(line.substr(at, end - at));
+}
+
+// One line; false when it refuses the sheet (a data track's INDEX 01 that
+// cannot be read).
+bool takeLine(ParseState& state, std::string_view line) {
+    std::string command = commandOf(line);
+    if (command != "FILE" && command != "TRACK" && command != "INDEX") return true;
+    std::optional<std::vector<std::string>> words = wordsOf(line);
     if (command == "FILE") {
-        if (words.size() != 3 || words[1].empty()) return false;
-        state.binaryFile = upper(words[2]) == "BINARY" ? std::optional<std::string>(words[1]) : std::nullopt;
+        bool binary = words && words->size() == 3 && !(*words)[1].empty() && upper((*words)[2]) == "BINARY";
+        state.binaryFile = binary ? std::optional<std::string>((*words)[1]) : std::nullopt;
         state.inDataTrack = false;
         return true;
     }
     if (command == "TRACK") {
-        if (words.size() != 3) return false;
-        state.trackMode = dataModeOf(upper(words[2]));
+        state.trackMode = words && words->size() == 3 ? dataModeOf(upper((*words)[2])) : std::nullopt;
         state.inDataTrack = state.trackMode.has_value() && state.binaryFile.has_value();
         return true;
     }
-    if (command == "INDEX") {
-        if (words.size() != 3) return false;
-        std::optional<std::uint32_t> frames = framesOf(words[2]);
-        if (!frames) return false;
-        if (state.inDataTrack && !state.sheet && (words[1] == "01" || words[1] == "1")) {
-            std::string name = *state.binaryFile;
-            std::replace(name.begin(), name.end(), '\\', '/');
-            state.sheet = CueSheet{name, *state.trackMode, *frames};
-        }
-        return true;
-    }
-    return isOtherCommand(command);
+    bool startsTrack = words && words->size() >= 2 && ((*words)[1] == "01" || (*words)[1] == "1");
+    if (!state.inDataTrack || state.sheet || !startsTrack) return true;
+    std::optional<std::uint32_t> frames = words->size() == 3 ? framesOf((*words)[2]) : std::nullopt;
+    if (!frames) return false;
+    std::string name = *state.binaryFile;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    state.sheet = CueSheet{name, *state.trackMode, *frames};
+    return true;
 }
 
 std::string lastPart(const std::string& name) {
@@ -137,26 +139,20 @@ bool leavesFolder(const std::string& name) {
 
 std::optional<CueSheet> parseCueSheet(std::string_view text) {
     if (text.size() > maxCueSheetBytes || text.find('\0') != std::string_view::npos) return std::nullopt;
+    text = text.substr(0, text.find('\x1a'));
     if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
     ParseState state;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::optional<std::vector<std::string>> words = wordsOf(line);
-        if (!words || !takeLine(state, *words)) return std::nullopt;
+        std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        if (!takeLine(state, text.substr(start, end - start))) return std::nullopt;
         start = end + 1;
     }
-    if (state.sheet && state.sheet->binName.empty()) return std::nullopt;
     return state.sheet;
 }
 
-std::string binPathBeside(const std::string& cuePath, const std::string& binName) {
-    std::size_t slash = cuePath.rfind('/');
-    std::string path = slash == std::string::npos ? std::string("./") : cuePath.substr(0, slash + 1);
-    path.append(leavesFolder(binName) ? lastPart(binName) : binName);
-    return path;
+std::string binNameBelowSheet(const std::string& binName) {
+    return leavesFolder(binName) ? lastPart(binName) : binName;
 }
 
 std::uint64_t trackStartByte(const CueSheet& sheet) {

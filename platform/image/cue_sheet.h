@@ -1,8 +1,11 @@
 #pragma once
 // A cue sheet as far as a data disc needs it: the BIN file of the first data
 // track, the track's sector format and where the track starts in that file.
-// Parsing is pure; a text is a cue sheet only when every line is one of the
-// sheet's commands, so that a binary file is never taken for one.
+// Parsing is pure. A sheet may hold any command (CD-TEXT, remarks, flags, or
+// one this parser has never heard of): only FILE, TRACK and INDEX are read,
+// every other line is passed over. A binary file is never taken for a sheet:
+// a text is one only when it holds no byte 0 and names a data track with its
+// start.
 
 #include <cstdint>
 #include <optional>
@@ -26,16 +29,17 @@ struct CueSheet {
 // The longest text taken as a cue sheet; a larger file is an image itself.
 inline constexpr std::size_t maxCueSheetBytes = 64 * 1024;
 
-// Parses FILE, TRACK and INDEX of the first data track; other commands of a
-// cue sheet are passed over. Keywords in any case, names quoted or not, LF or
-// CR LF lines, leading blanks. nullopt when the text is no cue sheet or names
-// no data track with an INDEX 01.
+// Parses FILE, TRACK and INDEX of the first data track; every other line is
+// passed over. Keywords in any case, names quoted or not, lines ended by LF,
+// CR LF or CR, leading blanks; a byte 26 ends the text, as in any DOS text
+// file. nullopt when the text holds a byte 0 or names no data track of a
+// BINARY file with a well-formed INDEX 01.
 std::optional<CueSheet> parseCueSheet(std::string_view text);
 
-// The host path of the BIN: a relative name below the cue sheet's folder; a
-// name that would leave it (absolute, a drive letter, "..") is taken by its
-// last part, as sheets written on other machines need.
-std::string binPathBeside(const std::string& cuePath, const std::string& binName);
+// The BIN's name below the cue sheet's own folder: the name as written, or,
+// for a name that would leave that folder (absolute, a drive letter, ".."),
+// its last part, as sheets written on other machines need.
+std::string binNameBelowSheet(const std::string& binName);
 
 // The byte offset of a frame in a file of sectors of the track's mode.
 std::uint64_t trackStartByte(const CueSheet& sheet);

@@ -17,11 +17,9 @@
 #include <unistd.h>
 
 namespace platform::image {
-namespace {
 
-// Opening the image is finding the drive: what keeps the file from being
-// found or read at all is a drive that is not ready.
-DosError openingError(int hostErrno) {
+// Opening the image is finding the drive.
+DosError imageOpeningError(int hostErrno) {
     switch (hostErrno) {
     case ENOENT:
     case ENOTDIR:
@@ -33,21 +31,25 @@ DosError openingError(int hostErrno) {
     }
 }
 
-}  // namespace
-
 ImageFile::~ImageFile() {
     if (descriptor >= 0) hostCalls().close(descriptor);
 }
 
 OpenedImageFile openImageFile(const std::string& hostPath) {
     int descriptor = hostCalls().open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-    if (descriptor < 0) return {nullptr, openingError(errno)};
+    if (descriptor < 0) return {nullptr, imageOpeningError(errno)};
+    return imageFileOn(descriptor);
+}
+
+OpenedImageFile imageFileOn(int descriptor) {
     auto file = std::make_shared<ImageFile>();
     file->descriptor = descriptor;
     struct stat status {};
     if (hostCalls().fstat(descriptor, &status) != 0) return {nullptr, dosErrorFromErrno(errno)};
     if (!S_ISREG(status.st_mode)) return {nullptr, DosError::unknownMedium};
     file->size = static_cast<std::uint64_t>(status.st_size);
+    file->device = static_cast<std::uint64_t>(status.st_dev);
+    file->inode = static_cast<std::uint64_t>(status.st_ino);
     return {file, DosError::none};
 }
 

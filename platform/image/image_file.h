@@ -17,6 +17,9 @@ namespace platform::image {
 struct ImageFile {
     int descriptor = -1;
     std::uint64_t size = 0;
+    // Which host file it is, as its opening found it.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     ImageFile() = default;
     ImageFile(const ImageFile&) = delete;
@@ -33,6 +36,15 @@ struct OpenedImageFile {
 // that is not ready; anything but a regular file (a folder, a FIFO, a device)
 // is no disc image: unknownMedium. Never blocks on a FIFO.
 OpenedImageFile openImageFile(const std::string& hostPath);
+
+// The image file on a descriptor opened for reading, which it takes over
+// (closed with the file, or at once when it is refused): anything but a
+// regular file is unknownMedium.
+OpenedImageFile imageFileOn(int descriptor);
+
+// The refusal of an opening of an image file that failed with the errno:
+// what keeps it from being found or read at all is a drive that is not ready.
+DosError imageOpeningError(int hostErrno);
 
 // Fills `into` from byte `offset` of the file. A range that does not lie wholly
 // inside the file is unknownMedium without any host read; a host failure is

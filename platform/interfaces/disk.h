@@ -54,6 +54,11 @@ struct DosDirectoryEntry {
 struct DosDirectory {
     std::vector<DosDirectoryEntry> entries;
     DosError error = DosError::none;
+    // The times of the folder's own "." and ".." entries, where its medium
+    // records them (a disc image); elsewhere DIR takes the folder's and its
+    // parent's own times.
+    std::optional<std::time_t> selfModified{};
+    std::optional<std::time_t> parentModified{};
 };
 
 // Which host file or folder a path names: equal for two paths that reach the

@@ -33,16 +33,10 @@ ArchiveLibrary::ArchiveLibrary(const char* libraryName) {
     }
     resolve(handle_, "archive_read_new", readNew, failure_);
     resolve(handle_, "archive_read_free", readFree, failure_);
-    resolve(handle_, "archive_read_support_format_iso9660", supportIso9660, failure_);
-    resolve(handle_, "archive_read_set_options", setOptions, failure_);
-    resolve(handle_, "archive_read_open2", open2, failure_);
     resolve(handle_, "archive_read_next_header", nextHeader, failure_);
     resolve(handle_, "archive_error_string", errorString, failure_);
     resolve(handle_, "archive_set_error", setError, failure_);
     resolve(handle_, "archive_entry_pathname", entryPathname, failure_);
-    resolve(handle_, "archive_entry_filetype", entryFiletype, failure_);
-    resolve(handle_, "archive_entry_size", entrySize, failure_);
-    resolve(handle_, "archive_entry_mtime", entryMtime, failure_);
     resolve(handle_, "archive_read_support_format_zip_streamable", supportZipStreamable, failure_);
     resolve(handle_, "archive_read_support_format_lha", supportLha, failure_);
     resolve(handle_, "archive_read_support_format_rar", supportRar, failure_);

@@ -1,8 +1,8 @@
 #pragma once
-// libarchive, loaded when it is first needed rather than at start (a disc
-// image listed, an archive read). Linked in, it and what it needs in turn
-// (compression, XML and Unicode libraries) cost every process, COMMAND.COM
-// included, about 2.5 ms to load, while most runs open no image at all.
+// libarchive, loaded when it is first needed rather than at start (an
+// archive read). Linked in, it and what it needs in turn (compression, XML
+// and Unicode libraries) cost every process, COMMAND.COM included, about
+// 2.5 ms to load, while most runs read no archive at all.
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -31,16 +31,10 @@ public:
 
     decltype(&archive_read_new) readNew = nullptr;
     decltype(&archive_read_free) readFree = nullptr;
-    decltype(&archive_read_support_format_iso9660) supportIso9660 = nullptr;
-    decltype(&archive_read_set_options) setOptions = nullptr;
-    decltype(&archive_read_open2) open2 = nullptr;
     decltype(&archive_read_next_header) nextHeader = nullptr;
     decltype(&archive_error_string) errorString = nullptr;
     decltype(&archive_set_error) setError = nullptr;
     decltype(&archive_entry_pathname) entryPathname = nullptr;
-    decltype(&archive_entry_filetype) entryFiletype = nullptr;
-    decltype(&archive_entry_size) entrySize = nullptr;
-    decltype(&archive_entry_mtime) entryMtime = nullptr;
     // The archive formats a description file is looked for in, and the
     // reading of an entry's data through callbacks that include seeking.
     decltype(&archive_read_support_format_zip_streamable) supportZipStreamable = nullptr;

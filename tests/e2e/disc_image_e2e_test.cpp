@@ -6,7 +6,8 @@
 // sizes, dates and times under two time zones) with the disc's label and
 // serial and no free space. Every write onto the image is refused as a
 // write-protected disk, the image's bytes unchanged; broken images give their
-// DOS errors.
+// DOS errors. A disc of 210,000 records is read in its last folders; dates
+// DOS cannot hold show the nearest it can, after the offset and the zone.
 
 #include "tests/support/disc_images.h"
 #include "tests/support/run_program.h"
@@ -69,7 +70,7 @@ public:
     std::string imageFor(const ImageCase& c, std::string& why) {
         std::string iso = folder_.at(std::string(c.flavour.name) + ".iso");
         if (!folder_.exists(std::string(c.flavour.name) + ".iso")) {
-            MadeImage made = makeIso(demoFolder + "/disc", c.flavour, "SHAREWARE_95", iso, masteringTimeZone);
+            MadeImage made = makeIso(demoFolder + "/disc", c.flavour, "Pellam Games Disc 1995", iso, masteringTimeZone);
             if (!made.made) {
                 why = made.message;
                 return {};
@@ -187,7 +188,8 @@ TEST_P(DemoDiscOnImage, DirShowsLabelSerialAndTwoZones) {
             std::vector<std::string> folderLines = linesOf(onFolder.output);
             ASSERT_GE(imageLines.size(), 4u);
             ASSERT_EQ(imageLines.size(), folderLines.size());
-            EXPECT_EQ(imageLines[0], " Volume in drive E is SHAREWARE_95");
+            // The first 11 characters of the volume identifier, in capitals.
+            EXPECT_EQ(imageLines[0], " Volume in drive E is PELLAM GAME");
             EXPECT_EQ(imageLines[1].substr(0, 25), " Volume Serial Number is ");
             EXPECT_NE(imageLines[1], folderLines[1]);
             EXPECT_EQ(imageLines.back(), "                           0 bytes free");
@@ -357,7 +359,7 @@ TEST(DiscImageListing, AFileInSeveralExtentsIsOneFileOfTheirSummedSize) {
     namespace flags = recordFlags;
     constexpr std::uint32_t largestExtent = 0xfffff800;
     HandmadeDisc disc;
-    disc.volumeId = "SHAREWARE_95";
+    disc.volumeId = "disc one   and more";  // blanks at the end of the first 11 removed
     disc.directories.push_back({20,
                                 20,
                                 {{"HUGE.DAT;1", flags::moreExtents, 100000, largestExtent},
@@ -368,12 +370,100 @@ TEST(DiscImageListing, AFileInSeveralExtentsIsOneFileOfTheirSummedSize) {
     folder.write("disc.iso", handmadeIsoBytes(disc));
     ProgramResult run = commandCom("DIR E:\\", folder.at("disc.iso"), "TZ=UTC", folder.path());
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, " Volume in drive E is SHAREWARE_95\r\n" + linesOf(run.output).at(1) +
+    EXPECT_EQ(run.output, " Volume in drive E is DISC ONE\r\n" + linesOf(run.output).at(1) +
                               "\r\n Directory of E:\\\r\n\r\n"
                               "HUGE     DAT8589930496 06-15-95  12:30p\r\n"
                               "SMALL    TXT         5 06-15-95  12:30p\r\n"
                               "        2 file(s) 8589930501 bytes\r\n"
                               "                           0 bytes free\r\n");
+}
+
+
+// A sound disc of 210,000 files in 210 folders of 1,000: its last folders are
+// listed and logged as its first (the limits hold for one folder, never for
+// the disc), from an image made record by record.
+TEST(DiscImageListing, ADiscOfManyRecordsListsAndLogsItsLastFolders) {
+    TempFolder folder;
+    folder.write("disc.iso", handmadeIsoBytes(manyRecordsDisc(210, 1000)));
+    ProgramResult run = commandCom("DIR E:\\D205", folder.at("disc.iso"), "TZ=UTC", folder.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+    std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 4u + 2u + 1000u + 2u);
+    EXPECT_EQ(lines[0], " Volume in drive E is MANY RECORD");
+    EXPECT_EQ(lines[2], " Directory of E:\\D205");
+    EXPECT_EQ(lines[6], "F0000    ZIP         0 06-15-95  12:30p");
+    EXPECT_EQ(lines[1005], "F0999    ZIP         0 06-15-95  12:30p");
+    EXPECT_EQ(lines[1006], "     1000 file(s)          0 bytes");
+
+    TempFolder work;
+    std::string catalog = "D205 - THREE OF A THOUSAND\r\n\r\n";
+    for (const char* name : {"F0007.ZIP", "F0500.ZIP", "F0999.ZIP"}) {
+        catalog += std::string(name) + "        0  06-15-95  The file " + name + "\r\n";
+    }
+    work.write("D20.CAT", catalog);
+    work.write("raken/D20.cat", catalog);
+    for (const char* program : {"raken10", "raken25"}) {
+        std::string answers = std::string(program) == "raken10" ? "E\r\nLIB\r\nD205\r\nK\r\nSam\r\n"
+                                                                 : "E\r\nD205\r\nK\r\nSam\r\nLIB\r\n";
+        ProgramResult logged = runProgram(
+            {binFolder() + "/" + program, work.path(), {"RAKEN_DRIVE_E=" + folder.at("disc.iso"), "TZ=UTC"}, answers},
+            std::chrono::seconds(20));
+        EXPECT_EQ(logged.exitStatus, 0) << program << logged.output;
+        std::string script = work.read("D205.LOG");
+        for (const char* name : {"F0007.ZIP", "F0500.ZIP", "F0999.ZIP"}) {
+            EXPECT_NE(script.find(std::string("LOGIN LIB\\") + name + "\r\n"), std::string::npos) << program << name;
+        }
+    }
+}
+
+// A recorded date DOS cannot hold is shown as the nearest one it can, decided
+// after the recorded offset from GMT and the local zone: 00:30 at GMT+1 on
+// New Year's Day 1980 is still 1979 in GMT but 1980 an hour east of it; an
+// unrecorded date (all zeros) is the earliest in any zone. The ".." entry of
+// a folder takes the folder's own ".." record.
+TEST(DiscImageListing, DatesDosCannotHoldShowTheNearestItCanAfterOffsetAndZone) {
+    HandmadeDisc disc;
+    disc.directories.push_back({20, 20, {{"SUB", recordFlags::directory, 21, 2048}}});
+    HandmadeDirectory sub{21, 20, {}};
+    sub.parentRecorded = {96, 2, 2, 10, 0, 0, 0};
+    sub.selfRecorded = {96, 1, 1, 9, 0, 0, 0};
+    sub.records = {
+        {"EARLY.TXT;1", 0, 30, 1, {80, 1, 1, 0, 30, 0, 4}},      // 1979-12-31 23:30 GMT
+        {"LATE.TXT;1", 0, 30, 1, {207, 12, 31, 23, 30, 0, 252}},  // GMT-1: 2108-01-01 00:30 GMT
+        {"NONE.TXT;1", 0, 30, 1, {0, 0, 0, 0, 0, 0, 0}},
+        {"OLD.TXT;1", 0, 30, 1, {70, 6, 1, 12, 0, 0, 0}},
+    };
+    disc.directories.push_back(sub);
+    disc.data.push_back({30, "x"});
+    TempFolder folder;
+    folder.write("disc.iso", handmadeIsoBytes(disc));
+    const struct {
+        const char* zone;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"TZ=UTC",
+         {".            <DIR>     01-01-96   9:00a", "..           <DIR>     02-02-96  10:00a",
+          "EARLY    TXT         1 01-01-80  12:00a", "LATE     TXT         1 12-31-07  11:59p",
+          "NONE     TXT         1 01-01-80  12:00a", "OLD      TXT         1 01-01-80  12:00a"}},
+        {"TZ=ABC-1",
+         {".            <DIR>     01-01-96  10:00a", "..           <DIR>     02-02-96  11:00a",
+          "EARLY    TXT         1 01-01-80  12:30a", "LATE     TXT         1 12-31-07  11:59p",
+          "NONE     TXT         1 01-01-80  12:00a", "OLD      TXT         1 01-01-80  12:00a"}},
+        {"TZ=XYZ+5",
+         {".            <DIR>     01-01-96   4:00a", "..           <DIR>     02-02-96   5:00a",
+          "EARLY    TXT         1 01-01-80  12:00a", "LATE     TXT         1 12-31-07   7:30p",
+          "NONE     TXT         1 01-01-80  12:00a", "OLD      TXT         1 01-01-80  12:00a"}},
+    };
+    for (const auto& c : cases) {
+        ProgramResult run = commandCom("DIR E:\\SUB", folder.at("disc.iso"), c.zone, folder.path());
+        EXPECT_EQ(run.exitStatus, 0) << c.zone;
+        std::vector<std::string> lines = linesOf(run.output);
+        ASSERT_EQ(lines.size(), 4u + c.entries.size() + 2u) << c.zone;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<std::ptrdiff_t>(c.entries.size())),
+                  c.entries)
+            << c.zone;
+    }
 }
 
 }  // namespace

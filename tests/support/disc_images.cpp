@@ -145,8 +145,8 @@ std::string directoryRecord(const HandmadeRecord& record) {
 std::string directorySectors(const HandmadeDirectory& directory) {
     std::uint32_t size = directory.sectors * isoSectorSize;
     std::vector<HandmadeRecord> records{
-        {std::string(1, '\0'), recordFlags::directory, directory.extent, size},
-        {std::string(1, '\1'), recordFlags::directory, directory.parentExtent, isoSectorSize},
+        {std::string(1, '\0'), recordFlags::directory, directory.extent, size, directory.selfRecorded},
+        {std::string(1, '\1'), recordFlags::directory, directory.parentExtent, isoSectorSize, directory.parentRecorded},
     };
     records.insert(records.end(), directory.records.begin(), directory.records.end());
     std::string bytes;
@@ -307,6 +307,46 @@ std::string handmadeIsoBytes(const HandmadeDisc& disc) {
     placeAt(image, 18, pathTable(disc.directories.front().extent, false));
     placeAt(image, 19, pathTable(disc.directories.front().extent, true));
     return image;
+}
+
+HandmadeDisc manyRecordsDisc(std::uint32_t folders, std::uint32_t files) {
+    auto numbered = [](const char* stem, std::uint32_t number, std::size_t digits) {
+        std::string text = std::to_string(number);
+        return stem + std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
+    };
+    // The sectors a directory of these records takes, "." and ".." first.
+    auto sectorsFor = [](const std::vector<HandmadeRecord>& records) {
+        std::size_t used = 2 * 34;
+        std::uint32_t sectors = 1;
+        for (const HandmadeRecord& record : records) {
+            std::size_t length = directoryRecord(record).size();
+            if (used + length > isoSectorSize) {
+                ++sectors;
+                used = 0;
+            }
+            used += length;
+        }
+        return sectors;
+    };
+    HandmadeDisc disc;
+    disc.volumeId = "MANY RECORDS";
+    std::vector<HandmadeRecord> fileRecords;
+    for (std::uint32_t file = 0; file < files; ++file) {
+        fileRecords.push_back({numbered("F", file, 4) + ".ZIP;1", 0, 0, 0});
+    }
+    std::uint32_t folderSectors = sectorsFor(fileRecords);
+    HandmadeDirectory root{20, 20, {}};
+    for (std::uint32_t folder = 0; folder < folders; ++folder) {
+        root.records.push_back({numbered("D", folder, 3), recordFlags::directory, 0, folderSectors * isoSectorSize});
+    }
+    root.sectors = sectorsFor(root.records);
+    std::uint32_t next = 20 + root.sectors;
+    for (std::uint32_t folder = 0; folder < folders; ++folder, next += folderSectors) {
+        root.records[folder].extent = next;
+        disc.directories.push_back({next, 20, fileRecords, folderSectors});
+    }
+    disc.directories.insert(disc.directories.begin(), std::move(root));
+    return disc;
 }
 
 }  // namespace raken::tests

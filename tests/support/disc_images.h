@@ -83,11 +83,14 @@ struct HandmadeRecord {
 };
 
 // A directory at its extent; "." and ".." are written before its records.
+// The root's record in the volume descriptor has the default time.
 struct HandmadeDirectory {
     std::uint32_t extent = 0;
     std::uint32_t parentExtent = 0;
     std::vector<HandmadeRecord> records;
     std::uint32_t sectors = 1;  // the directory's recorded size in sectors
+    RecordedTime selfRecorded{95, 6, 15, 12, 30, 0, 0};    // its "." record
+    RecordedTime parentRecorded{95, 6, 15, 12, 30, 0, 0};  // its ".." record
 };
 
 // Bytes placed at a logical sector (file contents).
@@ -107,6 +110,12 @@ struct HandmadeDisc {
 
 // The image's bytes, its length a whole number of sectors.
 std::string handmadeIsoBytes(const HandmadeDisc& disc);
+
+// A disc of many directory records, made cheaply: `folders` folders D000,
+// D001, ... below the root, each of `files` empty files F0000.ZIP,
+// F0001.ZIP, ..., their directories as large as their records need. With
+// 210 folders of 1,000 files it holds 210,000 files in 10 MB of image.
+HandmadeDisc manyRecordsDisc(std::uint32_t folders, std::uint32_t files);
 
 // The 2048-byte sector size of cooked images.
 inline constexpr std::uint32_t isoSectorSize = 2048;

@@ -1,5 +1,6 @@
-// Cue sheets as the tools of the time wrote them, and texts that are none:
-// what the parser takes from each, and where the BIN is looked for.
+// Cue sheets as the tools of the time and of later years wrote them (CD-TEXT,
+// remarks, commands never heard of, a byte 26 at the end), and texts that are
+// none: what the parser takes from each, and where the BIN is looked for.
 
 #include "platform/image/cue_sheet.h"
 
@@ -57,7 +58,29 @@ const CueCase cueCases[] = {
     {"OnlyAudio", "FILE \"A.BIN\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", std::nullopt},
     {"WaveFile", "FILE \"A.WAV\" WAVE\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", std::nullopt},
     {"TrackWithoutFile", "TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", std::nullopt},
-    {"UnknownCommand", "FILE \"A.BIN\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\nHELLO\n", std::nullopt},
+    {"UnknownCommandsPassedOver",
+     "HELLO world\nFILE \"A.BIN\" BINARY\nX_NEW \"unclosed\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\nHELLO\n",
+     CueSheet{"A.BIN", TrackMode::mode1Raw, 0}},
+    {"CdTextCommands",
+     "REM GENRE Misc\nCATALOG 0123456789012\nCDTEXTFILE \"disc.cdt\"\nTITLE \"Pellam Games\"\n"
+     "PERFORMER \"Pellam\"\nSONGWRITER \"Someone\"\nCOMPOSER \"C\"\nARRANGER \"A\"\nMESSAGE \"M\"\n"
+     "DISC_ID \"ID\"\nUPC_EAN 0123456789012\nTOC_INFO1 \"x\"\nTOC_INFO2 \"y\"\nSIZE_INFO \"z\"\n"
+     "FILE \"DISC.BIN\" BINARY\n  TRACK 01 MODE1/2352\n    FLAGS DCP\n    ISRC ABCDE1234567\n"
+     "    SONGWRITER \"S\"\n    INDEX 01 00:00:00\n    POSTGAP 00:02:00\n",
+     CueSheet{"DISC.BIN", TrackMode::mode1Raw, 0}},
+    {"EndsAtByte26",
+     "FILE A.BIN BINARY\r\nTRACK 01 MODE1/2352\r\nINDEX 01 00:00:00\r\n\x1a\x01\x02 anything \xff",
+     CueSheet{"A.BIN", TrackMode::mode1Raw, 0}},
+    {"NothingAfterByte26Counts", "FILE A.BIN BINARY\nTRACK 01 MODE1/2352\n\x1aINDEX 01 00:00:00\n", std::nullopt},
+    {"LinesEndedByCrAlone", "FILE A.BIN BINARY\rTRACK 01 MODE1/2352\rINDEX 01 00:00:02\r",
+     CueSheet{"A.BIN", TrackMode::mode1Raw, 2}},
+    {"SeveralFilesTheFirstDataTrackRead",
+     "FILE \"AUDIO.WAV\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"DATA.BIN\" BINARY\nTRACK 02 MODE2/2352\n"
+     "INDEX 00 00:00:00\nINDEX 01 00:02:00\nFILE \"MORE.BIN\" BINARY\nTRACK 03 MODE1/2352\nINDEX 01 00:00:00\n",
+     CueSheet{"DATA.BIN", TrackMode::mode2Raw, 150}},
+    {"MalformedFileLinePassedOver",
+     "FILE A.BIN\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\nFILE B.BIN BINARY\nTRACK 02 MODE1/2352\nINDEX 01 00:00:00\n",
+     CueSheet{"B.BIN", TrackMode::mode1Raw, 0}},
     {"OpenQuote", "FILE \"A.BIN BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n", std::nullopt},
     {"SecondsOutOfRange", "FILE A.BIN BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:60:00\n", std::nullopt},
     {"FramesOutOfRange", "FILE A.BIN BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:75\n", std::nullopt},
@@ -88,19 +111,16 @@ TEST(TrackStartByte, CountsSectorsOfTheTracksMode) {
     EXPECT_EQ(trackStartByte({"A", TrackMode::mode1Cooked, 3}), 3u * 2048);
 }
 
-TEST(BinPathBeside, KeepsTheBinInTheCueSheetsFolder) {
+TEST(BinNameBelowSheet, KeepsTheBinInTheCueSheetsFolder) {
     const struct {
-        const char* cue;
         const char* bin;
-        const char* path;
+        const char* name;
     } cases[] = {
-        {"/d/x.cue", "x.bin", "/d/x.bin"},      {"/d/x.cue", "tracks/x.bin", "/d/tracks/x.bin"},
-        {"/x.cue", "x.bin", "/x.bin"},          {"x.cue", "x.bin", "./x.bin"},
-        {"/d/x.cue", "/etc/x.bin", "/d/x.bin"}, {"/d/x.cue", "C:/discs/x.bin", "/d/x.bin"},
-        {"/d/x.cue", "../x.bin", "/d/x.bin"},   {"/d/x.cue", "a/../../x.bin", "/d/x.bin"},
-        {"/d/x.cue", "..x.bin", "/d/..x.bin"},
+        {"x.bin", "x.bin"},     {"tracks/x.bin", "tracks/x.bin"}, {"/etc/x.bin", "x.bin"},
+        {"C:/discs/x.bin", "x.bin"}, {"../x.bin", "x.bin"},           {"a/../../x.bin", "x.bin"},
+        {"..x.bin", "..x.bin"},
     };
-    for (const auto& c : cases) EXPECT_EQ(binPathBeside(c.cue, c.bin), c.path) << c.cue << " " << c.bin;
+    for (const auto& c : cases) EXPECT_EQ(binNameBelowSheet(c.bin), c.name) << c.bin;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Images as they come from anywhere: empty, no image at all, cut short,
 // records pointing past the end, folders that loop, cue sheets naming a BIN
-// that is missing or short, and trees beyond the reading limits. Each gives
+// that is missing or short, and folders beyond the reading limits. Each gives
 // its refusal for the whole drive or for the folders it damages, and what
 // could be read stays usable.
 
-#include "platform/image/disc.h"
+#include "platform/disk/image_drive.h"
+#include "platform/image/tests/drive_walk.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,40 +30,22 @@ struct Outcome {
     std::map<std::string, std::string> files;  // the bytes, or "error N"
 };
 
-// A file's bytes read in pieces of 4096, or "error N" for the first refusal.
-std::string bytesOrError(const OpenedDisc& disc, const DiscEntry& entry) {
-    std::string bytes;
-    std::vector<std::uint8_t> buffer(4096);
-    for (;;) {
-        TransferResult read = readDiscFile(disc, entry.file, bytes.size(), buffer);
-        if (read.error != DosError::none) return "error " + std::to_string(static_cast<int>(read.error));
-        if (read.count == 0) return bytes;
-        bytes.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.count));
-    }
-}
-
-void describeFolder(const OpenedDisc& disc, std::uint32_t folder, const std::string& path, Outcome& outcome) {
-    const DiscFolder& described = disc.tree.folders[folder];
-    outcome.folders[path] = described.error;
-    for (const DiscEntry& entry : described.entries) {
-        std::string entryPath = path.empty() ? entry.name : path + "/" + entry.name;
-        if (entry.isDirectory) {
-            describeFolder(disc, entry.folder, entryPath, outcome);
-            continue;
-        }
-        outcome.files[entryPath] = bytesOrError(disc, entry);
-    }
-}
-
 Outcome outcomeOf(const std::string& path, const ReadLimits& limits = {}) {
-    OpenedDisc disc = openDisc(path, limits);
+    std::unique_ptr<Drive> drive = makeImageDrive(path, limits);
     Outcome outcome;
-    outcome.whole = disc.tree.error;
-    if (disc.tree.error == DosError::none) describeFolder(disc, 0, "", outcome);
+    outcome.whole = drive->volume().error;
+    if (outcome.whole != DosError::none) return outcome;
+    for (const auto& [walkedPath, entry] : walkDrive(*drive)) {
+        if (entry.isDirectory) {
+            outcome.folders[walkedPath] = entry.error;
+        } else {
+            outcome.files[walkedPath] = entry.bytes;
+        }
+    }
     return outcome;
 }
 
-const std::string unreadable = "error " + std::to_string(static_cast<int>(DosError::unknownMedium));
+const std::string unreadable = errorText(DosError::unknownMedium);
 
 // A root holding a good file, a good folder and whatever the case adds.
 HandmadeDisc discWith(std::vector<raken::tests::HandmadeRecord> more, std::vector<HandmadeDirectory> folders = {}) {
@@ -124,8 +107,9 @@ std::vector<DamageCase> damageCases() {
                   {{22, 20, {{"AGAIN", flags::directory, 22, 2048}, {"X.TXT;1", 0, 40, 4}}}}),
          0,
          goodPartsAnd({{"SELF", DosError::none}, {"SELF/AGAIN", DosError::unknownMedium}}, {{"SELF/X.TXT", "good"}})});
+    // Two names of one folder are no loop: each lists it.
     cases.push_back({"TwoFoldersSharingOneExtent", discWith({{"TWIN", flags::directory, 21, 2048}}), 0,
-                     goodPartsAnd({{"TWIN", DosError::unknownMedium}}, {})});
+                     goodPartsAnd({{"TWIN", DosError::none}}, {{"TWIN/IN.TXT", "in"}})});
     cases.push_back({"FolderOfSizeZero", discWith({{"NONE", flags::directory, 22, 0}}, {{22, 20, {}}}), 0,
                      goodPartsAnd({{"NONE", DosError::unknownMedium}}, {})});
     cases.push_back({"MalformedRecordInAFolder",
@@ -150,32 +134,14 @@ std::vector<DamageCase> damageCases() {
                                  {})};
     deep.limits.maxDepth = 3;
     cases.push_back(deep);
-    DamageCase records{"MoreRecordsThanTheLimit", discWith({}), 0, goodPartsAnd({{"OK", DosError::unknownMedium}}, {})};
-    records.expected.files.erase("OK/IN.TXT");
-    records.limits.maxRecords = 6;  // the root's five records and one more
+    // The limit holds for each folder alone: the root (". .. GOOD.TXT OK MANY")
+    // is at it and is read, MANY is one beyond it.
+    DamageCase records{"AFolderOfMoreRecordsThanTheLimit",
+                       discWith({{"MANY", flags::directory, 22, 2048}},
+                                {{22, 20, {{"A;1", 0, 40, 4}, {"B;1", 0, 40, 4}, {"C;1", 0, 40, 4}, {"D;1", 0, 40, 4}}}}),
+                       0, goodPartsAnd({{"MANY", DosError::unknownMedium}}, {})};
+    records.limits.maxFolderRecords = 5;
     cases.push_back(records);
-    DamageCase bytes{"MoreDirectoryBytesThanTheLimit", discWith({{"BIG", flags::directory, 22, 64 * 2048}}), 0,
-                     goodPartsAnd({{"BIG", DosError::unknownMedium}}, {})};
-    bytes.disc.directories.push_back({22, 20, {}, 64});
-    bytes.limits.maxDirectoryBytes = 32 * 2048;
-    cases.push_back(bytes);
-    // BAD is read first and queues SUB before a broken extent chain damages it;
-    // SUB is then no part of the tree and must not spend the bytes that
-    // OK/DEEP, read after it, needs.
-    DamageCase orphan{"TheFoldersOfADamagedFolderAreNotRead",
-                      {},
-                      0,
-                      goodPartsAnd({{"BAD", DosError::unknownMedium}, {"OK/DEEP", DosError::none}}, {})};
-    orphan.disc.directories = {
-        {20, 20, {{"BAD", flags::directory, 22, 2048}, {"GOOD.TXT;1", 0, 40, 4}, {"OK", flags::directory, 21, 2048}}},
-        {21, 20, {{"DEEP", flags::directory, 24, 2048}, {"IN.TXT;1", 0, 41, 2}}},
-        {22, 20, {{"SUB", flags::directory, 23, 2048}, {"X.TXT;1", flags::moreExtents, 40, 4}, {"Y.TXT;1", 0, 40, 4}}},
-        {23, 22, {}},
-        {24, 21, {}},
-    };
-    orphan.disc.data = {{40, "good"}, {41, "in"}};
-    orphan.limits.maxDirectoryBytes = 4 * 2048;  // root, BAD, OK and DEEP
-    cases.push_back(orphan);
     for (DamageCase& c : cases) {
         if (c.expected.folders.count("OK") && c.expected.folders["OK"] != DosError::none) {
             c.expected.files.erase("OK/IN.TXT");
@@ -237,15 +203,15 @@ TEST(DamagedImages, FilesThatAreNoImageRefuseTheWholeDrive) {
     };
     for (const auto& c : cases) {
         folder.write("image", c.bytes);
-        EXPECT_EQ(openDisc(folder.at("image")).tree.error, DosError::unknownMedium) << c.name;
+        EXPECT_EQ(makeImageDrive(folder.at("image"))->volume().error, DosError::unknownMedium) << c.name;
     }
 }
 
 TEST(DamagedImages, ACueSheetNamingAMissingBinIsADriveThatIsNotReady) {
     TempFolder folder;
     folder.write("disc.cue", raken::tests::cueSheetText("disc.bin", RawMode::mode1));
-    EXPECT_EQ(openDisc(folder.at("disc.cue")).tree.error, DosError::driveNotReady);
-    EXPECT_EQ(openDisc(folder.at("missing.iso")).tree.error, DosError::driveNotReady);
+    EXPECT_EQ(makeImageDrive(folder.at("disc.cue"))->volume().error, DosError::driveNotReady);
+    EXPECT_EQ(makeImageDrive(folder.at("missing.iso"))->volume().error, DosError::driveNotReady);
 }
 
 TEST(DamagedImages, ACueSheetNamingAShortBinRefusesWhatIsMissing) {

@@ -2,7 +2,7 @@
 // identifiers as DOS lists them, and records whose lengths do not fit.
 
 #include "platform/image/directory_record.h"
-#include "platform/image/record_tree.h"
+#include "platform/image/disc_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // One small tree made into images of every flavour (genisoimage and xorriso,
 // levels 1-3, Joliet, Rock Ridge) and into BIN/CUE copies of each: every
 // container gives the same tree (names, folders, sizes, recorded times,
-// label) and the same file bytes, a BIN the serial of its ISO, and the
-// directory records and libarchive agree on every entry.
+// label) and the same file bytes, a BIN the serial of its ISO. The tree holds
+// a hard link, which both tools record as two names of one extent: each name
+// shows the size its record holds and reads that many bytes.
 
-#include "platform/image/archive_listing.h"
+#include "platform/disk/image_drive.h"
 #include "platform/image/data_track.h"
-#include "platform/image/disc.h"
-#include "platform/image/record_tree.h"
+#include "platform/image/dos_disc.h"
+#include "platform/image/tests/drive_walk.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -78,54 +80,15 @@ FlatTree writeTree(const TempFolder& folder) {
         setModified(folder.at(std::string("tree/") + file.path), file.modified);
         expected[file.path] = {false, file.bytes.size(), file.modified};
     }
+    // A second name of GAMES/CHESS.ZIP, made before the folder's time is set.
+    EXPECT_EQ(::link(folder.at("tree/GAMES/CHESS.ZIP").c_str(), folder.at("tree/GAMES/CHESS2.ZIP").c_str()), 0);
+    expected["GAMES/CHESS2.ZIP"] = expected["GAMES/CHESS.ZIP"];
     for (const auto& [path, modified] : treeFolders()) {
         folder.makeFolder(std::string("tree/") + path);
         setModified(folder.at(std::string("tree/") + path), modified);
         expected[path] = {true, 0, modified};
     }
     return expected;
-}
-
-void flattenInto(const DiscTree& tree, std::uint32_t folder, const std::string& path, FlatTree& flat) {
-    for (const DiscEntry& entry : tree.folders[folder].entries) {
-        std::string entryPath = path.empty() ? entry.name : path + "/" + entry.name;
-        flat[entryPath] = {entry.isDirectory, entry.size, entry.recorded};
-        if (entry.isDirectory) flattenInto(tree, entry.folder, entryPath, flat);
-    }
-}
-
-FlatTree flatten(const DiscTree& tree) {
-    FlatTree flat;
-    flattenInto(tree, 0, "", flat);
-    return flat;
-}
-
-// The entry of a path, walked from the root.
-const DiscEntry* entryAt(const DiscTree& tree, const std::string& path) {
-    std::uint32_t folder = 0;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        const DiscEntry* found = nullptr;
-        for (const DiscEntry& entry : tree.folders[folder].entries) {
-            if (entry.name == part) found = &entry;
-        }
-        if (found == nullptr || slash == std::string::npos) return found;
-        folder = found->folder;
-        start = slash + 1;
-    }
-}
-
-std::string readWhole(const OpenedDisc& disc, std::uint32_t file, std::size_t piece) {
-    std::string bytes;
-    std::vector<std::uint8_t> buffer(piece);
-    for (;;) {
-        TransferResult read = readDiscFile(disc, file, bytes.size(), buffer);
-        EXPECT_EQ(read.error, DosError::none);
-        if (read.error != DosError::none || read.count == 0) return bytes;
-        bytes.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.count));
-    }
 }
 
 enum class Container : std::uint8_t { iso, binMode1, cueMode1, cueMode2, cueMode1Pregap, cueCookedIso };
@@ -189,49 +152,43 @@ protected:
 TEST_P(DiscFlavours, GiveTheSameTreeAndBytes) {
     if (!makeImage()) GTEST_SKIP() << raken::tests::toolProgram(flavour().tool) << " is not installed";
     if (HasFailure()) return;
-    OpenedDisc iso = openDisc(folder.at("disc.iso"));
-    OpenedDisc disc = openDisc(makeContainer(folder, folder.at("disc.iso"), std::get<1>(GetParam())));
-    ASSERT_EQ(disc.tree.error, DosError::none);
-    EXPECT_EQ(disc.tree.volumeLabel, "SHAREWARE_95");
-    EXPECT_EQ(disc.tree.serial, iso.tree.serial);
-    EXPECT_NE(disc.tree.serial, 0u);
-    EXPECT_EQ(flatten(disc.tree), expected);
-    for (const DiscFolder& discFolder : disc.tree.folders) EXPECT_EQ(discFolder.error, DosError::none);
-    for (const TreeFile& file : treeFiles()) {
-        const DiscEntry* entry = entryAt(disc.tree, file.path);
-        ASSERT_NE(entry, nullptr) << file.path;
-        EXPECT_EQ(readWhole(disc, entry->file, 65536), file.bytes) << file.path;
-        EXPECT_EQ(readWhole(disc, entry->file, 1000), file.bytes) << file.path << " in pieces of 1000";
+    std::unique_ptr<Drive> iso = makeImageDrive(folder.at("disc.iso"));
+    std::unique_ptr<Drive> disc = makeImageDrive(makeContainer(folder, folder.at("disc.iso"), std::get<1>(GetParam())));
+    VolumeInfo volume = disc->volume();
+    ASSERT_EQ(volume.error, DosError::none);
+    EXPECT_EQ(volume.label, std::optional<std::string>("SHAREWARE_9"));
+    EXPECT_EQ(volume.serialNumber, iso->volume().serialNumber);
+    EXPECT_NE(volume.serialNumber, 0u);
+    for (std::size_t piece : {65536u, 1000u}) {
+        WalkedTree walked = walkDrive(*disc, piece);
+        ASSERT_EQ(walked.erase(""), 1u);
+        FlatTree listed;
+        for (const auto& [path, entry] : walked) {
+            EXPECT_EQ(entry.error, DosError::none) << path;
+            listed[path] = {entry.isDirectory, entry.size, entry.recorded};
+        }
+        EXPECT_EQ(listed, expected);
+        for (const TreeFile& file : treeFiles()) {
+            EXPECT_EQ(walked[file.path].bytes, file.bytes) << file.path << " in pieces of " << piece;
+        }
+        EXPECT_EQ(walked["GAMES/CHESS2.ZIP"].bytes, walked["GAMES/CHESS.ZIP"].bytes);
     }
 }
 
-TEST_P(DiscFlavours, RecordsMatchLibarchive) {
+// Both tools record the hard link as a second record of the same extent, so
+// the case the sizes must survive is really there.
+TEST_P(DiscFlavours, RecordAHardLinkAsTwoNamesOfOneExtent) {
     if (!makeImage()) GTEST_SKIP() << raken::tests::toolProgram(flavour().tool) << " is not installed";
     if (HasFailure()) return;
-    OpenedTrack track = openDataTrack(makeContainer(folder, folder.at("disc.iso"), std::get<1>(GetParam())));
-    ASSERT_EQ(track.error, DosError::none);
-    FoundVolume volume = findPrimaryVolume(track.reader, 64);
-    ASSERT_EQ(volume.error, DosError::none);
-    RecordTree records = readRecordTree(track.reader, volume.volume, {});
-    ASSERT_FALSE(records.damaged);
-    EXPECT_EQ(flatten(records.tree), expected);
-    ArchiveListing listing =
-        listWithArchive(libarchive::ArchiveLibrary(), track.reader, records.directoryBytes + 1024 * 1024, 1000);
-    ASSERT_TRUE(listing.complete) << listing.failure;
-    FlatTree listed;
-    for (const auto& [path, entry] : listing.entries) {
-        if (path != ".") listed[path] = {entry.isDirectory, entry.isDirectory ? 0 : entry.size, entry.recorded};
-    }
-    EXPECT_EQ(listed, expected);
-
-    // Without libarchive the listing is incomplete, says why, and leaves the
-    // records' tree as it is.
-    ArchiveListing unlisted =
-        listWithArchive(libarchive::ArchiveLibrary("libraken-absent.so.0"), track.reader, records.directoryBytes, 1000);
-    EXPECT_FALSE(unlisted.complete);
-    EXPECT_NE(unlisted.failure.find("libraken-absent.so.0"), std::string::npos) << unlisted.failure;
-    applyArchiveListing(records, unlisted);
-    EXPECT_EQ(flatten(records.tree), expected);
+    OpenedImageFile image = openImageFile(folder.at("disc.iso"));
+    ASSERT_EQ(image.error, DosError::none);
+    DosDisc disc = makeDosDisc(openDisc(openDataTrack(image.file, nullptr)));
+    DiscLookup one = findOnDisc(disc, {"GAMES", "CHESS.ZIP"});
+    DiscLookup two = findOnDisc(disc, {"GAMES", "CHESS2.ZIP"});
+    ASSERT_EQ(one.error, DosError::none);
+    ASSERT_EQ(two.error, DosError::none);
+    EXPECT_EQ(one.place->extent, two.place->extent);
+    EXPECT_EQ(two.entry->size, 5000u);
 }
 
 std::vector<FlavourCase> flavourCases() {

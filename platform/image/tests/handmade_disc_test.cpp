@@ -1,10 +1,10 @@
 // What the mastering tools never write, in images whose directory records are
 // written byte by byte: several versions of a name, hidden and associated
-// entries, a file in two extents, a size above 4 GiB, and recorded GMT
-// offsets. The same tree comes out whether libarchive lists the image or
-// refuses it (it refuses extents that lie beyond the volume).
+// entries, a file in two extents, a size above 4 GiB, recorded GMT offsets,
+// and "." and ".." records of their own.
 
-#include "platform/image/disc.h"
+#include "platform/disk/image_drive.h"
+#include "platform/image/tests/drive_walk.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -74,17 +74,20 @@ struct Listed {
     std::string bytes;  // files: the whole file
 };
 
-std::vector<Listed> listedRoot(const OpenedDisc& disc) {
+std::vector<Listed> listedRoot(Drive& drive) {
     std::vector<Listed> listed;
-    for (const DiscEntry& entry : disc.tree.folders[0].entries) {
+    for (const DosDirectoryEntry& entry : drive.list({}).entries) {
         std::string bytes;
         if (!entry.isDirectory && entry.size < 100000) {
+            FileOpening opened = drive.open({entry.hostName}, Access::read);
+            EXPECT_EQ(opened.error, DosError::none) << entry.hostName;
+            if (!opened.file) continue;
             std::vector<std::uint8_t> buffer(static_cast<std::size_t>(entry.size));
-            TransferResult read = readDiscFile(disc, entry.file, 0, buffer);
-            EXPECT_EQ(read.error, DosError::none) << entry.name;
+            TransferResult read = opened.file->read(buffer);
+            EXPECT_EQ(read.error, DosError::none) << entry.hostName;
             bytes.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.count));
         }
-        listed.push_back({entry.name, entry.isDirectory, entry.size, entry.recorded, bytes});
+        listed.push_back({entry.hostName, entry.isDirectory, entry.size, entry.modified, bytes});
     }
     return listed;
 }
@@ -95,9 +98,9 @@ TEST_P(HandmadeVersions, ListTheHighestVersionOfVisibleEntriesOnly) {
     bool withHugeFile = GetParam();
     TempFolder folder;
     folder.write("disc.iso", raken::tests::handmadeIsoBytes(versionsDisc(withHugeFile)));
-    OpenedDisc disc = openDisc(folder.at("disc.iso"));
-    ASSERT_EQ(disc.tree.error, DosError::none);
-    EXPECT_EQ(disc.tree.volumeLabel, "VERSIONS");
+    std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
+    ASSERT_EQ(drive->volume().error, DosError::none);
+    EXPECT_EQ(drive->volume().label, std::optional<std::string>("VERSIONS"));
     std::vector<Listed> expected{
         {"A.TXT", false, 11, noon95, "version two"},
         {"B.TXT", false, 5, noon95, "third"},
@@ -108,7 +111,7 @@ TEST_P(HandmadeVersions, ListTheHighestVersionOfVisibleEntriesOnly) {
         {"SUB", true, 0, noon95, ""},
     };
     if (withHugeFile) expected.insert(expected.begin() + 3, {"HUGE.DAT", false, 2ull * largestExtent, noon95, ""});
-    std::vector<Listed> listed = listedRoot(disc);
+    std::vector<Listed> listed = listedRoot(*drive);
     ASSERT_EQ(listed.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(listed[i].name, expected[i].name);
@@ -117,24 +120,22 @@ TEST_P(HandmadeVersions, ListTheHighestVersionOfVisibleEntriesOnly) {
         EXPECT_EQ(listed[i].recorded, expected[i].recorded) << expected[i].name;
         EXPECT_EQ(listed[i].bytes, expected[i].bytes) << expected[i].name;
     }
-    const DiscEntry& sub = disc.tree.folders[0].entries.back();
-    ASSERT_EQ(disc.tree.folders[sub.folder].entries.size(), 1u);
-    EXPECT_EQ(disc.tree.folders[sub.folder].entries[0].name, "IN.TXT");
+    DosDirectory sub = drive->list({"SUB"});
+    ASSERT_EQ(sub.entries.size(), 1u);
+    EXPECT_EQ(sub.entries[0].hostName, "IN.TXT");
 }
 
 TEST_P(HandmadeVersions, ReadAFileInTwoExtentsAcrossTheirJoin) {
     TempFolder folder;
     folder.write("disc.iso", raken::tests::handmadeIsoBytes(versionsDisc(GetParam())));
-    OpenedDisc disc = openDisc(folder.at("disc.iso"));
-    const DiscEntry* multi = nullptr;
-    for (const DiscEntry& entry : disc.tree.folders[0].entries) {
-        if (entry.name == "MULTI.DAT") multi = &entry;
-    }
-    ASSERT_NE(multi, nullptr);
+    std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
+    FileOpening multi = drive->open({"MULTI.DAT"}, Access::read);
+    ASSERT_EQ(multi.error, DosError::none);
     std::string whole = sectorOf('m') + sectorOf('n', 100);
     for (std::uint64_t offset : {0ul, 1ul, 2000ul, 2047ul, 2048ul, 2100ul, 2147ul, 2148ul, 5000ul}) {
         std::vector<std::uint8_t> buffer(64);
-        TransferResult read = readDiscFile(disc, multi->file, offset, buffer);
+        ASSERT_EQ(multi.file->seekTo(offset), DosError::none);
+        TransferResult read = multi.file->read(buffer);
         EXPECT_EQ(read.error, DosError::none) << offset;
         std::string expected = offset < whole.size() ? whole.substr(offset, 64) : "";
         EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.count)), expected)
@@ -143,19 +144,16 @@ TEST_P(HandmadeVersions, ReadAFileInTwoExtentsAcrossTheirJoin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, HandmadeVersions, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "WithAFileAbove4GiB" : "ListedByLibarchive");
+    return std::string(info.param ? "WithAFileAbove4GiB" : "WithinTheImage");
 });
 
 TEST(HandmadeHugeFile, IsReadAsAnUnreadableMediumWhereItsDataLiesBeyondTheImage) {
     TempFolder folder;
     folder.write("disc.iso", raken::tests::handmadeIsoBytes(versionsDisc(true)));
-    OpenedDisc disc = openDisc(folder.at("disc.iso"));
-    const DiscEntry* huge = nullptr;
-    for (const DiscEntry& entry : disc.tree.folders[0].entries) {
-        if (entry.name == "HUGE.DAT") huge = &entry;
-    }
-    ASSERT_NE(huge, nullptr);
-    EXPECT_GT(huge->size, std::uint64_t{UINT32_MAX});
+    std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
+    EXPECT_GT(drive->status({"HUGE.DAT"}).size, std::uint64_t{UINT32_MAX});
+    FileOpening huge = drive->open({"HUGE.DAT"}, Access::read);
+    ASSERT_EQ(huge.error, DosError::none);
     std::vector<std::uint8_t> buffer(4096);
     const struct {
         std::uint64_t offset;
@@ -168,10 +166,33 @@ TEST(HandmadeHugeFile, IsReadAsAnUnreadableMediumWhereItsDataLiesBeyondTheImage)
         {UINT64_MAX, DosError::none},
     };
     for (const auto& c : cases) {
-        TransferResult read = readDiscFile(disc, huge->file, c.offset, buffer);
+        ASSERT_EQ(huge.file->seekTo(c.offset), DosError::none);
+        TransferResult read = huge.file->read(buffer);
         EXPECT_EQ(read.error, c.error) << c.offset;
         EXPECT_EQ(read.count, 0u) << c.offset;
     }
+}
+
+// A folder's "." and ".." entries show the times of its own "." and ".."
+// records, whatever its record in its parent or the root's record says.
+TEST(HandmadeDotRecords, GiveTheTimesOfTheFoldersOwnRecords) {
+    HandmadeDisc disc;
+    disc.directories.push_back({20, 20, {{"SUB", flags::directory, 21, 2048}}});
+    disc.directories.push_back({21, 20, {{"IN.TXT;1", 0, 30, 2}}});
+    disc.directories[0].selfRecorded = RecordedTime{90, 1, 1, 0, 0, 0, 0};
+    disc.directories[1].selfRecorded = RecordedTime{96, 2, 2, 0, 0, 0, 0};
+    disc.directories[1].parentRecorded = RecordedTime{97, 3, 3, 0, 0, 0, 0};
+    disc.data.push_back({30, "in"});
+    TempFolder folder;
+    folder.write("disc.iso", raken::tests::handmadeIsoBytes(disc));
+    std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
+    DosDirectory sub = drive->list({"SUB"});
+    ASSERT_EQ(sub.error, DosError::none);
+    EXPECT_EQ(sub.selfModified, std::optional<std::time_t>(823219200));    // 1996-02-02
+    EXPECT_EQ(sub.parentModified, std::optional<std::time_t>(857347200));  // 1997-03-03
+    EXPECT_EQ(drive->status({"SUB"}).modified, noon95);                    // its record in the root
+    // The root's record in the volume descriptor, not its own "." record (1990).
+    EXPECT_EQ(drive->status({}).modified, noon95);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/disk/image_drive.h"
 #include "platform/disk/host_folders.h"
 #include "platform/dos/dos_aliases.h"
+#include "platform/host/host_calls.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,8 +15,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -144,7 +147,7 @@ TEST(ImageDrive, ListsTheDiscAsDosSeesIt) {
 
     VolumeInfo volume = drive->volume();
     EXPECT_EQ(volume.error, DosError::none);
-    EXPECT_EQ(volume.label, std::optional<std::string>("SHAREWARE_95"));
+    EXPECT_EQ(volume.label, std::optional<std::string>("SHAREWARE_9"));
     EXPECT_EQ(volume.freeBytes, 0u);
 }
 
@@ -178,6 +181,122 @@ TEST(ImageDrive, ACueSheetFindsItsBinWhateverTheCaseOfItsName) {
     folder.write("other.cue", raken::tests::cueSheetText("DISC2.BIN", raken::tests::RawMode::mode1));
     EXPECT_EQ(readPath(*makeImageDrive(folder.at("upper.cue")), {"README.TXT"}), "version");
     EXPECT_EQ(makeImageDrive(folder.at("other.cue"))->list({}).error, DosError::driveNotReady);
+}
+
+// The BIN is opened beneath the cue sheet's own folder, as a sealed drive
+// opens its names: a link inside the folder works as its target; a link that
+// leads out, a name through such a link, a magic link of /proc, "..", and
+// anything but a regular file are no BIN. A sheet reached through a link of
+// its own still looks in the folder that holds it.
+TEST(ImageDrive, ACueSheetOpensItsBinBeneathItsOwnFolderOnly) {
+    TempFolder folder;
+    folder.makeFolder("discs/tracks");
+    folder.makeFolder("elsewhere");
+    folder.write("elsewhere/disc.iso", raken::tests::handmadeIsoBytes(namesDisc()));
+    raken::tests::writeRawCopy(folder.at("elsewhere/disc.iso"), folder.at("discs/tracks/disc.bin"),
+                               raken::tests::RawMode::mode1);
+    raken::tests::writeRawCopy(folder.at("elsewhere/disc.iso"), folder.at("elsewhere/outside.bin"),
+                               raken::tests::RawMode::mode1);
+    ASSERT_EQ(::symlink("tracks/disc.bin", folder.at("discs/inside.bin").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.at("elsewhere/outside.bin").c_str(), folder.at("discs/link.bin").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere/outside.bin", folder.at("discs/up.bin").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.at("elsewhere").c_str(), folder.at("discs/outlink").c_str()), 0);
+    ASSERT_EQ(::mkfifo(folder.at("discs/fifo.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(folder.at("discs/sheet.cue").c_str(), folder.at("elsewhere/sheet.cue").c_str()), 0);
+    const struct {
+        const char* binName;
+        DosError error;
+    } cases[] = {
+        {"tracks/disc.bin", DosError::none},
+        {"inside.bin", DosError::none},
+        {"TRACKS/DISC.BIN", DosError::driveNotReady},  // only the last part is looked for in any case
+        {"tracks/DISC.BIN", DosError::none},
+        {"link.bin", DosError::driveNotReady},
+        {"up.bin", DosError::driveNotReady},
+        {"outlink/outside.bin", DosError::driveNotReady},
+        {"/proc/self/root/etc/passwd", DosError::driveNotReady},  // taken by its last part: no such file here
+        {"fifo.bin", DosError::unknownMedium},
+        {"tracks", DosError::unknownMedium},
+    };
+    for (const auto& c : cases) {
+        folder.write("discs/sheet.cue", raken::tests::cueSheetText(c.binName, raken::tests::RawMode::mode1));
+        for (const char* sheet : {"discs/sheet.cue", "elsewhere/sheet.cue"}) {
+            std::unique_ptr<Drive> drive = makeImageDrive(folder.at(sheet));
+            EXPECT_EQ(drive->list({}).error, c.error) << c.binName << " from " << sheet;
+            if (c.error == DosError::none) {
+                EXPECT_EQ(readPath(*drive, {"README.TXT"}), "version") << c.binName;
+            }
+        }
+    }
+    // A name through /proc's magic links, when the sheet's folder holds one.
+    ASSERT_EQ(::symlink("/proc/self/cwd", folder.at("discs/self").c_str()), 0);
+    folder.write("discs/sheet.cue", raken::tests::cueSheetText("self/whatever.bin", raken::tests::RawMode::mode1));
+    EXPECT_EQ(makeImageDrive(folder.at("discs/sheet.cue"))->list({}).error, DosError::driveNotReady);
+}
+
+// The logical sectors of the image read through the host-call table, by
+// the reads of one descriptor (a cooked image: sector = offset / 2048).
+struct SectorsRead {
+    static inline int descriptor = -1;
+    static inline std::vector<std::uint32_t> sectors;
+    static ssize_t pread(int file, void* into, std::size_t count, off_t offset) {
+        if (file == descriptor) {
+            for (off_t at = offset; at < offset + static_cast<off_t>(count); at += 2048 - at % 2048) {
+                sectors.push_back(static_cast<std::uint32_t>(at / 2048));
+            }
+        }
+        return realHostCalls().pread(file, into, count, offset);
+    }
+    // The sectors read since the last call.
+    static std::vector<std::uint32_t> take() { return std::exchange(sectors, {}); }
+};
+
+// A run reads the volume descriptor when the drive is first used, and a
+// folder's sectors (and those of the folders on its path) once, when a name
+// in it is first needed; never a folder it does not use.
+TEST(ImageDrive, ReadsOnlyTheFoldersOnThePathsUsedEachOnce) {
+    HandmadeDisc disc;
+    disc.directories.push_back({20,
+                                20,
+                                {{"A", flags::directory, 21, 2048},
+                                 {"B", flags::directory, 22, 2 * 2048},
+                                 {"C", flags::directory, 24, 2048}}});
+    disc.directories.push_back({21, 20, {{"IN.TXT;1", 0, 40, 2}}});
+    disc.directories.push_back({22, 20, {{"IN.TXT;1", 0, 40, 2}, {"SUB", flags::directory, 25, 2048}}, 2});
+    disc.directories.push_back({24, 20, {{"IN.TXT;1", 0, 40, 2}}});
+    disc.directories.push_back({25, 22, {{"DEEP.TXT;1", 0, 40, 2}}});
+    disc.data.push_back({40, "in"});  // an image larger than a cue sheet can be: it is never read as one
+    TempFolder folder;
+    folder.write("disc.iso", raken::tests::handmadeIsoBytes(disc));
+    std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
+    HostCalls counting = realHostCalls();
+    counting.pread = SectorsRead::pread;
+    ScopedHostCalls scoped(counting);
+    // The drive's image file: the one descriptor of this process open on it.
+    struct stat image {};
+    ASSERT_EQ(::stat(folder.at("disc.iso").c_str(), &image), 0);
+    SectorsRead::descriptor = -1;
+    for (int candidate = 3; candidate < 1024; ++candidate) {
+        struct stat opened {};
+        if (::fstat(candidate, &opened) == 0 && opened.st_ino == image.st_ino && opened.st_dev == image.st_dev) {
+            SectorsRead::descriptor = candidate;
+        }
+    }
+    ASSERT_GE(SectorsRead::descriptor, 0);
+    SectorsRead::take();
+
+    EXPECT_EQ(drive->volume().label, std::optional<std::string>("HANDMADE"));
+    EXPECT_EQ(SectorsRead::take(), (std::vector<std::uint32_t>{16, 16})) << "the layout's look, then the descriptor";
+    EXPECT_EQ(drive->list({"B"}).entries.size(), 2u);
+    EXPECT_EQ(SectorsRead::take(), (std::vector<std::uint32_t>{20, 22, 23}));
+    EXPECT_EQ(drive->list({"B"}).entries.size(), 2u);
+    EXPECT_EQ(drive->status({"B", "IN.TXT"}).size, 2u);
+    EXPECT_EQ(drive->open({"B", "NONE.TXT"}, Access::read).error, DosError::fileNotFound);
+    EXPECT_EQ(SectorsRead::take(), std::vector<std::uint32_t>{}) << "nothing read again";
+    EXPECT_EQ(drive->status({"B", "SUB", "DEEP.TXT"}).size, 2u);
+    EXPECT_EQ(SectorsRead::take(), std::vector<std::uint32_t>{25});
+    EXPECT_EQ(readPath(*drive, {"A", "IN.TXT"}), "in");
+    EXPECT_EQ(SectorsRead::take(), (std::vector<std::uint32_t>{21, 40}));
 }
 
 std::string fileBytes(const std::string& path) {
@@ -312,7 +431,7 @@ TEST(ImageDrive, ReadsTheTreeOnceAndKeepsReadingTheImageItOpened) {
     ASSERT_EQ(std::rename(folder.at("other.iso").c_str(), folder.at("disc.iso").c_str()), 0);
 
     EXPECT_EQ(drive->list({}).entries.size(), 7u);
-    EXPECT_EQ(drive->volume().label, std::optional<std::string>("SHAREWARE_95"));
+    EXPECT_EQ(drive->volume().label, std::optional<std::string>("SHAREWARE_9"));
     EXPECT_EQ(readPath(*drive, {"README.TXT"}), "version");
     EXPECT_EQ(readAll(*early.file, 100), std::string(2048, 'm') + std::string(10, 'n'));
     EXPECT_EQ(makeImageDrive(folder.at("disc.iso"))->volume().label, std::optional<std::string>("OTHER"));
@@ -365,7 +484,7 @@ TEST_P(ImageDriveFlavours, ListEveryFolderAsTheFolderDriveDoes) {
     ASSERT_TRUE(made.made) << made.message;
 
     std::unique_ptr<Drive> drive = makeImageDrive(folder.at("disc.iso"));
-    EXPECT_EQ(drive->volume().label, std::optional<std::string>("SHAREWARE_95"));
+    EXPECT_EQ(drive->volume().label, std::optional<std::string>("SHAREWARE_9"));
     const std::vector<std::pair<DosParts, std::string>> folders{
         {{}, ""}, {{"GAMES"}, "/GAMES"}, {{"GAMES", "BOARDS"}, "/GAMES/BOARDS"}, {{"UTILS"}, "/UTILS"}};
     for (const auto& [parts, hostFolder] : folders) {
