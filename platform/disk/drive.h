@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,16 @@ struct ProgramFile {
 // screen gathered is seen while it waits.
 using BeforeWaiting = std::function<void()>;
 
+// What a drive hands a child program started from the run, so that the
+// child's drive is the very host folder or image file the run opened, whatever
+// links changed since (handed_drives.h).
+struct HandedDrive {
+    int descriptor = -1;  // kept open by the drive; the child inherits it
+    // An image's data track, where it starts in that file; none for a folder,
+    // or for an image whose track could not be found (the child looks itself).
+    std::optional<std::uint64_t> trackStart;
+};
+
 class Drive {
 public:
     virtual ~Drive() = default;
@@ -81,6 +92,9 @@ public:
     virtual VolumeInfo volume() = 0;
     // Opens a regular executable file of the drive to start it as a child.
     virtual ProgramFile openProgram(const DosParts& path) = 0;
+    // What to hand a child for this drive; none for a drive on nothing the
+    // child could inherit (a root that is not ready, memory).
+    virtual std::optional<HandedDrive> handedToChild() { return std::nullopt; }
 };
 
 }  // namespace platform

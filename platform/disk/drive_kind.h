@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,15 +24,18 @@ enum class DriveKind : std::uint8_t {
 
 // A mapped root as the start of a run finds it, opened once; the drive map
 // names the start folder by its real path, and the disk makes the drive of
-// its kind from it.
+// its kind from it. A root a parent handed the run (handed_drives.h) is the
+// parent's opened root.
 struct OpenedRoot {
     std::string hostRoot;  // as mapped
     SealedRoot sealed;     // a folder's; no descriptor when the root could not be opened
     DriveKind kind = DriveKind::notReady;
     // A disc image's file, opened for reading (null when it could not be,
-    // imageError then saying why).
+    // imageError then saying why), and where its data track starts when a
+    // parent found it: then the file is that track's and no cue sheet is read.
     std::shared_ptr<const image::ImageFile> image;
     DosError imageError = DosError::none;
+    std::optional<std::uint64_t> trackStart;
 };
 
 // Opens a root and tells its kind (one open, one fstat, one readlink; an

@@ -7,6 +7,7 @@
 
 #include "platform/disk/drive_map.h"
 
+#include "platform/disk/handed_drives.h"
 #include "platform/disk/host_folders.h"
 #include "platform/disk/host_path_parts.h"
 #include "platform/dos/dos_aliases.h"
@@ -40,6 +41,21 @@ struct OpenedFolders {
         auto found = known.find(folder);
         if (found == known.end()) found = known.emplace(folder, std::make_shared<OpenedRoot>(openRoot(folder))).first;
         return found->second;
+    }
+};
+
+// The roots a parent handed the run, each descriptor taken over once: two
+// letters mapped to one path share the parent's one root.
+struct HandedRoots {
+    std::map<int, std::shared_ptr<const OpenedRoot>> taken;
+    std::shared_ptr<const OpenedRoot> of(const EnvironmentBlock& block, char letter, const std::string& root) {
+        std::optional<HandedRoot> handed = handedRootOf(block, letter);
+        if (!handed) return nullptr;
+        auto known = taken.find(handed->descriptor);
+        if (known != taken.end()) return known->second->hostRoot == root ? known->second : nullptr;
+        std::optional<OpenedRoot> opened = takeHandedRoot(*handed, root);
+        if (!opened) return nullptr;
+        return taken.emplace(handed->descriptor, std::make_shared<OpenedRoot>(std::move(*opened))).first->second;
     }
 };
 
@@ -88,6 +104,7 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
     }
 
     OpenedFolders opened;
+    HandedRoots handed;
     std::string start = realPathOf(*opened.of(absoluteRoot(startDirectory, "/")));
     std::vector<std::string> startComponents = componentsOf(start);
     int bestDrive = -1;
@@ -95,7 +112,9 @@ std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, s
     std::string bestRoot;
     for (std::size_t i = 0; i < drives.roots.size(); ++i) {
         if (drives.roots[i].empty()) continue;
-        drives.opened[i] = opened.of(drives.roots[i]);
+        const char letter = static_cast<char>('A' + i);
+        drives.opened[i] = handed.of(block, letter, drives.roots[i]);
+        if (drives.opened[i] == nullptr) drives.opened[i] = opened.of(drives.roots[i]);
         std::string root = realPathOf(*drives.opened[i]);
         // A disc image holds no host folder: it is never the current drive.
         if (drives.opened[i]->kind == DriveKind::discImage) continue;

@@ -25,9 +25,10 @@ struct DriveMap {
 };
 
 // The drive map of a run: RAKEN_DRIVE_<L> entries of the block (RAKEN_DRIVE_C
-// and RAKEN_DRIVE_Z already set by buildEnvironmentBlock), the current drive
-// the one whose root holds startDirectory (longest match). nullopt when no
-// mapped drive holds it.
+// and RAKEN_DRIVE_Z already set by buildEnvironmentBlock), each root the one a
+// parent handed over (RAKEN_OPENED_<L>, handed_drives.h) or else opened here,
+// the current drive the one whose root holds startDirectory (longest match).
+// nullopt when no mapped drive holds it.
 std::optional<DriveMap> driveMapFromEnvironment(const EnvironmentBlock& block, std::string_view startDirectory);
 
 }  // namespace platform

@@ -262,6 +262,14 @@ public:
         return program;
     }
 
+    // The root as opened; a root not opened yet is opened now, so that the
+    // child sees the folder the run sees from here on.
+    std::optional<HandedDrive> handedToChild() override {
+        if (!root_->descriptor.valid()) root_ = openedRoot(hostRoot_);
+        if (!root_->descriptor.valid()) return std::nullopt;
+        return HandedDrive{root_->descriptor.get(), std::nullopt};
+    }
+
 private:
     // Opens the root the first time it is there, and tells whether it is a
     // folder the drive can read.

@@ -8,6 +8,7 @@
 
 #include "platform/disk/descriptor_file.h"
 #include "platform/disk/drive_kind.h"
+#include "platform/disk/handed_drives.h"
 #include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
 #include "platform/host/host_calls.h"
@@ -183,6 +184,17 @@ public:
         if (found.error == DosError::none && found.device != Device::none) program.error = DosError::notExecutable;
         if (program.error != DosError::none) return program;
         return found.drive->openProgram(found.parts);
+    }
+
+    std::vector<ChildDrive> drivesForChild() override {
+        std::vector<ChildDrive> handed;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            Drive* drive = driveOf(letter);
+            std::optional<HandedDrive> given = drive != nullptr ? drive->handedToChild() : std::nullopt;
+            std::optional<std::string> entry = given ? handedDriveEntry(letter, *given) : std::nullopt;
+            if (entry) handed.push_back({given->descriptor, std::move(*entry)});
+        }
+        return handed;
     }
 
 private:

@@ -11,8 +11,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+// A drive's descriptor that a child inherits, and the entry of the child's
+// environment that names it.
+struct ChildDrive {
+    int descriptor = -1;
+    std::string environmentEntry;
+};
 
 class HostDisk : public Disk {
 public:
@@ -24,6 +32,11 @@ public:
     // FIFO, a device, a file on a network or user-space file system), on
     // every drive; nothing is called when none is given.
     virtual void callBeforeWaiting(BeforeWaiting beforeWaiting) = 0;
+
+    // What a child started now is handed: each mapped drive that stands on
+    // a host descriptor, with the environment entry that names it
+    // (handed_drives.h). The descriptors stay the disk's.
+    virtual std::vector<ChildDrive> drivesForChild() = 0;
 };
 
 // A drive that the maker of a host disk gives a mapped letter in place of

@@ -146,13 +146,25 @@ public:
         return program;
     }
 
+    // The data track the drive reads, found now if it was not yet (no folder
+    // is read for it); the image file as mapped when no track is found in it.
+    std::optional<HandedDrive> handedToChild() override {
+        const image::OpenedTrack& found = track();
+        if (found.error == DosError::none) return HandedDrive{found.reader.file->descriptor, found.reader.layout.trackStart};
+        if (root_->image) return HandedDrive{root_->image->descriptor, std::nullopt};
+        return std::nullopt;
+    }
+
 private:
-    // The data track, found at the first use and kept for the run: from the
-    // image file (a cue sheet's BIN opened beneath the sheet's folder).
+    // The data track, found at the first use and kept for the run: at the
+    // start a parent handed over, or from the image file (a cue sheet's BIN
+    // opened beneath the sheet's folder).
     const image::OpenedTrack& track() {
         if (track_) return *track_;
         if (!root_->image) {
             track_ = image::OpenedTrack{{}, root_->imageError};
+        } else if (root_->trackStart) {
+            track_ = image::trackAt(root_->image, *root_->trackStart);
         } else {
             track_ = image::openDataTrack(root_->image, openerBelowSheet(root_->image, root_->hostRoot));
         }

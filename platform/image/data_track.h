@@ -32,7 +32,7 @@ using OpenBelowSheet = std::function<OpenedImageFile(const std::string& name)>;
 OpenedTrack openDataTrack(std::shared_ptr<const ImageFile> image, const OpenBelowSheet& openBelowSheet);
 
 // The track that starts at a byte of an opened file, as an earlier opening
-// found it.
+// found it (a parent hands its child the track it read).
 OpenedTrack trackAt(std::shared_ptr<const ImageFile> file, std::uint64_t trackStart);
 
 }  // namespace platform::image

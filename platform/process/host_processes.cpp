@@ -12,7 +12,11 @@
 // still the file the sealed drive opened, whatever links change meanwhile,
 // and the interpreter's $0 is that /proc name, not the host file name. When
 // the exec fails the system says why (posix_spawn returns its errno): a
-// missing interpreter is a missing file, as a missing program is. A capturing start gives the child two
+// missing interpreter is a missing file, as a missing program is. Every child
+// is handed the drives the run opened (platform/disk/handed_drives.h) the same
+// way: their descriptors kept across the exec for it alone, each named in its
+// environment, so that the child's drives are the run's whatever links
+// changed since the start. A capturing start gives the child two
 // pipes as standard output and standard error and reads both while it runs.
 // While the parent waits, the break key never stops a command (interrupt and
 // quit are ignored), job control stops and continues parent and child alike
@@ -23,6 +27,7 @@
 
 #include "platform/process/host_processes.h"
 
+#include "platform/disk/handed_drives.h"
 #include "platform/host/host_calls.h"
 #include "platform/host/host_errors.h"
 
@@ -102,6 +107,20 @@ bool isScript(const HostDescriptor& program) {
     if (!readable.valid()) return false;
     char start[2] = {};
     return hostCalls().pread(readable.get(), start, sizeof start, 0) == 2 && start[0] == '#' && start[1] == '!';
+}
+
+// The child's environment: the block without any entry that hands a drive
+// (one from the run's own environment names nothing the child inherits),
+// then the entries of the drives the run hands it.
+std::vector<std::string> environmentWithDrives(const EnvironmentBlock& environment,
+                                               const std::vector<ChildDrive>& drives) {
+    std::vector<std::string> entries;
+    entries.reserve(environment.entries.size() + drives.size());
+    for (const std::string& entry : environment.entries) {
+        if (!isHandedDriveEntry(entry)) entries.push_back(entry);
+    }
+    for (const ChildDrive& drive : drives) entries.push_back(drive.environmentEntry);
+    return entries;
 }
 
 int exitCodeOf(int status) {
@@ -243,7 +262,8 @@ private:
         std::string startPath = "/proc/self/fd/" + std::to_string(program.descriptor.get());
         std::string tail(commandTail);
         std::vector<char*> arguments{program.hostName.data(), tail.data(), nullptr};
-        std::vector<std::string> entries = environment.entries;
+        std::vector<ChildDrive> drives = disk_.drivesForChild();
+        std::vector<std::string> entries = environmentWithDrives(environment, drives);
         std::vector<char*> environmentPointers;
         for (std::string& entry : entries) environmentPointers.push_back(entry.data());
         environmentPointers.push_back(nullptr);
@@ -260,6 +280,10 @@ private:
         }
         if (isScript(program.descriptor)) {
             posix_spawn_file_actions_adddup2(&actions, program.descriptor.get(), program.descriptor.get());
+        }
+        // The drives' descriptors are kept open for this child alone, the same way.
+        for (const ChildDrive& drive : drives) {
+            posix_spawn_file_actions_adddup2(&actions, drive.descriptor, drive.descriptor);
         }
         ChildAttributes attributes;
         DispositionsWhileChildRuns dispositions;

@@ -4,10 +4,12 @@
 
 #include "platform/start/host_services.h"
 #include "platform/testing/stand_ins.h"
+#include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,7 @@ struct Recorded {
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
     std::vector<std::string> dispositions;
+    std::vector<std::string> descriptors;  // "descriptor:device:inode", beyond the standard three
 };
 
 // Reads "argv N", N texts, "environment M", M texts, then the dispositions;
@@ -54,6 +58,7 @@ Recorded readRecord(const std::string& path) {
     readTexts(recorded.arguments);
     readTexts(recorded.environment);
     for (int i = 0; i < 5 && in; ++i) recorded.dispositions.push_back(readText());
+    readTexts(recorded.descriptors);
     return recorded;
 }
 
@@ -87,7 +92,64 @@ TEST_F(HostProcesses, StartsTheChildWithItsHostNameTheTailAndTheBlock) {
     EXPECT_EQ(result.exitCode, 0);
     Recorded recorded = readRecord(folder.at("record"));
     EXPECT_EQ(recorded.arguments, (std::vector<std::string>{"child.exe", "/C DIR E:\\GAMES >GAMES.DIR"}));
-    EXPECT_EQ(recorded.environment, block.entries);
+    // The block, in order, and after it the entry that hands drive C.
+    ASSERT_EQ(recorded.environment.size(), block.entries.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(recorded.environment.begin(), recorded.environment.end() - 1), block.entries);
+    EXPECT_EQ(recorded.environment.back().rfind("RAKEN_OPENED_C=", 0), 0u) << recorded.environment.back();
+}
+
+// The drives the run opened reach the child as inherited descriptors, each
+// named in its environment (one for the folder drive C, one for the image
+// drive E, at its track's start); an entry of that name in the block is
+// dropped, and no other descriptor of the run, an open file of its disk
+// included, stays open across the start.
+TEST_F(HostProcesses, HandsTheChildTheDrivesTheRunOpenedAndNoOtherDescriptor) {
+    raken::tests::HandmadeDisc disc;
+    disc.directories.push_back({20, 20, {}});
+    folder.write("disc.iso", raken::tests::handmadeIsoBytes(disc));
+    DriveMap map = drives;
+    map.roots['E' - 'A'] = folder.at("disc.iso");
+    std::unique_ptr<HostDisk> disk = makeHostDrives(map);
+    std::unique_ptr<Processes> withDisk = makeHostProcesses(*disk, signals);
+    HandleResult open = disk->open("C:\\BIN\\CHILD.EXE", Access::read);
+    ASSERT_EQ(open.error, DosError::none);
+
+    ChildResult result = withDisk->run("C:\\BIN\\CHILD.EXE", "", blockWith({"RAKEN_OPENED_E=3:1:2"}));
+    ASSERT_EQ(result.error, DosError::none);
+    Recorded recorded = readRecord(folder.at("record"));
+    std::vector<std::string> handed;
+    for (const std::string& entry : recorded.environment) {
+        if (entry.rfind("RAKEN_OPENED_", 0) == 0) handed.push_back(entry);
+    }
+    auto identity = [](const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    };
+    ASSERT_EQ(handed.size(), 2u);
+    std::vector<std::string> expected;
+    for (const std::string& entry : handed) {
+        std::string value = entry.substr(std::string("RAKEN_OPENED_C=").size());
+        expected.push_back(value.substr(0, value.find(':', value.find(':', value.find(':') + 1) + 1)));
+    }
+    EXPECT_EQ(handed[0].rfind("RAKEN_OPENED_C=", 0), 0u);
+    EXPECT_EQ(expected[0].substr(expected[0].find(':') + 1), identity(folder.path()));
+    EXPECT_EQ(handed[1].rfind("RAKEN_OPENED_E=", 0), 0u);
+    EXPECT_EQ(handed[1].substr(handed[1].size() - 2), ":0") << "the track starts at byte 0";
+    EXPECT_EQ(expected[1].substr(expected[1].find(':') + 1), identity(folder.at("disc.iso")));
+    // What the test process itself was started with and passes on to any
+    // child (a test runner's descriptors) is not the run's.
+    std::vector<std::string> ours;
+    for (const std::string& descriptor : recorded.descriptors) {
+        int number = std::stoi(descriptor.substr(0, descriptor.find(':')));
+        int flags = ::fcntl(number, F_GETFD);
+        bool testRunners = flags >= 0 && (flags & FD_CLOEXEC) == 0;
+        if (!testRunners || std::find(expected.begin(), expected.end(), descriptor) != expected.end()) {
+            ours.push_back(descriptor);
+        }
+    }
+    EXPECT_EQ(ours, expected);
+    EXPECT_EQ(disk->close(open.handle), DosError::none);
 }
 
 TEST_F(HostProcesses, PassesTheTailAsOneArgumentWhateverItHolds) {

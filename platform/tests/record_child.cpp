@@ -5,13 +5,17 @@
 // sends the interrupt and quit signals to its parent; with RECORD_OUTPUT_BYTES
 // and RECORD_ERROR_BYTES it writes that many bytes to standard output and
 // standard error, in turns of one kilobyte each; with RECORD_PAUSE set it
-// waits until a signal ends it; it exits with RECORD_EXIT.
+// waits until a signal ends it; it exits with RECORD_EXIT. Last it records
+// every descriptor it was started with beyond the standard three, as
+// "descriptor:device:inode".
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -69,6 +73,16 @@ int main(int argc, char** argv) {
     record(out, "SIGPIPE " + dispositionOf(SIGPIPE));
     record(out, "SIGXFSZ " + dispositionOf(SIGXFSZ));
     record(out, "SIGTSTP " + dispositionOf(SIGTSTP));
+    // The record's own file is left out.
+    std::vector<std::string> inherited;
+    for (int descriptor = 3; descriptor < 1024; ++descriptor) {
+        struct stat status {};
+        if (descriptor == fileno(out) || fstat(descriptor, &status) != 0) continue;
+        inherited.push_back(std::to_string(descriptor) + ":" + std::to_string(status.st_dev) + ":" +
+                            std::to_string(status.st_ino));
+    }
+    std::fprintf(out, "descriptors %zu\n", inherited.size());
+    for (const std::string& text : inherited) record(out, text);
     std::fclose(out);
     if (std::getenv("RECORD_PAUSE") != nullptr) pause();
     if (std::getenv("RECORD_SIGNAL_PARENT") != nullptr) {
