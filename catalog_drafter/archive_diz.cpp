@@ -9,6 +9,7 @@
 #include "catalog_drafter/archive_diz.h"
 
 #include "platform/libarchive/archive_library.h"
+#include "preview/refusal_words.h"
 
 #include <algorithm>
 #include <array>
@@ -213,9 +214,9 @@ ArchiveReader::~ArchiveReader() = default;
 
 ArchiveDiz ArchiveReader::read(const std::string& dosPath, std::uint64_t size) {
     if (!library_.loaded()) return {.outcome = ArchiveOutcome::unreadable, .why = library_.failure()};
-    platform::HandleResult opened = disk_.open(dosPath, platform::Access::read);
+    platform::HandleResult opened = disk_.openRegular(dosPath);
     if (opened.error != platform::DosError::none) {
-        return {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused to open it"};
+        return {.outcome = ArchiveOutcome::unreadable, .why = preview::describedRefusal(opened.error)};
     }
     Stream stream{.library = library_,
                   .disk = disk_,

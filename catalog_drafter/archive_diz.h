@@ -52,8 +52,9 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // The file at the full DOS path, whose size the listing gave; the
-    // caller has made sure it is no FIFO or other special file.
+    // The file at the full DOS path, whose size the listing gave, opened
+    // only when it is a regular file (a FIFO put there since the listing
+    // is unreadable, and never waited on).
     ArchiveDiz read(const std::string& dosPath, std::uint64_t size);
 
 private:

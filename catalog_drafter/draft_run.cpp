@@ -154,7 +154,7 @@ void fromLists(DraftState& state) {
         const ReadList list = readDescriptionList(state.run.host.disk, paths[p], state.listing.files, state.room);
         if (list.error != platform::DosError::none || !list.special.empty()) {
             const std::string why = list.special.empty() ? paths[p] + " cannot be read: " + preview::describedRefusal(list.error)
-                                                         : paths[p] + " is " + list.special + ", never opened";
+                                                         : paths[p] + " is " + list.special + ", not read";
             if (named) throw DraftFailure{"--list=" + *state.options.listPath + ": " + why};
             state.note("", why);
         }

@@ -48,11 +48,11 @@ ReadList readDescriptionList(platform::Disk& disk, const std::string& dosPath, c
                              std::size_t room) {
     ReadList list;
     list.found.assign(files.size(), std::nullopt);
-    if (std::optional<std::string> kind = specialFileKind(disk, dosPath)) {
-        list.special = *kind;
+    platform::HandleResult opened = disk.openRegular(dosPath);
+    if (opened.error == platform::DosError::notRegularFile) {
+        list.special = notRegularText(disk, dosPath);
         return list;
     }
-    platform::HandleResult opened = disk.open(dosPath, platform::Access::read);
     if (opened.error != platform::DosError::none) {
         list.error = opened.error;
         return list;

@@ -21,7 +21,7 @@ struct ListDescription {
 
 struct ReadList {
     platform::DosError error = platform::DosError::none;  // the opening or a read refused
-    std::string special{};                                // "a FIFO": never opened
+    std::string special{};                                // "a FIFO": no regular file, not read
     std::vector<std::optional<ListDescription>> found;    // per listed file
     std::vector<std::string> notes;                       // what was passed over, and why
 };

@@ -10,9 +10,11 @@
 #include "catalog_drafter/draft_options.h"
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/draft_run.h"
+#include "catalog_drafter/special_files.h"
 #include "common/run/run_context.h"
 #include "platform/start/host_platform.h"
 #include "platform/start/host_services.h"
+#include "preview/regular_reads_disk.h"
 #include "preview/report_format.h"
 #include "preview/run_stop.h"
 
@@ -58,7 +60,12 @@ int main(int argc, char** argv, char** envp) {
 
     auto platform = platform::HostPlatform::start(programName, argv[0], envp);
     if (!platform) return 2;
-    raken::RunContext run{.host = platform->host(), .moduleName = "CATALOG ", .endRoutine = raken::preview::stopRun};
+    // Regular files alone are read, the old catalog's through the text-file layer too.
+    raken::preview::RegularReadsDisk disk(platform->host().disk, [](std::string_view dosPath) {
+        throw NotRegularFile{std::string(dosPath)};
+    });
+    platform::Host host = raken::preview::withDisk(platform->host(), disk);
+    raken::RunContext run{.host = host, .moduleName = "CATALOG ", .endRoutine = raken::preview::stopRun};
     try {
         Draft draft = draftCatalog(run, parsed.options, platform::hostLocalTime);
         const std::string bytes = catalogBytes(draft);
@@ -71,6 +78,8 @@ int main(int argc, char** argv, char** envp) {
         }
         writeAll(stderr, formatReport(draft, parsed.options.format));
         return exitStatusOf(draft);
+    } catch (const NotRegularFile& notRegular) {
+        return fail(notRegular.dosPath + " is no regular file: a FIFO, device or socket stands there", 2);
     } catch (const DraftFailure& failure) {
         return fail(failure.message, failure.exitStatus);
     } catch (const raken::preview::PreviewFailure& failure) {

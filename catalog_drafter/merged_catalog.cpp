@@ -98,9 +98,6 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
     if (platform::deviceOf(catalog.path) != platform::Device::none) {
         throw DraftFailure{shown + ": " + catalog.path + " names a device, not a catalog"};
     }
-    if (std::optional<std::string> kind = specialFileKind(run.host.disk, catalog.path)) {
-        throw DraftFailure{shown + ": " + catalog.path + " is " + *kind + ", not a catalog"};
-    }
     std::vector<std::string> names;
     std::unordered_map<std::string, std::size_t> listed;  // name to the first file of that name
     for (std::size_t f = 0; f < files.size(); ++f) {
@@ -133,6 +130,9 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
             }
         }
         files::closeFile(run, oldCatalogFile);
+    } catch (const NotRegularFile&) {
+        throw DraftFailure{shown + ": " + catalog.path + " is " + notRegularText(run.host.disk, catalog.path) +
+                           ", not a catalog"};
     } catch (const preview::RunStopped& stopped) {
         preview::during(shown + ": " + catalog.path, [&] { throw stopped; });
     }

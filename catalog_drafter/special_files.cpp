@@ -12,10 +12,9 @@ std::string specialFileText(platform::SpecialFile special) {
     return {};
 }
 
-std::optional<std::string> specialFileKind(platform::Disk& disk, const std::string& dosPath) {
+std::string notRegularText(platform::Disk& disk, const std::string& dosPath) {
     const std::string text = specialFileText(disk.status(dosPath).special);
-    if (text.empty()) return std::nullopt;
-    return text;
+    return text.empty() ? "no regular file" : text;
 }
 
 }  // namespace raken::drafter

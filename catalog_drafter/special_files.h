@@ -1,20 +1,28 @@
 #pragma once
-// What the drafter never opens: a FIFO (its opening would wait for a writer
+// What the drafter never reads: a FIFO (its opening would wait for a writer
 // that may never come), a device node or a socket standing in a folder of a
-// drive. Told from the path's status, without opening it.
+// drive. The listing tells them apart, so that they are never opened; any
+// other file is opened through the disk's opening for regular files alone,
+// which never waits and refuses whatever stands at the name by then.
 
 #include "platform/interfaces/disk.h"
 
-#include <optional>
 #include <string>
 
 namespace raken::drafter {
 
+// An opening for reading, through the text-file layer, that met no regular
+// file: thrown by the drafter's disk (preview/regular_reads_disk.h).
+struct NotRegularFile {
+    std::string dosPath;
+};
+
 // "a FIFO", "a device node", "a socket"; empty for none.
 std::string specialFileText(platform::SpecialFile special);
 
-// The kind of special file a path names, or nothing for a file or folder
-// (or a path whose status the drive refuses: its opening says why).
-std::optional<std::string> specialFileKind(platform::Disk& disk, const std::string& dosPath);
+// What stands at a path that the opening for regular files refused: "a
+// FIFO" and the others by its status, asked after the refusal, never before
+// an opening; "no regular file" when the status no longer tells.
+std::string notRegularText(platform::Disk& disk, const std::string& dosPath);
 
 }  // namespace raken::drafter

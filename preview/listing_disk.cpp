@@ -9,6 +9,13 @@ namespace raken::preview {
 
 using platform::DosError;
 
+ListingDisk::ListingDisk(platform::Disk& inner)
+    : RegularReadsDisk(inner, [](std::string_view dosPath) {
+          throw PreviewFailure{std::string(dosPath) +
+                               " is no regular file now: a FIFO, a device or a socket stands there, put in since "
+                               "it was looked at, which a real run would wait on or read as a device"};
+      }) {}
+
 void ListingDisk::serve(std::string dosPath, std::string bytes) {
     servedPath_ = std::move(dosPath);
     bytes_ = std::move(bytes);
@@ -16,19 +23,12 @@ void ListingDisk::serve(std::string dosPath, std::string bytes) {
 }
 
 platform::HandleResult ListingDisk::open(std::string_view dosPath, platform::Access access) {
-    if (access != platform::Access::read) return inner_.open(dosPath, access);
-    if (servedPath_.empty() || dosPath != servedPath_) {
-        platform::HandleResult opened = inner_.openRegular(dosPath);
-        if (opened.error == DosError::notRegularFile) {
-            throw PreviewFailure{std::string(dosPath) +
-                                 " is no regular file now: a FIFO, a device or a socket stands there, put in since "
-                                 "it was looked at, which a real run would wait on or read as a device"};
-        }
-        return opened;
+    if (access != platform::Access::read || servedPath_.empty() || dosPath != servedPath_) {
+        return RegularReadsDisk::open(dosPath, access);
     }
     // Where the folder is missing the run could not have made the file
     // either. Whatever stands there is never opened: it may be a FIFO.
-    const platform::FileStatus there = inner_.status(dosPath);
+    const platform::FileStatus there = status(dosPath);
     if (there.error != DosError::none && there.error != DosError::fileNotFound) return {-1, there.error};
     if (open_) return {-1, DosError::noFreeHandle};
     open_ = true;
@@ -37,7 +37,7 @@ platform::HandleResult ListingDisk::open(std::string_view dosPath, platform::Acc
 }
 
 platform::TransferResult ListingDisk::read(int handle, std::span<std::uint8_t> into) {
-    if (handle != servedHandle) return inner_.read(handle, into);
+    if (handle != servedHandle) return RegularReadsDisk::read(handle, into);
     if (!open_) return {0, DosError::accessDenied};
     const std::size_t count = std::min(into.size(), bytes_.size() - position_);
     if (count > 0) std::memcpy(into.data(), bytes_.data() + position_, count);
@@ -47,23 +47,23 @@ platform::TransferResult ListingDisk::read(int handle, std::span<std::uint8_t> i
 
 platform::TransferResult ListingDisk::write(int handle, std::span<const std::uint8_t> bytes) {
     if (handle == servedHandle) return {0, DosError::accessDenied};
-    return inner_.write(handle, bytes);
+    return RegularReadsDisk::write(handle, bytes);
 }
 
 DosError ListingDisk::seekToEnd(int handle) {
-    if (handle != servedHandle) return inner_.seekToEnd(handle);
+    if (handle != servedHandle) return RegularReadsDisk::seekToEnd(handle);
     position_ = bytes_.size();
     return DosError::none;
 }
 
 DosError ListingDisk::seekTo(int handle, std::uint64_t position) {
-    if (handle != servedHandle) return inner_.seekTo(handle, position);
+    if (handle != servedHandle) return RegularReadsDisk::seekTo(handle, position);
     position_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, bytes_.size()));
     return DosError::none;
 }
 
 DosError ListingDisk::close(int handle) {
-    if (handle != servedHandle) return inner_.close(handle);
+    if (handle != servedHandle) return RegularReadsDisk::close(handle);
     if (!open_) return DosError::accessDenied;
     open_ = false;
     return DosError::none;

@@ -9,15 +9,15 @@
 // preview at once, with a PreviewFailure that names it, instead of waiting
 // for a writer or reading a device.
 
-#include "platform/interfaces/disk.h"
+#include "preview/regular_reads_disk.h"
 
 #include <string>
 
 namespace raken::preview {
 
-class ListingDisk : public platform::Disk {
+class ListingDisk : public RegularReadsDisk {
 public:
-    explicit ListingDisk(platform::Disk& inner) : inner_(inner) {}
+    explicit ListingDisk(platform::Disk& inner);
 
     // From now on dosPath, opened for reading, gives these bytes. Its folder
     // must still exist on the inner disk, as the run's file would need it;
@@ -26,31 +26,22 @@ public:
 
     platform::HandleResult open(std::string_view dosPath, platform::Access access) override;
     platform::HandleResult openRegular(std::string_view dosPath) override { return open(dosPath, platform::Access::read); }
-    platform::HandleResult create(std::string_view dosPath) override { return inner_.create(dosPath); }
-    platform::HandleResult createNew(std::string_view dosPath) override { return inner_.createNew(dosPath); }
     platform::TransferResult read(int handle, std::span<std::uint8_t> into) override;
     platform::TransferResult write(int handle, std::span<const std::uint8_t> bytes) override;
     platform::DosError seekToEnd(int handle) override;
     platform::DosError seekTo(int handle, std::uint64_t position) override;
     platform::DosError close(int handle) override;
-    bool isCharacterDevice(int handle) override { return handle != servedHandle && inner_.isCharacterDevice(handle); }
+    bool isCharacterDevice(int handle) override {
+        return handle != servedHandle && RegularReadsDisk::isCharacterDevice(handle);
+    }
     void setRawMode(int handle) override {
-        if (handle != servedHandle) inner_.setRawMode(handle);
+        if (handle != servedHandle) RegularReadsDisk::setRawMode(handle);
     }
-    std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
-    char currentDrive() override { return inner_.currentDrive(); }
-    platform::DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
-    platform::FileStatus status(std::string_view dosPath) override { return inner_.status(dosPath); }
-    std::vector<platform::DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
-        return inner_.remove(dosFolder, dosNames);
-    }
-    platform::VolumeInfo volume(char driveLetter) override { return inner_.volume(driveLetter); }
 
     // Far above the handles the host disk gives (lowest free from 5).
     static constexpr int servedHandle = 4000;
 
 private:
-    platform::Disk& inner_;
     std::string servedPath_;
     std::string bytes_;
     std::size_t position_ = 0;

@@ -57,9 +57,7 @@ int main(int argc, char** argv, char** envp) {
     if (!platform) return 2;
     platform::Host& base = platform->host();
     ListingDisk disk(base.disk);
-    platform::Host host{disk,           base.processes,   base.screen,  base.keyboard,       base.standardOutput,
-                        base.signals,   base.environment, base.version, base.inputIsConsole, base.outputIsConsole,
-                        base.endProcess};
+    platform::Host host = withDisk(base, disk);
     raken::RunContext run{.host = host, .moduleName = "PREVIEW ", .endRoutine = stopRun};
     try {
         std::error_code unknown;

@@ -5,8 +5,14 @@
 // are read, lists of binary garbage or of one endless line, unbalanced
 // quotes. The memory bound is shown on inputs far larger than it.
 
+#include "catalog_drafter/archive_diz.h"
+#include "catalog_drafter/draft_listing.h"
+#include "catalog_drafter/list_source.h"
 #include "catalog_drafter/tests/drafter_rig.h"
+#include "platform/disk/host_disk.h"
+#include "platform/libarchive/archive_library.h"
 #include "preview/tests/preview_rig.h"
+#include "tests/support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +29,7 @@ namespace raken::drafter::tests {
 namespace {
 
 namespace fs = std::filesystem;
+using raken::tests::FifoDeadline;
 
 const std::string diz = "FILE_ID.DIZ";
 
@@ -87,9 +94,11 @@ TEST(BadInput, HostileArchivesGetNoDescriptionAndANote) {
     TempFolder outside;
     outside.write("OUTSIDE.ZIP", archiveOf({{diz, "Outside the drive"}}));
     fs::create_symlink(outside.at("OUTSIDE.ZIP"), disc.at("GAMES/LINK.ZIP"));
-    // A FIFO whose opening would wait for a writer, as a file and as the list.
-    ASSERT_EQ(::mkfifo(disc.at("GAMES/PIPE.ZIP").c_str(), 0644), 0);
-    ASSERT_EQ(::mkfifo(disc.at("GAMES/FILES.BBS").c_str(), 0644), 0);
+    // FIFOs whose opening would wait for a writer that never comes, as a
+    // file and as a list, and a socket as another list.
+    const FifoDeadline pipe(disc.at("GAMES/PIPE.ZIP"));
+    const FifoDeadline pipeList(disc.at("GAMES/FILES.BBS"));
+    const raken::tests::BoundSocket socketList(disc.at("GAMES/DESCRIPT.ION"));
     const auto aboveBefore = preview::tests::filesBelow(above);
 
     TempFolder work;
@@ -110,9 +119,47 @@ TEST(BadInput, HostileArchivesGetNoDescriptionAndANote) {
     }
     EXPECT_EQ(reportFor(report, "LINK.ZIP").name, "") << "a link that leads out is no part of the drive";
     EXPECT_EQ(reportFor(report, "PIPE.ZIP", "note").description, "cannot be read: a FIFO, never opened");
-    EXPECT_EQ(reportFor(report, "", "note").description, "E:\\GAMES\\FILES.BBS is a FIFO, never opened");
-    EXPECT_EQ(crlfLines(result.output).size(), std::size(cases) + 3) << "the FIFOs get their lines too";
+    std::vector<std::string> draftNotes;
+    for (const ReportLine& line : report) {
+        if (line.source == "note" && line.name.empty()) draftNotes.push_back(line.description);
+    }
+    EXPECT_EQ(draftNotes, (std::vector<std::string>{"E:\\GAMES\\FILES.BBS is a FIFO, not read",
+                                                    "E:\\GAMES\\DESCRIPT.ION is a socket, not read"}));
+    EXPECT_FALSE(pipe.letAReaderGo() || pipeList.letAReaderGo()) << "an opening waited for a FIFO's writer";
+    EXPECT_EQ(crlfLines(result.output).size(), std::size(cases) + 4) << "the FIFOs and the socket get lines too";
     EXPECT_EQ(preview::tests::filesBelow(above), aboveBefore) << "nothing is written beside the disc";
+}
+
+// The drafter's readers over the host disk itself, handed a listing taken
+// while the archive and the list were files: FIFOs put at their names since
+// are refused at their opening, which never waits for a writer.
+TEST(BadInput, AFifoPutAtAListedNameIsRefusedWithoutWaiting) {
+    TempFolder disc;
+    disc.write("GAMES/CHESS.ZIP", archiveOf({{diz, "Chess"}}));
+    disc.write("GAMES/FILES.BBS", "CHESS.ZIP  Chess from the list\r\n");
+    platform::DriveMap drives;
+    drives.roots['E' - 'A'] = disc.path();
+    drives.currentDrive = 'E';
+    drives.currentDirectory = "\\";
+    const std::unique_ptr<platform::Disk> disk = platform::makeHostDrives(drives);
+    const FolderListing listing = listFolder(*disk, 'E', "GAMES", Logger::catalog);
+    ASSERT_EQ(listing.files.size(), 2u);
+    ASSERT_EQ(listing.files[0].dosName, "CHESS.ZIP");
+    ASSERT_EQ(listing.lists, std::vector<std::string>{"E:\\GAMES\\FILES.BBS"});
+    for (const char* name : {"GAMES/CHESS.ZIP", "GAMES/FILES.BBS"}) fs::remove(disc.at(name));
+    const FifoDeadline archive(disc.at("GAMES/CHESS.ZIP"));
+    const FifoDeadline list(disc.at("GAMES/FILES.BBS"));
+
+    const platform::libarchive::ArchiveLibrary library;
+    ASSERT_TRUE(library.loaded()) << library.failure();
+    ArchiveReader reader(library, *disk);
+    const ArchiveDiz found = reader.read(listing.files[0].dosPath, listing.files[0].size);
+    EXPECT_EQ(found.outcome, ArchiveOutcome::unreadable);
+    EXPECT_EQ(found.why, "it is no regular file");
+    const ReadList read = readDescriptionList(*disk, listing.lists[0], listing.files, 45);
+    EXPECT_EQ(read.special, "a FIFO");
+    EXPECT_FALSE(read.found[0].has_value());
+    EXPECT_FALSE(archive.letAReaderGo() || list.letAReaderGo()) << "an opening waited for a FIFO's writer";
 }
 
 TEST(BadInput, ListsOfGarbageOrUnbalancedQuotesCostNoMoreThanTheirNotes) {

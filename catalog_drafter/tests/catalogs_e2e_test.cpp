@@ -9,6 +9,7 @@
 #include "common/run/bytes.h"
 #include "preview/tests/preview_rig.h"
 #include "tests/support/disc_images.h"
+#include "tests/support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,8 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
     disc.write("NOTDIR.TXT", "x");
     TempFolder work;
     work.write("LONG.CAT", std::string(40000, 'c') + "\r\n");
-    ASSERT_EQ(::mkfifo(work.at("PIPE.CAT").c_str(), 0644), 0);
+    // A FIFO that no writer ever opens: reading it would wait for ever.
+    const raken::tests::FifoDeadline pipe(work.at("PIPE.CAT"));
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -254,6 +256,7 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
         {{"E", "BAD|NAME"}, "is no valid DOS path"},
         {{"--list=E:\\NONE.BBS", "E", "GAMES"}, "--list=E:\\NONE.BBS: E:\\NONE.BBS cannot be read: no such file"},
         {{"--list=CON", "E", "GAMES"}, "names a device"},
+        {{"--list=PIPE.CAT", "E", "GAMES"}, "--list=PIPE.CAT: C:\\PIPE.CAT is a FIFO, not read"},
         {{"--merge=NONE.CAT", "E", "GAMES"}, "--merge=NONE.CAT: C:\\NONE.CAT: File not found"},
         {{"--merge=NUL.CAT", "E", "GAMES"}, "names a device"},
         {{"--merge=PIPE.CAT", "E", "GAMES"}, "--merge=PIPE.CAT: C:\\PIPE.CAT is a FIFO, not a catalog"},
@@ -268,6 +271,7 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
         EXPECT_NE(result.errors.find(c.error), std::string::npos) << result.errors;
         EXPECT_EQ(result.output, "");
     }
+    EXPECT_FALSE(pipe.letAReaderGo()) << "an opening waited for the FIFO's writer";
     const ProgramResult notReady = runDrafter(disc.at("gone"), work, {"E", "GAMES"});
     EXPECT_EQ(notReady.exitStatus, 2);
     EXPECT_NE(notReady.errors.find("drive E: is not ready"), std::string::npos) << notReady.errors;
