@@ -10,7 +10,7 @@ ReportLine warning(std::string text, int row) {
 
 std::optional<ReportLine> listingWarning(const PreviewInputs& inputs) {
     const std::string start = "the listing file " + inputs.listingName + " " + inputs.listing.why +
-                              ": COMMAND.COM says \"File creation error\", and " + loggerName(inputs.rules);
+                              ": COMMAND.COM says \"" + inputs.listing.complaint + "\", and " + loggerName(inputs.rules);
     if (inputs.listing.fate == ListingFate::oldKept) return warning(start + " reads the old listing it holds");
     if (inputs.listing.fate == ListingFate::noFile) {
         return warning(start + " ends with \"" + inputs.listingRefusal + "\" when it opens it, before its pass");

@@ -63,7 +63,8 @@ std::string driveAdvice(RunContext& run, char driveLetter, std::string_view comp
 
 }  // namespace
 
-std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter) {
+std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter,
+                              FailedListing failed) {
     const std::string what = "the listing command \"" + listingCommand + "\"";
     commands::CommandOutput listed;
     try {
@@ -72,6 +73,7 @@ std::string runListingCommand(RunContext& run, const std::string& listingCommand
         if (stopped.ending.kind != EndingKind::failure) during(what, [&] { throw stopped; });
         throw PreviewFailure{what + " cannot run: " + whyNoInterpreter(run, stopped.ending)};
     }
+    if (listed.exitCode != 0 && failed == FailedListing::listsNothing) return {};
     if (listed.exitCode != 0) {
         const std::string complaint = complaintOf(listed.errors);
         throw PreviewFailure{what + " failed: " + complaint + driveAdvice(run, driveLetter, complaint)};

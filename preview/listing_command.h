@@ -13,8 +13,14 @@ struct RunContext;
 
 namespace raken::preview {
 
+// What a listing command that ran and failed comes to: an error, or nothing
+// listed (where the run ends before it reads a listing anyway).
+enum class FailedListing { isAnError, listsNothing };
+
 // The listing as the interpreter wrote it; driveLetter is the drive the
-// command lists (its first character, as DIR takes it).
-std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter);
+// command lists (its first character, as DIR takes it). An interpreter that
+// cannot start is an error either way, as it ends the run before its listing.
+std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter,
+                              FailedListing failed = FailedListing::isAnError);
 
 }  // namespace raken::preview

@@ -40,6 +40,9 @@ ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingNa
                               const std::string& listedFolder) {
     using platform::DosError;
     const std::string named = "the listing file " + listingName;
+    // A disk that refuses every write is DOS's critical error, told with its drive.
+    const std::string drive(1, listingPath.front());
+    const std::string writeProtect = "Write protect error writing drive " + drive;
     const platform::FileStatus there = disk.status(listingPath);
     if (there.error == DosError::none) {
         if (there.special == platform::SpecialFile::fifo) {
@@ -49,8 +52,14 @@ ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingNa
             throw PreviewFailure{named + " is " + specialWords(there.special) +
                                  ", no file: a real run would write and read its listing there"};
         }
-        if (there.isDirectory) return {ListingFate::noFile, "is a folder", false};
-        if (!there.writable) return {ListingFate::oldKept, "stands and may not be written by this user", false};
+        // A folder is refused before the disk is asked to write.
+        if (there.isDirectory) return {.fate = ListingFate::noFile, .why = "is a folder"};
+        if (there.writeProtected) {
+            return {.fate = ListingFate::oldKept,
+                    .why = "stands on drive " + drive + ":, a write-protected disk",
+                    .complaint = writeProtect};
+        }
+        if (!there.writable) return {.fate = ListingFate::oldKept, .why = "stands and may not be written by this user"};
         return {};
     }
     if (there.error != DosError::fileNotFound) {
@@ -58,12 +67,17 @@ ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingNa
                              (there.error == DosError::pathNotFound ? std::string("Path not found")
                                                                     : describedRefusal(there.error))};
     }
-    if (there.linkLeadsOut) return {ListingFate::noFile, "is a link leading out of the drive", false};
+    if (there.linkLeadsOut) return {.fate = ListingFate::noFile, .why = "is a link leading out of the drive"};
     const std::string folder = folderOfPath(listingPath);
     const platform::FileStatus home = disk.status(folder);
+    if (home.error == DosError::none && home.writeProtected) {
+        return {.fate = ListingFate::noFile,
+                .why = "cannot be made on drive " + drive + ":, a write-protected disk",
+                .complaint = writeProtect};
+    }
     if (home.error == DosError::none && !home.writable) {
-        return {ListingFate::noFile, "cannot be made in its folder " + folder + ", which this user may not write",
-                false};
+        return {.fate = ListingFate::noFile,
+                .why = "cannot be made in its folder " + folder + ", which this user may not write"};
     }
     ListingOutlook outlook;
     if (!listedFolder.empty() && home.error == DosError::none) {

@@ -4,8 +4,10 @@
 // changing anything there. COMMAND.COM's redirection replaces the file; where
 // that cannot be (the file stands and this user may not write it, it is a
 // folder, a link leading out of the drive, or its folder may not be written)
-// it says "File creation error", DIR never runs, and the run reads what
-// stands there: the old listing, or nothing, ending at its opening. A FIFO or
+// it says "File creation error", or "Write protect error writing drive C"
+// where the disk refuses every write (mounted read-only, a disc image), DIR
+// never runs, and the run reads what stands there: the old listing, or
+// nothing, ending at its opening. A FIFO or
 // a device node at the name is an error of its own: the run would wait on it
 // or read the device. A full disk cannot be foreseen.
 
@@ -25,6 +27,8 @@ enum class ListingFate {
 struct ListingOutlook {
     ListingFate fate = ListingFate::written;
     std::string why;  // for oldKept and noFile: "is a folder", "may not be written by this user", ...
+    // For oldKept and noFile: what COMMAND.COM says when it cannot make the file.
+    std::string complaint = "File creation error";
     // written: the listed folder is the one the listing file goes into and
     // the file is new, so the real listing holds the file itself.
     bool listsItself = false;

@@ -66,6 +66,17 @@ std::optional<std::string> resolvedPath(RunContext& run, std::string_view name) 
     return resolved.path;
 }
 
+// The full DOS path of a file's name as the logger resolves it; nullopt for
+// a name it refuses.
+std::optional<std::string> loggersPath(RunContext& run, std::string_view name) {
+    try {
+        return files::resolveFileName(run, name, CallSite::here());
+    } catch (const RunStopped& stopped) {
+        if (stopped.ending.kind != EndingKind::failure) during(name, [&] { throw stopped; });
+        return std::nullopt;
+    }
+}
+
 // What a run would make of a device as each of its files, had it not refused it.
 std::string deviceUse(platform::Device device, std::string_view file) {
     const bool console = device == platform::Device::con;
@@ -157,7 +168,12 @@ void readListing(RunContext& run, ListingDisk& disk, PreviewInputs& inputs) {
             return;
         }
     }
-    std::string listed = runListingCommand(run, inputs.listingCommand, inputs.drive.empty() ? ' ' : inputs.drive[0]);
+    // Where the run cannot open its listing, what DIR lists only shows what
+    // is lost: a DIR that fails then (of a name that holds a drive) lists nothing.
+    const FailedListing failed =
+        inputs.listing.fate == ListingFate::noFile ? FailedListing::listsNothing : FailedListing::isAnError;
+    std::string listed =
+        runListingCommand(run, inputs.listingCommand, inputs.drive.empty() ? ' ' : inputs.drive[0], failed);
     disk.serve(inputs.listingPath, std::move(listed));
     inputs.listingLines = during(what, [&] {
         files::openForInput(run, previewListingFile, inputs.listingName);
@@ -212,9 +228,11 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
     }
     // Only the catalog is read for its columns: the run's other files do not matter then.
     refuseDevices(run, inputs, request.catalogOnly ? std::nullopt : std::optional(names.loginScriptName));
-    inputs.catalogPath = during("the catalog \"" + inputs.catalogName + "\" has no valid name",
-                                [&] { return files::resolveFileName(run, inputs.catalogName, CallSite::here()); });
-    refuseSpecialCatalog(run, inputs);
+    // A catalog name the logger refuses ends its run only where it opens
+    // the catalog, which it may never do (readCatalog tells).
+    const std::optional<std::string> catalogPath = loggersPath(run, inputs.catalogName);
+    inputs.catalogPath = catalogPath.value_or(inputs.catalogName);
+    if (catalogPath) refuseSpecialCatalog(run, inputs);
     if (!request.catalogOnly) {
         inputs.listingPath =
             during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + inputs.listingName +

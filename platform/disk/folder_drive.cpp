@@ -180,11 +180,15 @@ public:
         bool isDirectory = S_ISDIR(status.st_mode);
         // A folder is written by making entries in it, which takes leave to pass through it too.
         int leave = isDirectory ? W_OK | X_OK : W_OK;
+        const bool writable = hostCalls().faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0;
+        // The kernel tells a disk mounted read-only before any mode.
+        const bool writeProtected = !writable && errno == EROFS;
         return {.isDirectory = isDirectory,
                 .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
                 .modified = status.st_mtime,
                 .special = specialOfMode(status.st_mode),
-                .writable = hostCalls().faccessat(opened.descriptor.get(), "", leave, AT_EMPTY_PATH | AT_EACCESS) == 0,
+                .writable = writable,
+                .writeProtected = writeProtected,
                 .identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
     }
 

@@ -106,11 +106,14 @@ public:
         DiscLookup found = image::findOnDisc(disc(), path);
         if (found.error != DosError::none) return {.error = found.error};
         if (found.entry == nullptr) {
-            return {.isDirectory = true, .modified = static_cast<std::time_t>(disc_->disc.volume.root.recorded)};
+            return {.isDirectory = true,
+                    .modified = static_cast<std::time_t>(disc_->disc.volume.root.recorded),
+                    .writeProtected = true};
         }
         return {.isDirectory = found.entry->isDirectory,
                 .size = found.entry->isDirectory ? 0 : found.entry->size,
-                .modified = found.entry->modified};
+                .modified = found.entry->modified,
+                .writeProtected = true};
     }
 
     std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) override {

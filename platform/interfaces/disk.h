@@ -83,6 +83,9 @@ struct FileStatus {
     // Whether this user may write it: a file's bytes, a folder's entries (a
     // device takes writes; a disc image never does).
     bool writable = false;
+    // Its disk refuses every write, whoever asks: a disc image, a disk
+    // mounted read-only. Never writable then.
+    bool writeProtected = false;
     // With error fileNotFound: a link stands at the DOS name itself but leads
     // out of the drive or loops, so no file can be created there.
     bool linkLeadsOut = false;

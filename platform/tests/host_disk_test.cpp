@@ -7,6 +7,7 @@
 
 #include "platform/disk/host_disk.h"
 #include "platform/start/host_services.h"
+#include "tests/support/read_only_mount.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
@@ -603,6 +604,9 @@ TEST_F(DiskLookup, TellsFifosLeaveToWriteAndWhichHostFileAPathReaches) {
     const bool root = geteuid() == 0;
     EXPECT_EQ(disk->status("C:\\GAMES\\CHESS.ZIP").writable, root);
     EXPECT_EQ(disk->status("C:\\PROGRA~1").writable, root);
+    // Modes are no write-protected disk.
+    EXPECT_FALSE(disk->status("C:\\GAMES\\CHESS.ZIP").writeProtected);
+    EXPECT_FALSE(disk->status("C:\\PROGRA~1").writeProtected);
     ASSERT_EQ(chmod(folder.at("Program Files").c_str(), 0755), 0);
 
     drives.roots['G' - 'A'] = folder.at("games");
@@ -610,6 +614,22 @@ TEST_F(DiskLookup, TellsFifosLeaveToWriteAndWhichHostFileAPathReaches) {
     EXPECT_NE(disk->status("G:\\").identity, HostIdentity{});
     EXPECT_NE(disk->status("C:\\").identity, disk->status("C:\\GAMES").identity);
     EXPECT_FALSE(disk->status("C:\\GAMES\\NEW.ZIP").linkLeadsOut);
+}
+
+// A disk mounted read-only refuses every write whatever the modes say, and
+// its status tells it of files and folders alike.
+TEST_F(DiskLookup, TellsADiskMountedReadOnlyAsWriteProtected) {
+    raken::tests::ReadOnlyMount readOnly(folder.path());
+    if (!readOnly.mounted()) GTEST_SKIP() << "no read-only mount here: " << readOnly.whyNot();
+    // The root opened anew, on the mount.
+    disk = makeHostDrives(drives);
+    for (const char* dosPath : {"C:\\GAMES\\CHESS.ZIP", "C:\\GAMES", "C:\\"}) {
+        const FileStatus status = disk->status(dosPath);
+        EXPECT_EQ(status.error, DosError::none) << dosPath;
+        EXPECT_FALSE(status.writable) << dosPath;
+        EXPECT_TRUE(status.writeProtected) << dosPath;
+    }
+    EXPECT_EQ(disk->create("C:\\GAMES\\NEW.ZIP").error, DosError::writeProtected);
 }
 
 TEST_F(DiskLookup, ListsAFolderUnderItsDosNamesInDirOrder) {

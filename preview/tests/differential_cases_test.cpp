@@ -1,19 +1,22 @@
 // The preview against real runs of the loggers on the cases the generator
 // does not make: a listing file the run cannot replace (left read-only by
 // another user, a folder, a link leading out, a folder this user may not
-// write), the current folder listed (its listing holds the listing file),
+// write, a disk that refuses every write), the current folder listed (its listing holds the listing file),
 // names that are devices, a catalog longer than the table, descriptions out
 // of their columns and names given twice. In each, what the preview says
 // would be LOGGED is what the real run logs, in order; where the run ends
 // before its pass, neither logs anything; and the preview changes nothing.
 
 #include "preview/tests/preview_rig.h"
+#include "tests/support/disc_images.h"
+#include "tests/support/read_only_mount.h"
 #include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -51,6 +54,9 @@ struct DifferentialCase {
     std::string subdir = "GAMES";
     bool unprivileged = false;  // run as a user the modes refuse (root may write everything)
     std::function<void(Places)> prepare;
+    bool readOnlyWork = false;  // the work folder mounted read-only after prepare
+    // Entries beside the drives (an image as another drive), made from the places.
+    std::function<std::vector<std::string>(Places)> environment{};
     int previewStatus = 0;      // 2: an error, nothing reported
     bool loggerMakesScript = true;
     std::string warning{};  // a part of a WARN the report holds
@@ -65,6 +71,25 @@ std::string warningsOf(const std::vector<TsvLine>& lines) {
     }
     return text;
 }
+
+// The text COMMAND.COM says, as a listing warning quotes it; empty without one.
+std::string complaintIn(const std::string& warnings) {
+    const std::string says = "COMMAND.COM says \"";
+    const std::size_t at = warnings.find(says);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + says.size();
+    return warnings.substr(start, warnings.find('"', start) - start);
+}
+
+// A disc image of a folder holding one file, as drive F: beside the disc.
+void imageAsDriveF(Places at) {
+    at.disc.write("image/README.TXT", "readme");
+    const raken::tests::MadeImage made =
+        raken::tests::makeIso(at.disc.at("image"), raken::tests::isoFlavours().front(), "DISC", at.disc.at("f.iso"));
+    if (!made.made) GTEST_SKIP() << "no ISO made: " << made.message;
+}
+
+std::vector<std::string> driveFTheImage(Places at) { return {"RAKEN_DRIVE_F=" + at.disc.at("f.iso")}; }
 
 void gamesOnTheDisc(Places at) {
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) at.disc.write(std::string("GAMES/") + name, "x");
@@ -128,6 +153,34 @@ const DifferentialCase cases[] = {
      .previewStatus = 1,
      .loggerMakesScript = false,
      .warning = "the listing file GAMES.DIR cannot be made in its folder C:\\, which this user may not write"},
+    {.what = "a listing file on a disc image, whose drive refuses every write",
+     .subdir = "F:X",
+     .prepare = imageAsDriveF,
+     .environment = driveFTheImage,
+     .loggerMakesScript = false,
+     .warning = "the listing file F:X.DIR cannot be made on drive F:, a write-protected disk: COMMAND.COM says "
+                "\"Write protect error writing drive F\", and raken10 ends with \"File not found\""},
+    {.what = "the same for raken25",
+     .logger = Logger::zip,
+     .subdir = "F:X",
+     .prepare = imageAsDriveF,
+     .environment = driveFTheImage,
+     .loggerMakesScript = false,
+     .warning = "COMMAND.COM says \"Write protect error writing drive F\", and raken25 ends with \"File not found\""},
+    {.what = "a current folder on a disk mounted read-only",
+     .prepare = gamesOnTheDisc,
+     .readOnlyWork = true,
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the listing file GAMES.DIR cannot be made on drive C:, a write-protected disk: COMMAND.COM says "
+                "\"Write protect error writing drive C\", and raken10 ends with \"File not found\""},
+    {.what = "the same for raken25",
+     .logger = Logger::zip,
+     .prepare = gamesOnTheDisc,
+     .readOnlyWork = true,
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "COMMAND.COM says \"Write protect error writing drive C\", and raken25 ends with \"File not found\""},
     {.what = "names that are devices: CONTRIB gives the catalog CON.CAT",
      .subdir = "CONTRIB",
      .prepare = [](Places at) { at.disc.write("CONTRIB/A.ZIP", "x"); },
@@ -195,12 +248,19 @@ TEST_P(DifferentialCases, namesAreARealRunsRecords) {
     openToEveryone(disc);
     openToEveryone(work);
     c.prepare({disc, work});
+    if (IsSkipped()) return;
+    std::optional<raken::tests::ReadOnlyMount> readOnly;
+    if (c.readOnlyWork) {
+        readOnly.emplace(work.path());
+        if (!readOnly->mounted()) GTEST_SKIP() << "no read-only mount here: " << readOnly->whyNot();
+    }
+    const std::vector<std::string> environment = c.environment ? c.environment({disc, work}) : std::vector<std::string>{};
     const int user = c.unprivileged ? unprivilegedUser() : -1;
     const std::vector<std::string> before = folderListing(work);
     std::vector<std::string> arguments{"--format=tsv"};
     if (c.logger == Logger::zip) arguments.push_back("--zip");
     arguments.insert(arguments.end(), {"E", c.subdir});
-    const ProgramResult preview = runPreview(disc, work, arguments, {}, user);
+    const ProgramResult preview = runPreview(disc, work, arguments, environment, user);
     EXPECT_EQ(folderListing(work), before) << "the preview changed the work folder";
     EXPECT_EQ(preview.exitStatus, c.previewStatus) << preview.output << preview.errors;
     const std::vector<TsvLine> lines = tsvLinesOf(preview.output);
@@ -208,8 +268,13 @@ TEST_P(DifferentialCases, namesAreARealRunsRecords) {
         EXPECT_NE(warningsOf(lines).find(c.warning), std::string::npos) << preview.output;
     }
 
-    const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user);
+    const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user, environment);
     ASSERT_FALSE(real.timedOut);
+    // What the warning says COMMAND.COM says is what it says in the real run.
+    const std::string complaint = complaintIn(warningsOf(lines));
+    if (!complaint.empty()) {
+        EXPECT_NE(real.errors.find(complaint), std::string::npos) << real.errors;
+    }
     const std::string scriptName = c.subdir + ".LOG";
     EXPECT_EQ(work.exists(scriptName), c.loggerMakesScript) << real.output;
     const std::string loginScript = work.exists(scriptName) ? work.read(scriptName) : "";

@@ -140,6 +140,8 @@ TEST(ImageDrive, ListsTheDiscAsDosSeesIt) {
     EXPECT_TRUE(drive->status({"GAMES"}).isDirectory);
     EXPECT_FALSE(drive->status({"GAMES"}).writable) << "a disc is never written";
     EXPECT_FALSE(drive->status({"MULTI.DAT"}).writable);
+    EXPECT_TRUE(drive->status({}).writeProtected);
+    EXPECT_TRUE(drive->status({"MULTI.DAT"}).writeProtected);
     EXPECT_EQ(drive->status({"GAMES", "NONE.ZIP"}).error, DosError::fileNotFound);
     EXPECT_EQ(drive->list({"GAMES"}).entries.size(), 1u);
     EXPECT_EQ(drive->list({"README.TXT"}).error, DosError::pathNotFound);
