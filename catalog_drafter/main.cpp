@@ -18,8 +18,10 @@
 #include "preview/report_format.h"
 #include "preview/run_stop.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,17 @@ const raken::about::ProgramAbout about{
     .manualPage = programName,
 };
 
-// False when the stream could not take the text (a closed pipe, a full disk).
-bool writeAll(std::FILE* stream, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+// False when the stream (1 standard output, 2 standard error) could not take
+// the text (a closed pipe, a full disk). Through the platform's stream, which
+// writes on after a signal interrupts a write that waits for a full pipe: the
+// platform's handlers restart no call.
+bool writeAll(int handle, const std::string& text) {
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return platform::makeHostStandardStream(handle)->write(bytes) == platform::DosError::none;
 }
 
 int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\n", programName, raken::preview::glyphsOf(message).c_str());
+    writeAll(2, std::string(programName) + ": " + raken::preview::glyphsOf(message) + "\n");
     return status;
 }
 
@@ -73,10 +79,10 @@ int main(int argc, char** argv, char** envp) {
             const std::string written = writeNewCatalog(run, *parsed.options.writeName, bytes);
             draft.notes.push_back({NoteKind::note, "", "wrote " + written + " (" + std::to_string(draft.lines.size()) +
                                                            " lines)"});
-        } else if (!writeAll(stdout, bytes)) {
+        } else if (!writeAll(1, bytes)) {
             return fail("standard output cannot be written", 2);
         }
-        writeAll(stderr, formatReport(draft, parsed.options.format));
+        writeAll(2, formatReport(draft, parsed.options.format));
         return exitStatusOf(draft);
     } catch (const NotRegularFile& notRegular) {
         return fail(notRegular.dosPath + " is no regular file: a FIFO, device or socket stands there", 2);

@@ -70,6 +70,7 @@ Message messageForReading(platform::DosError error) {
     // one) is no drive that is not ready: a missing image is that.
     case DosError::unknownMedium:
     case DosError::deviceFailure:
+    case DosError::interrupted:
     case DosError::writeFault: return Message::generalFailureReading;
     case DosError::noFreeHandle: return Message::tooManyOpenFiles;
     default: return Message::accessDenied;

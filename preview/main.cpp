@@ -6,15 +6,18 @@
 #include "about/about.h"
 #include "common/run/run_context.h"
 #include "platform/start/host_platform.h"
+#include "platform/start/host_services.h"
 #include "preview/listing_disk.h"
 #include "preview/preview_options.h"
 #include "preview/preview_run.h"
 #include "preview/report_format.h"
 #include "preview/run_stop.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,17 @@ const raken::about::ProgramAbout about{
     .manualPage = programName,
 };
 
-// False when standard output could not take the text (a closed pipe, a full disk).
-bool writeOut(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+// False when the stream (1 standard output, 2 standard error) could not take
+// the text (a closed pipe, a full disk). Through the platform's stream, which
+// writes on after a signal interrupts a write that waits for a full pipe: the
+// platform's handlers restart no call.
+bool writeAll(int handle, const std::string& text) {
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return platform::makeHostStandardStream(handle)->write(bytes) == platform::DosError::none;
 }
 
 int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\n", programName, raken::preview::glyphsOf(message).c_str());
+    writeAll(2, std::string(programName) + ": " + raken::preview::glyphsOf(message) + "\n");
     return status;
 }
 
@@ -64,7 +71,7 @@ int main(int argc, char** argv, char** envp) {
         const std::string hostFolder = std::filesystem::current_path(unknown).string();
         const PreviewOutcome outcome = runPreview(run, disk, parsed.options, hostFolder);
         if (!outcome.notice.empty()) fail(outcome.notice, 0);
-        if (!writeOut(outcome.report)) return fail("standard output cannot be written", 2);
+        if (!writeAll(1, outcome.report)) return fail("standard output cannot be written", 2);
         return outcome.exitStatus;
     } catch (const PreviewFailure& failure) {
         return fail(failure.message, failure.exitStatus);

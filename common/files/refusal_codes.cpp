@@ -17,7 +17,8 @@ std::optional<ErrorCode> deviceErrorCode(DosError error) {
     case DosError::driveNotReady: return ErrorCode::diskNotReady;
     case DosError::unknownMedium: return ErrorCode::diskMediaError;
     case DosError::writeFault: return ErrorCode::deviceFault;
-    case DosError::deviceFailure: return ErrorCode::deviceIoError;
+    case DosError::deviceFailure:
+    case DosError::interrupted: return ErrorCode::deviceIoError;
     default: return std::nullopt;
     }
 }

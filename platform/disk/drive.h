@@ -70,6 +70,10 @@ struct HandedDrive {
     std::optional<std::uint64_t> trackStart;
 };
 
+// Called when a signal cut a call that waits short: serves what the signal
+// noted, and is true when the call is to be made again.
+using WhenInterrupted = std::function<bool()>;
+
 class Drive {
 public:
     virtual ~Drive() = default;

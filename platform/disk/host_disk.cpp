@@ -2,7 +2,8 @@
 // first one DOS gives a program, lowest free first), the devices NUL and CON,
 // and one Drive per mapped letter, to which it hands every path below that
 // drive's root. A DOS handle stands for one OpenFile, whose host descriptor
-// is opened close-on-exec so that a child never inherits it.
+// is opened close-on-exec so that a child never inherits it. An opening or a
+// read that a signal cuts short is made again once the signal is served.
 
 #include "platform/disk/host_disk.h"
 
@@ -55,7 +56,7 @@ public:
         Located found = locate(dosPath);
         if (found.error != DosError::none) return {-1, found.error};
         if (found.device != Device::none) return adopt(openDevice(found, access));
-        return adopt(found.drive->open(found.parts, access));
+        return adopt(untilNotInterrupted([&] { return found.drive->open(found.parts, access); }));
     }
 
     // NUL and CON are devices, never opened here.
@@ -66,11 +67,13 @@ public:
         return adopt(found.drive->openRegular(found.parts));
     }
 
+    // Creating over a FIFO waits in its opening as an opening does; made again
+    // after an interruption, it still leaves one file of length zero.
     HandleResult create(std::string_view dosPath) override {
         Located found = locate(dosPath);
         if (found.error != DosError::none) return {-1, found.error};
         if (found.device != Device::none) return adopt(openDevice(found, Access::write));
-        return adopt(found.drive->create(found.parts));
+        return adopt(untilNotInterrupted([&] { return found.drive->create(found.parts); }));
     }
 
     HandleResult createNew(std::string_view dosPath) override {
@@ -84,8 +87,19 @@ public:
     TransferResult read(int handle, std::span<std::uint8_t> into) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};
-        if (beforeWaiting_ && file->readsMayWait()) beforeWaiting_();
-        return file->read(into);
+        TransferResult done;
+        for (;;) {
+            if (beforeWaiting_ && file->readsMayWait()) beforeWaiting_();
+            const TransferResult got = file->read(into.subspan(done.count));
+            done.count += got.count;
+            done.error = got.error;
+            if (got.error != DosError::interrupted) return done;
+            if (!askAgain()) break;
+        }
+        // Bytes that came before the interruption are the read's result; the
+        // signal is looked at before the next one.
+        if (done.count > 0) done.error = DosError::none;
+        return done;
     }
 
     TransferResult write(int handle, std::span<const std::uint8_t> bytes) override {
@@ -175,6 +189,10 @@ public:
         for (MadeDrive& made : drives_) {
             if (made.drive != nullptr) made.drive->callBeforeWaiting(beforeWaiting_);
         }
+    }
+
+    void callWhenInterrupted(WhenInterrupted whenInterrupted) override {
+        whenInterrupted_ = std::move(whenInterrupted);
     }
 
     ProgramFile openProgram(std::string_view dosPath) override {
@@ -268,6 +286,17 @@ private:
         return {makeDescriptorFile(std::move(descriptor), true, std::nullopt, readsMayWait), DosError::none};
     }
 
+    bool askAgain() { return whenInterrupted_ && whenInterrupted_(); }
+
+    // An opening a signal cut short, made again for as long as the run goes on.
+    template <typename Opening>
+    FileOpening untilNotInterrupted(const Opening& opening) {
+        for (;;) {
+            FileOpening made = opening();
+            if (made.error != DosError::interrupted || !askAgain()) return made;
+        }
+    }
+
     OpenFile* find(int handle) {
         auto found = handles_.find(handle);
         return found == handles_.end() ? nullptr : found->second.file.get();
@@ -286,6 +315,7 @@ private:
     std::array<MadeDrive, 26> drives_;
     std::map<int, Handle> handles_;
     BeforeWaiting beforeWaiting_;
+    WhenInterrupted whenInterrupted_;
 };
 
 }  // namespace

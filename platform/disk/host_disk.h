@@ -37,6 +37,14 @@ public:
     // a host descriptor, with the environment entry that names it
     // (handed_drives.h). The descriptors stay the disk's.
     virtual std::vector<ChildDrive> drivesForChild() = 0;
+
+    // What to call when a signal cut an opening, a creation or a read short
+    // (one that waits: a FIFO, a device): it serves what the signal noted and
+    // says whether to ask again. The same call is then made again (a read for
+    // the bytes still to come), so that a stop or a resize never turns into a
+    // failed operation or lost bytes; when it says no (the run is to end), or
+    // none is given, the call gives what it has, or the interruption.
+    virtual void callWhenInterrupted(WhenInterrupted whenInterrupted) = 0;
 };
 
 // A drive that the maker of a host disk gives a mapped letter in place of

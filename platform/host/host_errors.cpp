@@ -25,6 +25,7 @@ namespace platform {
 // ENOMEM, EAGAIN                lackOfMemory
 // ENOEXEC                       notExecutable
 // EEXIST                        fileExists (an exclusive create found the name taken)
+// EINTR                         interrupted (a signal cut a waiting call short)
 // anything else                 deviceFailure (a general failure of the disk)
 DosError dosErrorFromErrno(int hostErrno) {
     switch (hostErrno) {
@@ -55,6 +56,7 @@ DosError dosErrorFromErrno(int hostErrno) {
     case EAGAIN: return DosError::lackOfMemory;
     case ENOEXEC: return DosError::notExecutable;
     case EEXIST: return DosError::fileExists;
+    case EINTR: return DosError::interrupted;
     default: return DosError::deviceFailure;
     }
 }

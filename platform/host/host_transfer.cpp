@@ -16,7 +16,7 @@ HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeS
     while (result.count < into.size()) {
         ssize_t got = hostCalls().read(descriptor, into.data() + result.count, into.size() - result.count);
         if (got < 0) {
-            if (errno != EINTR || result.count == 0) result.hostErrno = errno;
+            result.hostErrno = errno;
             break;
         }
         if (got == 0) break;

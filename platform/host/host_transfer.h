@@ -17,9 +17,9 @@ struct HostTransfer {
 // Reads until the span is full or the end of the data. A character device
 // (wholeSpan false) gives what one read delivers, so that a line typed at the
 // terminal is not held back until more lines fill the span. A read that a
-// signal interrupts before any byte came stops with EINTR, and one that has
-// bytes already stops with them: a read that blocks (a FIFO) must not keep a
-// run from ending, so the caller looks at its signals and asks again.
+// signal interrupts stops with EINTR and the bytes that came before it: a
+// read that blocks (a FIFO) must not keep a stop from being carried out or a
+// run from ending, so the caller serves the signal and reads the rest.
 HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeSpan = true);
 
 // Reads from a byte offset of a file, without moving the descriptor's own

@@ -12,7 +12,8 @@ bool isCriticalDeviceError(DosError error) {
     case DosError::driveNotReady:
     case DosError::unknownMedium:
     case DosError::writeFault:
-    case DosError::deviceFailure: return true;
+    case DosError::deviceFailure:
+    case DosError::interrupted: return true;
     default: return false;
     }
 }

@@ -23,6 +23,11 @@ enum class DosError : std::uint8_t {
     notExecutable,     // a child program that is no executable host file
     fileExists,        // a create-new found the name taken (a file, folder, link or device)
     notRegularFile,    // an opening for files only found a FIFO, device node, socket or device (NUL, CON)
+    // A signal cut a call that waits (the opening or the read of a FIFO) short
+    // before it was done. The host disk asks again once the signal's note is
+    // served, and gives this only when the run is to end on an ending signal;
+    // whoever gets it otherwise has it as the disk's general failure.
+    interrupted,
     // Critical device errors: the disk itself failed.
     writeProtected,  // the disk is mounted read-only
     unknownUnit,
@@ -32,7 +37,9 @@ enum class DosError : std::uint8_t {
     deviceFailure,  // data error, seek error, general failure (EIO)
 };
 
-// Whether the refusal is one that DOS reports through its critical-error handler.
+// Whether the refusal is one that DOS reports through its critical-error
+// handler; an interruption nobody asked again after counts as one, a general
+// failure of the disk.
 bool isCriticalDeviceError(DosError error);
 
 }  // namespace platform

@@ -9,8 +9,10 @@
 //   that blocks (a FIFO) returns and the run can end. The signals of a crash
 //   are the terminal's business (platform/terminal/terminal_rescue.h).
 // - Job control (stop asked, continued) and a resize of the terminal: flags.
-//   Their handlers restart the interrupted call, so that neither turns into a
-//   failed operation.
+//   Their handlers do not restart an interrupted call either, so that a stop
+//   takes effect wherever the run waits (an opening or a read of a FIFO): the
+//   host disk serves the note there and makes the same call again, so that
+//   none turns into a failed operation (platform/disk/host_disk.h).
 // - A closed pipe on standard output is no signal but a failed write, and a
 //   write beyond the file-size limit is a full disk: SIGPIPE and SIGXFSZ are
 //   ignored.
@@ -110,7 +112,7 @@ public:
         notes.wakeWriteEnd = pipe_[1];
         const struct sigaction ending = handlerAction(noteEndingSignal, 0);
         for (int signal : endingSignals()) install(signal, ending);
-        const struct sigaction jobControl = handlerAction(noteJobControl, SA_RESTART);
+        const struct sigaction jobControl = handlerAction(noteJobControl, 0);
         for (int signal : jobControlSignals) install(signal, jobControl);
         const struct sigaction ignore = handlerAction(SIG_IGN, 0);
         for (int signal : ignoredSignals) install(signal, ignore);

@@ -5,6 +5,7 @@
 #include "platform/start/host_platform.h"
 #include "platform/disk/host_disk.h"
 #include "platform/host/host_calls.h"
+#include "platform/interfaces/job_control.h"
 #include "platform/start/host_services.h"
 #include "platform/start/host_start.h"
 #include "platform/terminal/terminal_services.h"
@@ -58,6 +59,12 @@ public:
         disk_->callBeforeWaiting([this] {
             terminal_.screen->flush();
             output_->flush();
+        });
+        // A stop (or a continue, a resize) is carried out while an opening or
+        // a read waits, which then goes on; an ending signal ends the run.
+        disk_->callWhenInterrupted([this] {
+            serveJobControl(*signals_, *terminal_.screen);
+            return signals_->pending() == 0;
         });
     }
 

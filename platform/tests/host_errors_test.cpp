@@ -44,6 +44,7 @@ TEST(DosErrorFromErrno, KeepsTheDistinctionsOfDos) {
         {EAGAIN, DosError::lackOfMemory, DosError::lackOfMemory, DosError::lackOfMemory},
         {ENOEXEC, DosError::notExecutable, DosError::notExecutable, DosError::notExecutable},
         {EEXIST, DosError::fileExists, DosError::fileExists, DosError::fileExists},
+        {EINTR, DosError::interrupted, DosError::interrupted, DosError::interrupted},
         {EINVAL, DosError::deviceFailure, DosError::deviceFailure, DosError::deviceFailure},
         {ELOOP, DosError::deviceFailure, DosError::deviceFailure, DosError::deviceFailure},
     };
@@ -59,7 +60,8 @@ TEST(IsCriticalDeviceError, HoldsForTheFailuresOfTheDiskItself) {
         auto error = static_cast<DosError>(value);
         bool critical = error == DosError::writeProtected || error == DosError::unknownUnit ||
                         error == DosError::driveNotReady || error == DosError::unknownMedium ||
-                        error == DosError::writeFault || error == DosError::deviceFailure;
+                        error == DosError::writeFault || error == DosError::deviceFailure ||
+                        error == DosError::interrupted;
         EXPECT_EQ(isCriticalDeviceError(error), critical) << value;
     }
 }

@@ -56,23 +56,18 @@ TEST(HostSignals, NoteTheFirstEndingSignalAndWakeTheDescriptor) {
     }
 }
 
-// Ending signals interrupt a blocked call for good, so that the run can end
-// there; job control restarts it, so that a stop never fails an operation.
-TEST(HostSignals, EndingHandlersInterruptCallsAndJobControlHandlersRestartThem) {
-    struct Case {
-        int signal;
-        bool restarts;
-    };
-    const Case cases[] = {{SIGHUP, false},  {SIGTERM, false},  {SIGINT, false}, {SIGQUIT, false}, {SIGUSR1, false},
-                          {SIGALRM, false}, {SIGRTMAX, false}, {SIGTSTP, true}, {SIGCONT, true},
-                          {SIGWINCH, true}};
+// Every handler interrupts a blocked call, so that the run acts where it
+// waits: an ending signal ends it there, and a stop is carried out there
+// before the call is made again (the host disk's own test shows that).
+TEST(HostSignals, EveryHandlerInterruptsABlockedCall) {
+    const int cases[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMAX, SIGTSTP, SIGCONT, SIGWINCH};
     std::unique_ptr<Signals> signals = makeHostSignals();
-    for (const Case& c : cases) {
+    for (int signal : cases) {
         struct sigaction current {};
-        sigaction(c.signal, nullptr, &current);
-        EXPECT_NE(current.sa_handler, SIG_DFL) << c.signal;
-        EXPECT_NE(current.sa_handler, SIG_IGN) << c.signal;
-        EXPECT_EQ((current.sa_flags & SA_RESTART) != 0, c.restarts) << c.signal;
+        sigaction(signal, nullptr, &current);
+        EXPECT_NE(current.sa_handler, SIG_DFL) << signal;
+        EXPECT_NE(current.sa_handler, SIG_IGN) << signal;
+        EXPECT_EQ(current.sa_flags & SA_RESTART, 0) << signal;
     }
 }
 

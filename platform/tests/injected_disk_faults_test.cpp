@@ -187,7 +187,7 @@ std::vector<FaultCase> faultCases() {
         // root, then the walk of one part at a time where the kernel cannot.
         {"openEio", openForReading, {once(HostCall::openat2, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
         {"openEmfile", openForReading, {once(HostCall::openat2, EMFILE, "file.txt")}, {DosError::noFreeHandle, ""}},
-        {"openEintr", openForReading, {once(HostCall::openat2, EINTR, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"openEintr", openForReading, {once(HostCall::openat2, EINTR, "file.txt")}, {DosError::interrupted, ""}},
         {"openEagainFallsBackToTheWalk",
          openForReading,
          {onward(HostCall::openat2, EAGAIN, "file.txt")},
@@ -220,14 +220,15 @@ std::vector<FaultCase> faultCases() {
          {DosError::deviceFailure, "(not opened)"}},
         {"openRegularReads", readRegularWhole, {shortFrom(HostCall::read, 3, "file.txt")}, {DosError::none, whole}},
         // Reading: a refusal with the bytes read before it; a short read
-        // goes on, and an interruption stops with what came.
+        // goes on, and an interruption stops with what came. (Nobody serves
+        // an interruption here; see AnInterruptionIsServedAndTheCallMadeAgain.)
         {"readEio", readWhole, {once(HostCall::read, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
         {"readEioFromTheSecond",
          readWhole,
          {shortFrom(HostCall::read, 3, "file.txt", 1, 1), onward(HostCall::read, EIO, "file.txt", 2)},
          {DosError::deviceFailure, "012"}},
         {"readEagain", readWhole, {once(HostCall::read, EAGAIN, "file.txt")}, {DosError::lackOfMemory, ""}},
-        {"readEintrBeforeAnyByte", readWhole, {once(HostCall::read, EINTR, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"readEintrBeforeAnyByte", readWhole, {once(HostCall::read, EINTR, "file.txt")}, {DosError::interrupted, ""}},
         {"readEintrAfterBytes",
          readWhole,
          {shortFrom(HostCall::read, 4, "file.txt", 1, 1), onward(HostCall::read, EINTR, "file.txt", 2)},
@@ -280,7 +281,7 @@ std::vector<FaultCase> faultCases() {
         // Listing: a folder that cannot be read, or read only in part, is a
         // refusal; a folder read a few records at a time lists the same.
         {"listEio", list, {once(HostCall::getdents64, EIO, "games")}, {DosError::deviceFailure, ""}},
-        {"listEintr", list, {once(HostCall::getdents64, EINTR, "games")}, {DosError::deviceFailure, ""}},
+        {"listEintr", list, {once(HostCall::getdents64, EINTR, "games")}, {DosError::interrupted, ""}},
         {"listShortOnward",
          list,
          {shortFrom(HostCall::getdents64, 48, "games")},
@@ -299,7 +300,7 @@ std::vector<FaultCase> faultCases() {
         {"removeEintr",
          removeFile,
          {once(HostCall::unlinkat, EINTR, "file.txt")},
-         {DosError::deviceFailure, "still there"}},
+         {DosError::interrupted, "still there"}},
         {"removeRootEio", removeFile, {once(HostCall::getdents64, EIO, "")}, {DosError::deviceFailure, "still there"}},
         {"volumeRootUnreadable", volume, {onward(HostCall::faccessat, EIO, "")}, {DosError::driveNotReady, ""}},
         {"volumeSpaceUnknown", volume, {once(HostCall::fstatvfs, EIO, "")}, {DosError::none, ""}},
@@ -339,6 +340,49 @@ TEST(InjectedDiskFaults, LeaveTheDiskUsableAfterwards) {
     HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
     EXPECT_EQ(opened.handle, 5);
     drive.disk->close(opened.handle);
+}
+
+// A signal that cuts an opening or a read short is served by whoever the
+// disk was given, and the call is made again: the opening opens, the read
+// reads on to the end, nothing lost. When the run is to end instead, the
+// opening gives the interruption and the read the bytes it had.
+TEST(InjectedDiskFaults, AnInterruptionIsServedAndTheCallMadeAgain) {
+    const HostFault readFourBytes = shortFrom(HostCall::read, 4, "file.txt", 1, 1);
+    const HostFault thenTwoInterruptions{.call = HostCall::read, .error = EINTR, .nth = 2, .times = 2, .name = "file.txt"};
+    const struct {
+        const char* name;
+        Operation operation;
+        std::vector<HostFault> faults;
+        bool goOn;
+        Outcome expected;
+        int served;
+    } cases[] = {
+        {"open", openForReading, {run(HostCall::openat2, EINTR, "file.txt", 3)}, true, {DosError::none, ""}, 3},
+        {"create", create, {once(HostCall::openat2, EINTR, "NEW.TXT")}, true, {DosError::none, ""}, 1},
+        {"readBeforeAnyByte", readWhole, {once(HostCall::read, EINTR, "file.txt")}, true, {DosError::none, whole}, 1},
+        {"readAfterBytes", readWhole, {readFourBytes, thenTwoInterruptions}, true, {DosError::none, whole}, 2},
+        {"openToEnd", openForReading, {once(HostCall::openat2, EINTR, "file.txt")}, false,
+         {DosError::interrupted, ""}, 1},
+        {"readBeforeAnyByteToEnd", readWhole, {once(HostCall::read, EINTR, "file.txt")}, false,
+         {DosError::interrupted, ""}, 1},
+        {"readAfterBytesToEnd", readWhole, {readFourBytes, thenTwoInterruptions}, false, {DosError::none, "0123"}, 1},
+    };
+    for (const auto& c : cases) {
+        Drive drive;
+        int served = 0;
+        drive.disk->callWhenInterrupted([&served, goOn = c.goOn] {
+            ++served;
+            return goOn;
+        });
+        Outcome outcome;
+        {
+            HostFaults faults(c.faults);
+            outcome = c.operation(drive);
+        }
+        EXPECT_EQ(outcome.error, c.expected.error) << c.name;
+        EXPECT_EQ(outcome.bytes, c.expected.bytes) << c.name;
+        EXPECT_EQ(served, c.served) << c.name;
+    }
 }
 
 }  // namespace

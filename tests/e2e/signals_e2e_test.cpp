@@ -4,7 +4,9 @@
 // listing command and during the pass gives the terminal back as it was made,
 // with whole records; a crash signal gives it back and ends by its signal; a stop
 // gives it back and a continue takes it over and redraws the screen, the run
-// then finished by typing; a file-size limit is a full disk; a catalog that
+// then finished by typing; a stop, a continue or a resize while the run waits
+// in the opening or the read of a FIFO is served there at once, and the run
+// then ends as one never disturbed; a file-size limit is a full disk; a catalog that
 // is a FIFO nobody writes never keeps a run from ending; keys typed before
 // the program started count, Enter included; clearing the screen clears the
 // whole terminal.
@@ -44,12 +46,14 @@ using ::tests::terminal::CursorState;
 using ::tests::terminal::HeldFifo;
 using ::tests::terminal::isOpening;
 using ::tests::terminal::isReading;
+using ::tests::terminal::isWriting;
 using ::tests::terminal::maySeeSystemCalls;
 using ::tests::terminal::openPidfd;
 using ::tests::terminal::pidfdEnded;
 using ::tests::terminal::programNameOf;
 using ::tests::terminal::PtyOptions;
 using ::tests::terminal::PtyRun;
+using ::tests::terminal::signalPending;
 
 constexpr const char* catalogQuestions[5] = {"(no colon): ?", "logged into: ?", "to log-in?", "in this directory: ?",
                                              "LIB directory: ?"};
@@ -577,41 +581,245 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, StopAndContinue,
                                            StopCase{"killStopFromOutside", Stop::killStopFromOutside}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-// Held in the pass, stopped and continued, then let go: the run ends as one
-// never stopped, every record written, the same screen, row 25 drawn again
-// over the shell's text. A stop is carried out where the program next looks
-// at its signals, between two blocks of the catalog: the rest of the held
-// block takes it there, and the next block holds it on after the continue.
-TEST_F(SignalsOnTerminal, StopAndContinueDuringThePassLeaveTheRunAsIfNeverStopped) {
-    const std::string catalog = makeBigDisc(heldFiles);
-    TempFolder calm;
-    const std::vector<std::string> unstoppedRows = runZipUndisturbed(calm, catalog);
-    work.makeFolder("raken");
-    HeldFifo heldCatalog(work.at("raken/BIG.cat"));
+// ---------------------------------------------------------------- job control in a wait
+
+// Where a run is held: in a read of a FIFO after its first bytes, or in the
+// opening of one that nobody writes yet. raken25 opens its catalog anew for
+// each ZIP file, so its pass is held at the fourth lookup; raken10 reads
+// its listing and its catalog once each.
+enum class Held { zipCatalogRead, zipCatalogOpening, listingRead, catalogRead, catalogOpening };
+
+// What comes to the held run: a stop (sent, Ctrl-Z typed with the answers
+// from a file, or a SIGSTOP from outside that leaves the terminal as it was)
+// and the continue after it, or a resize of the window.
+enum class Disturbance { stopSent, ctrlZ, stopFromOutside, resize };
+
+struct WaitCase {
+    const char* name;
+    Held held;
+    Disturbance disturbance;
+};
+
+bool isZip(Held held) { return held == Held::zipCatalogRead || held == Held::zipCatalogOpening; }
+bool heldInAnOpening(Held held) { return held == Held::zipCatalogOpening || held == Held::catalogOpening; }
+
+class JobControlInAWait : public SignalsOnTerminal, public ::testing::WithParamInterface<WaitCase> {
+protected:
+    // The answers as typed, or from a file as standard input, in which case
+    // the terminal keeps its Ctrl-Z.
+    PtyOptions optionsIn(const TempFolder& folder, Held held) {
+        PtyOptions o = options(isZip(held) ? "raken25" : "raken10");
+        o.workingDirectory = folder.path();
+        if (GetParam().disturbance == Disturbance::ctrlZ) {
+            std::string typed;
+            for (const std::string& answer : isZip(held) ? zipAnswers : catalogAnswers) typed += answer + "\r";
+            folder.write("answers", typed);
+            o.standardInputFile = folder.at("answers");
+        }
+        return o;
+    }
+
+    void giveAnswers(PtyRun& run, Held held) {
+        if (GetParam().disturbance == Disturbance::ctrlZ) return;
+        if (isZip(held)) {
+            answerQuestions(run, zipQuestions, zipAnswers);
+        } else {
+            answerQuestions(run, catalogQuestions, catalogAnswers);
+        }
+    }
+
+    // The PC screen's rows and the login script of a run that nobody disturbs.
+    std::vector<std::string> runUndisturbed(const TempFolder& calm, Held held, const std::string& catalog) {
+        if (isZip(held)) {
+            calm.write("raken/BIG.cat", catalog);
+        } else {
+            calm.write("GAM.CAT", catalog);
+        }
+        PtyRun run(optionsIn(calm, held));
+        giveAnswers(run, held);
+        EXPECT_TRUE(run.waitForExit()) << run.screenText();
+        EXPECT_EQ(run.exitStatus().code, 0);
+        return pcRows(run);
+    }
+
+    // The 80x25 PC screen in the terminal's top-left corner.
+    static std::vector<std::string> pcRows(const PtyRun& run) {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= 25; ++row) rows.push_back(run.rowCells(row).substr(0, 80));
+        return rows;
+    }
+};
+
+// Held, disturbed, and only then let go: a stop is carried out at once
+// where the run waits (the terminal given back as it was made), the
+// continue takes it over and draws the screen again over a shell's text
+// while the run still waits, and a resize draws it again at the new size;
+// then the same call goes on, and the run ends as one never disturbed, with
+// the same login script and screen.
+TEST_P(JobControlInAWait, IsServedWhereTheRunWaitsAndTheRunGoesOnAsIfNeverDisturbed) {
+    const WaitCase& c = GetParam();
+    const bool zip = isZip(c.held);
+    const std::string catalog = zip ? makeBigDisc(heldFiles) : work.read("GAM.CAT");
     const std::string_view text(catalog);
+    TempFolder calm;
+    const std::vector<std::string> undisturbedRows = runUndisturbed(calm, c.held, catalog);
+    const std::string logName = zip ? "BIG.LOG" : "GAMES.LOG";
 
-    PtyRun run(options("raken25"));
-    ASSERT_TRUE(holdThePass(run, heldCatalog, catalog, text.substr(0, 3))) << run.screenText();
-    ASSERT_TRUE(run.sendSignal(SIGTSTP));
-    ASSERT_TRUE(feedHeldReading(run, heldCatalog, text.substr(3, blockSize - 3)));
-    ASSERT_TRUE(run.waitForState('T'));
-    expectGivenBack(run, "stopped during the pass");
-    const std::vector<std::string> stoppedRows = screenRows(run);
-    run.writeFromOutside("\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25");
-    ASSERT_TRUE(run.waitForText("SHELL ON ROW 25"));
+    std::optional<HeldFifo> held;
+    std::string listingText;
+    if (zip) {
+        work.makeFolder("raken");
+        held.emplace(work.at("raken/BIG.cat"));
+    } else if (c.held == Held::listingRead) {
+        holdTheListing();
+    } else {
+        ASSERT_EQ(unlink(work.at("GAM.CAT").c_str()), 0);
+        held.emplace(work.at("GAM.CAT"));
+    }
+    HeldFifo& fifo = held ? *held : *listing;
 
-    ASSERT_TRUE(run.sendSignal(SIGCONT));
-    ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return screenRows(r) == stoppedRows; })) << run.screenText();
-    expectTakenOver(run, "continued during the pass");
-    ASSERT_TRUE(finishReading(run, heldCatalog, text.substr(blockSize)));
-    for (int lookup = fedBeforeTheHold + 1; lookup < heldFiles; ++lookup) {
-        ASSERT_TRUE(feedReading(run, heldCatalog, catalog)) << "lookup " << lookup;
+    PtyRun run(optionsIn(work, c.held));
+    giveAnswers(run, c.held);
+    bool (*const waitingCall)(long) = heldInAnOpening(c.held) ? isOpening : isReading;
+    // Where the test may see it, the run waits in the call; elsewhere an
+    // opening is seen through the writing end, which the opening then
+    // passes, so that the run waits in its first read instead.
+    const auto waitsInTheCall = [&](PtyRun& r) {
+        if (!maySeeSystemCalls(r.pid())) return fifo.openWriting();
+        return childrenOf(r.pid()).empty() && blockedIn(r.pid(), waitingCall);
+    };
+    switch (c.held) {
+    case Held::zipCatalogRead:
+    case Held::zipCatalogOpening:
+        for (int lookup = 0; lookup < fedBeforeTheHold; ++lookup) {
+            ASSERT_TRUE(feedReading(run, fifo, catalog)) << "lookup " << lookup << "\n" << run.screenText();
+        }
+        if (c.held == Held::zipCatalogRead) {
+            ASSERT_TRUE(holdInReading(run, fifo, text.substr(0, 3))) << run.screenText();
+        } else {
+            ASSERT_TRUE(run.waitFor(waitsInTheCall)) << run.screenText();
+        }
+        break;
+    case Held::listingRead:
+        ASSERT_TRUE(run.waitFor([](PtyRun& r) { return interpreterHeld(r.pid()); })) << run.screenText();
+        ASSERT_TRUE(readUntilEnd(run, fifo, listingText));
+        ASSERT_TRUE(holdInReading(run, fifo, std::string_view(listingText).substr(0, 3))) << run.screenText();
+        break;
+    case Held::catalogRead: ASSERT_TRUE(holdInReading(run, fifo, text.substr(0, 3))) << run.screenText(); break;
+    case Held::catalogOpening: ASSERT_TRUE(run.waitFor(waitsInTheCall)) << run.screenText(); break;
+    }
+    const std::vector<std::string> heldRows = pcRows(run);
+
+    if (c.disturbance == Disturbance::resize) {
+        run.writeFromOutside("\x1b[2J\x1b[1;1HSCRIBBLED");
+        ASSERT_TRUE(run.waitForText("SCRIBBLED"));
+        run.resize(30, 100);
+        ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return pcRows(r) == heldRows; })) << run.screenText();
+        EXPECT_EQ(run.scrollRegion(), std::make_pair(1, 24));
+    } else {
+        switch (c.disturbance) {
+        case Disturbance::stopSent: ASSERT_TRUE(run.sendSignal(SIGTSTP)); break;
+        case Disturbance::ctrlZ: run.send("\x1a"); break;
+        default: ASSERT_TRUE(run.sendSignal(SIGSTOP)); break;
+        }
+        ASSERT_TRUE(run.waitForState('T')) << "not stopped while it waits\n" << run.screenText();
+        if (c.disturbance == Disturbance::stopFromOutside) {
+            // No chance to give the terminal back: the shell puts its settings back itself.
+            run.setSettings(run.initialSettings());
+            run.writeFromOutside("\x1b[?7h");
+        } else {
+            expectGivenBack(run, "stopped");
+        }
+        EXPECT_EQ(pcRows(run), heldRows) << "the screen is left as it stood";
+        run.writeFromOutside("\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25");
+        ASSERT_TRUE(run.waitForText("SHELL ON ROW 25"));
+        ASSERT_TRUE(run.sendSignal(SIGCONT));
+        ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return pcRows(r) == heldRows; })) << run.screenText();
+        expectTakenOver(run, "continued");
+    }
+    // Where the test may see it, the run waits in the same call again.
+    ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return !maySeeSystemCalls(r.pid()) || blockedIn(r.pid(), waitingCall); }))
+        << "not back in its wait";
+
+    switch (c.held) {
+    case Held::zipCatalogRead:
+    case Held::zipCatalogOpening:
+        if (c.held == Held::zipCatalogRead) {
+            ASSERT_TRUE(finishReading(run, fifo, text.substr(3)));
+        } else {
+            ASSERT_TRUE(feedReading(run, fifo, catalog));
+        }
+        for (int lookup = fedBeforeTheHold + 1; lookup < heldFiles; ++lookup) {
+            ASSERT_TRUE(feedReading(run, fifo, catalog)) << "lookup " << lookup << "\n" << run.screenText();
+        }
+        break;
+    case Held::listingRead: ASSERT_TRUE(finishReading(run, fifo, std::string_view(listingText).substr(3))); break;
+    case Held::catalogRead: ASSERT_TRUE(finishReading(run, fifo, text.substr(3))); break;
+    case Held::catalogOpening: ASSERT_TRUE(feedReading(run, fifo, catalog)); break;
     }
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
-    EXPECT_EQ(run.exitStatus().code, 0);
-    EXPECT_EQ(work.read("BIG.LOG"), calm.read("BIG.LOG"));
-    EXPECT_EQ(screenRows(run), unstoppedRows) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0) << run.screenText();
+    EXPECT_EQ(work.read(logName), calm.read(logName));
+    EXPECT_EQ(pcRows(run), undisturbedRows) << run.screenText();
     expectGivenBack(run, "at the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FifoWaits, JobControlInAWait,
+    ::testing::Values(WaitCase{"zipCatalogReadStopSent", Held::zipCatalogRead, Disturbance::stopSent},
+                      WaitCase{"zipCatalogReadCtrlZ", Held::zipCatalogRead, Disturbance::ctrlZ},
+                      WaitCase{"zipCatalogReadStopFromOutside", Held::zipCatalogRead, Disturbance::stopFromOutside},
+                      WaitCase{"zipCatalogReadResize", Held::zipCatalogRead, Disturbance::resize},
+                      WaitCase{"zipCatalogOpeningStopSent", Held::zipCatalogOpening, Disturbance::stopSent},
+                      WaitCase{"zipCatalogOpeningCtrlZ", Held::zipCatalogOpening, Disturbance::ctrlZ},
+                      WaitCase{"listingReadStopSent", Held::listingRead, Disturbance::stopSent},
+                      WaitCase{"listingReadCtrlZ", Held::listingRead, Disturbance::ctrlZ},
+                      WaitCase{"catalogReadStopFromOutside", Held::catalogRead, Disturbance::stopFromOutside},
+                      WaitCase{"catalogOpeningStopSent", Held::catalogOpening, Disturbance::stopSent},
+                      WaitCase{"catalogOpeningResize", Held::catalogOpening, Disturbance::resize}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// raken-catalog and raken-preview write what they found at the end, in one
+// go: a resize or a continue that comes while that write waits on a full
+// pipe is no failure of it, and all of it arrives.
+TEST_F(SignalsOnTerminal, ACompanionsOutputOnAFullPipeOutlastsAResizeAndAContinue) {
+    for (int i = 0; i < 3000; ++i) disc.write("MANY/F" + std::to_string(10000 + i) + ".ZIP", "x");
+    work.write("MAN.CAT", "F10000.ZIP  the first\r\n");
+    for (const char* program : {"raken-catalog", "raken-preview"}) {
+        const std::vector<std::string> environment = {"RAKEN_DRIVE_E=" + disc.path(), "TERM=xterm", "TZ=UTC"};
+        const ProgramResult calm = runProgram({.program = binFolder() + "/" + program,
+                                               .workingFolder = work.path(),
+                                               .environment = environment,
+                                               .input = "",
+                                               .arguments = {"E", "MANY"}});
+        TempFolder pipes;
+        HeldFifo output(pipes.at("output"));
+        ASSERT_TRUE(output.openReading());
+        PtyOptions o;
+        o.arguments = {binFolder() + "/" + program, "E", "MANY"};
+        o.environment = environment;
+        o.workingDirectory = work.path();
+        o.standardOutputFile = output.path();
+        PtyRun run(o);
+        // Waiting in a write, with the pipe full: the first signal cuts that
+        // write short after the bytes it put in, so the next one meets the
+        // write of the rest, which has put in nothing yet.
+        const auto waitsInItsWrite = [&](PtyRun& r) {
+            return output.full() && (!maySeeSystemCalls(r.pid()) || blockedIn(r.pid(), isWriting));
+        };
+        for (int signal : {SIGWINCH, SIGCONT}) {
+            ASSERT_TRUE(run.waitFor(waitsInItsWrite)) << program << " never waited in its write";
+            ASSERT_TRUE(run.sendSignal(signal)) << program;
+            ASSERT_TRUE(run.waitFor([signal](PtyRun& r) { return !signalPending(r.pid(), signal); })) << program;
+        }
+        std::string arrived;
+        ASSERT_TRUE(readUntilEnd(run, output, arrived)) << program;
+        ASSERT_TRUE(run.waitForExit()) << program << "\n" << run.screenText();
+        EXPECT_EQ(run.exitStatus().code, calm.exitStatus) << program << "\n" << run.screenText();
+        EXPECT_GT(calm.output.size(), 65536u) << program << ": more than a pipe holds";
+        EXPECT_TRUE(arrived == calm.output) << program << ": " << arrived.size() << " bytes arrived of "
+                                            << calm.output.size();
+    }
 }
 
 // ---------------------------------------------------------------- limits

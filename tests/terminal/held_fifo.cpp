@@ -124,6 +124,12 @@ bool HeldFifo::readAvailable(std::string& into) {
     return (state.revents & POLLHUP) != 0;
 }
 
+bool HeldFifo::full() const {
+    const int end = writer_ >= 0 ? writer_ : reader_;
+    const int capacity = end >= 0 ? fcntl(end, F_GETPIPE_SZ) : -1;
+    return capacity > 0 && unread() >= capacity;
+}
+
 void HeldFifo::closeReading() { closeEnd(reader_); }
 
 namespace {
@@ -151,11 +157,6 @@ bool holdInReading(PtyRun& run, HeldFifo& fifo, std::string_view firstBytes, std
     return run.waitFor([&](PtyRun& r) { return takenAndReadingAgain(r, fifo); }, deadline);
 }
 
-bool feedHeldReading(PtyRun& run, HeldFifo& fifo, std::string_view bytes, std::chrono::milliseconds deadline) {
-    if (!writeWhileReadingOutput(run, fifo, bytes)) return false;
-    return run.waitFor([&](PtyRun&) { return fifo.unread() == 0; }, deadline);
-}
-
 bool finishReading(PtyRun& run, HeldFifo& fifo, std::string_view rest) {
     const bool written = writeWhileReadingOutput(run, fifo, rest);
     fifo.closeWriting();
@@ -164,7 +165,14 @@ bool finishReading(PtyRun& run, HeldFifo& fifo, std::string_view rest) {
 
 bool readUntilEnd(PtyRun& run, HeldFifo& fifo, std::string& into, std::chrono::milliseconds deadline) {
     if (!fifo.openReading()) return false;
-    const bool ended = run.waitFor([&](PtyRun&) { return fifo.readAvailable(into); }, deadline);
+    bool ended = run.waitFor([&](PtyRun&) { return fifo.readAvailable(into); }, deadline);
+    // The writer may be the program itself, which ends before the test has
+    // read all it wrote: what is left is read at once.
+    while (!ended && run.finished()) {
+        const std::size_t before = into.size();
+        ended = fifo.readAvailable(into);
+        if (!ended && into.size() == before) break;
+    }
     fifo.closeReading();
     return ended;
 }

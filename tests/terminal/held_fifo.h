@@ -60,6 +60,8 @@ public:
     // Appends what the pipe holds now; true once every writer has closed it
     // and all was read.
     bool readAvailable(std::string& into);
+    // The pipe holds as much as it can: a writer waits for the test to read.
+    bool full() const;
     void closeReading();
 
 private:
@@ -83,17 +85,12 @@ bool feedReading(PtyRun& run, HeldFifo& fifo, std::string_view bytes,
 bool holdInReading(PtyRun& run, HeldFifo& fifo, std::string_view firstBytes,
                    std::chrono::milliseconds deadline = defaultDeadline);
 
-// Writes more bytes into a held reading and waits until the program has
-// taken them all; it then goes on to its next read of the FIFO (or, say, to
-// a stop asked meanwhile) and still cannot end the reading.
-bool feedHeldReading(PtyRun& run, HeldFifo& fifo, std::string_view bytes,
-                     std::chrono::milliseconds deadline = defaultDeadline);
-
 // Ends a held reading: the rest of its bytes, then the end of the data.
 bool finishReading(PtyRun& run, HeldFifo& fifo, std::string_view rest);
 
 // Reads, from the test's reading end, all a writer puts into the FIFO until
-// every writer has closed it (the program's child writing a listing, say).
+// every writer has closed it (the program's child writing a listing, or the
+// program its standard output).
 bool readUntilEnd(PtyRun& run, HeldFifo& fifo, std::string& into,
                   std::chrono::milliseconds deadline = defaultDeadline);
 

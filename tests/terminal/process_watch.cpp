@@ -95,6 +95,20 @@ std::string programNameOf(pid_t pid) {
     return slash == std::string::npos ? first : first.substr(slash + 1);
 }
 
+bool signalPending(pid_t pid, int signal) {
+    // /proc/PID/status has the process's pending signals (ShdPnd) and the
+    // main thread's (SigPnd) as hexadecimal masks, bit n-1 for signal n; no
+    // right to trace is needed to read them.
+    std::ifstream file(procPath(pid, "status"));
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.starts_with("ShdPnd:") && !line.starts_with("SigPnd:")) continue;
+        const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+        if ((mask >> (signal - 1)) & 1u) return true;
+    }
+    return false;
+}
+
 int openPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 bool signalThroughPidfd(int pidfd, int signal) {

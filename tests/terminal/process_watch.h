@@ -51,6 +51,10 @@ std::vector<pid_t> childrenOf(pid_t pid);
 // The file name part of the process's argv[0]; empty when it is gone.
 std::string programNameOf(pid_t pid);
 
+// Whether the signal was sent to the process and not yet taken by it (a
+// handler run, an action taken): false once it is, or once the process is gone.
+bool signalPending(pid_t pid, int signal);
+
 // A process known by a pidfd stays that process: a signal through it never
 // reaches another one that got its number after it ended. Take the pidfd
 // while the process cannot have been reaped yet (it is the caller's child,

@@ -68,7 +68,7 @@ TEST(OpenImageFile, GivesTheRefusalOfTheHost) {
     } cases[] = {
         {HostCall::open, EACCES, DosError::driveNotReady}, {HostCall::open, EPERM, DosError::driveNotReady},
         {HostCall::open, EMFILE, DosError::noFreeHandle},  {HostCall::open, EIO, DosError::deviceFailure},
-        {HostCall::open, EINTR, DosError::deviceFailure},  {HostCall::fstat, EIO, DosError::deviceFailure},
+        {HostCall::open, EINTR, DosError::interrupted},  {HostCall::fstat, EIO, DosError::deviceFailure},
         {HostCall::fstat, EAGAIN, DosError::lackOfMemory},
     };
     for (const auto& c : cases) {
