@@ -9,8 +9,8 @@
 // RAKEN_BENCH_PROGRAMS names another folder of built programs (COMMAND.COM,
 // raken10) to measure, as an older build, with the same runs.
 
-#include "bench/by_turns.h"
 #include "bench/big_folder.h"
+#include "bench/by_turns.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
@@ -176,7 +176,8 @@ void dirOfOneFolderOnADiscOf(benchmark::State& state) {
     std::snprintf(folder, sizeof folder, "D%03u", discFolders - 5);
     std::vector<std::string> environment{"RAKEN_DRIVE_C=" + top.at("c"), "RAKEN_DRIVE_E=" + top.at("disc.iso"),
                                          "TZ=UTC"};
-    const std::vector<std::string> argv{programs() + "/COMMAND.COM", std::string("/C DIR E:\\") + folder + " >LIST.DIR"};
+    const std::vector<std::string> argv{programs() + "/COMMAND.COM",
+                                        std::string("/C DIR E:\\") + folder + " >LIST.DIR"};
     std::vector<double> times;
     for (auto _ : state) {
         ChildRun run = runChild(argv, environment, top.at("c"), "");

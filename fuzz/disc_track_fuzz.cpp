@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace raken::fuzz {
 namespace {
 

@@ -127,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpenedImageFile file = openImageFile(imageFile.path);
     require(file.error == DosError::none, "the scratch image opens");
     // A cue sheet of fuzzed bytes names nothing to open.
-    OpenedDisc opened = openDisc(openDataTrack(file.file, [](const std::string&) {
-        return OpenedImageFile{nullptr, DosError::driveNotReady};
-    }), limits);
+    OpenedDisc opened = openDisc(openDataTrack(file.file,
+                                               [](const std::string&) {
+                                                   return OpenedImageFile{nullptr, DosError::driveNotReady};
+                                               }),
+                                 limits);
     if (opened.error != DosError::none) {
         require(opened.error == DosError::unknownMedium || opened.error == DosError::driveNotReady,
                 "a file that is no image is an unreadable medium");

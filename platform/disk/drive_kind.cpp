@@ -25,9 +25,8 @@ void openImage(OpenedRoot& opened, const struct stat& seen) {
         return;
     }
     image::OpenedImageFile file = image::imageFileOn(descriptor);
-    if (file.error == DosError::none &&
-        (file.file->device != static_cast<std::uint64_t>(seen.st_dev) ||
-         file.file->inode != static_cast<std::uint64_t>(seen.st_ino))) {
+    if (file.error == DosError::none && (file.file->device != static_cast<std::uint64_t>(seen.st_dev) ||
+                                         file.file->inode != static_cast<std::uint64_t>(seen.st_ino))) {
         file = {nullptr, DosError::driveNotReady};  // replaced between the two openings
     }
     opened.image = std::move(file.file);

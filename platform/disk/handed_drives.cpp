@@ -45,7 +45,9 @@ std::optional<std::string> handedDriveEntry(char letter, const HandedDrive& hand
     return entry;
 }
 
-bool isHandedDriveEntry(std::string_view entry) { return entry.substr(0, handedDrivePrefix.size()) == handedDrivePrefix; }
+bool isHandedDriveEntry(std::string_view entry) {
+    return entry.substr(0, handedDrivePrefix.size()) == handedDrivePrefix;
+}
 
 std::optional<HandedRoot> handedRootOf(const EnvironmentBlock& block, char letter) {
     std::optional<std::string_view> value = findEntry(block, entryName(letter));
@@ -59,7 +61,8 @@ std::optional<HandedRoot> handedRootOf(const EnvironmentBlock& block, char lette
 
 std::optional<OpenedRoot> takeHandedRoot(const HandedRoot& handed, const std::string& hostRoot) {
     struct stat status {};
-    if (hostCalls().fstat(handed.descriptor, &status) != 0 || static_cast<std::uint64_t>(status.st_dev) != handed.device ||
+    if (hostCalls().fstat(handed.descriptor, &status) != 0 ||
+        static_cast<std::uint64_t>(status.st_dev) != handed.device ||
         static_cast<std::uint64_t>(status.st_ino) != handed.inode) {
         return std::nullopt;
     }

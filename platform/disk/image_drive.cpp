@@ -21,7 +21,8 @@ using image::DosDisc;
 // One open file of the disc, read from its extents as the reader asks.
 class DiscFileReader : public OpenFile {
 public:
-    DiscFileReader(image::SectorReader reader, image::DiscFile file) : reader_(std::move(reader)), file_(std::move(file)) {}
+    DiscFileReader(image::SectorReader reader, image::DiscFile file)
+        : reader_(std::move(reader)), file_(std::move(file)) {}
 
     TransferResult read(std::span<std::uint8_t> into) override {
         TransferResult result = image::readDiscFile(reader_, file_, position_, into);
@@ -153,7 +154,8 @@ public:
     // is read for it); the image file as mapped when no track is found in it.
     std::optional<HandedDrive> handedToChild() override {
         const image::OpenedTrack& found = track();
-        if (found.error == DosError::none) return HandedDrive{found.reader.file->descriptor, found.reader.layout.trackStart};
+        if (found.error == DosError::none)
+            return HandedDrive{found.reader.file->descriptor, found.reader.layout.trackStart};
         if (root_->image) return HandedDrive{root_->image->descriptor, std::nullopt};
         return std::nullopt;
     }

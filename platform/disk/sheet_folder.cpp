@@ -1,6 +1,7 @@
-// A name is opened as a path beneath the folder first, which opens nothing,
-// and only a regular file is opened again for reading, beneath the folder
-// again and checked to be the same file.
+// A name is opened for reading beneath the folder without waiting, as the
+// folder drive opens a file that must be regular: a FIFO or a device that
+// stands there is seen by fstat and closed at once. The image file reads
+// by offset only, so the descriptor may stay non-blocking.
 
 #include "platform/disk/sheet_folder.h"
 
@@ -20,20 +21,20 @@ namespace {
 
 using image::OpenedImageFile;
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The folder of the sheet's real path, when it holds the sheet itself.
 std::optional<SealedRoot> folderHolding(const image::ImageFile& sheet, const std::string& hostPath) {
     std::string realPath = realPathOf(sheet.descriptor, hostPath);
     std::size_t slash = realPath.rfind('/');
     if (slash == std::string::npos) return std::nullopt;
     SealedRoot folder;
-    if (openSealedRoot(slash == 0 ? "/" : realPath.substr(0, slash), folder) != 0) return std::nullopt;
+    // A real path's folder is real already: its own path names it.
+    folder.realPath = slash == 0 ? "/" : realPath.substr(0, slash);
+    folder.descriptor = HostDescriptor(hostCalls().open(folder.realPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     struct stat inFolder {};
-    struct stat opened {};
     std::string name = realPath.substr(slash + 1);
-    if (hostCalls().fstatat(folder.descriptor.get(), name.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0 ||
-        hostCalls().fstat(sheet.descriptor, &opened) != 0 || !sameFile(inFolder, opened)) {
+    if (!folder.descriptor.valid() ||
+        hostCalls().fstatat(folder.descriptor.get(), name.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0 ||
+        inFolder.st_dev != sheet.device || inFolder.st_ino != sheet.inode) {
         return std::nullopt;
     }
     return folder;
@@ -47,17 +48,12 @@ DosError refusalOf(int error) {
 OpenedImageFile refused(DosError error) { return {nullptr, error}; }
 
 OpenedImageFile openRegularBeneath(const SealedRoot& folder, const std::string& name) {
-    Beneath path = openBeneath(folder, name, O_PATH);
-    if (!path.descriptor.valid()) return refused(refusalOf(path.error));
-    struct stat seen {};
-    if (hostCalls().fstat(path.descriptor.get(), &seen) != 0) return refused(refusalOf(errno));
-    if (!S_ISREG(seen.st_mode)) return refused(DosError::unknownMedium);
-    Beneath readable = openBeneath(folder, name, O_RDONLY | O_NONBLOCK);
-    if (!readable.descriptor.valid()) return refused(refusalOf(readable.error));
-    struct stat opened {};
-    if (hostCalls().fstat(readable.descriptor.get(), &opened) != 0) return refused(refusalOf(errno));
-    if (!sameFile(seen, opened)) return refused(DosError::driveNotReady);  // replaced in between
-    return image::imageFileOn(readable.descriptor.release());
+    Beneath opened = openBeneath(folder, name, O_RDONLY | O_NONBLOCK);
+    // A socket, or a device without its driver, cannot be opened at all.
+    if (!opened.descriptor.valid())
+        return refused(opened.error == ENXIO ? DosError::unknownMedium : refusalOf(opened.error));
+    // imageFileOn takes the descriptor and refuses anything but a regular file.
+    return image::imageFileOn(opened.descriptor.release());
 }
 
 // The name's last part as the folder holds it in another letter case.

@@ -20,8 +20,8 @@
 namespace platform::image {
 
 struct DosDiscFolder {
-    DosDirectory listing;            // entries in DIR order, or the folder's refusal
-    std::vector<DiscPlace> places;   // the data behind each listed entry
+    DosDirectory listing;           // entries in DIR order, or the folder's refusal
+    std::vector<DiscPlace> places;  // the data behind each listed entry
     std::vector<DiscExtent> moreExtents;
     std::int64_t selfRecorded = 0;    // the folder's own "." record
     std::int64_t parentRecorded = 0;  // its ".." record

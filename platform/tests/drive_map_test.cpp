@@ -107,7 +107,6 @@ TEST(DriveMapFromEnvironment, MatchesARootNamedThroughALink) {
     EXPECT_EQ(rootOf(*drives, 'E'), folder.at("link"));
 }
 
-
 // The entry a parent writes for a descriptor it opened (handed_drives.h).
 std::string handedEntry(char letter, int descriptor, std::optional<std::uint64_t> trackStart = std::nullopt) {
     std::optional<std::string> entry = handedDriveEntry(letter, {descriptor, trackStart});
@@ -184,7 +183,8 @@ TEST(DriveMapFromEnvironment, TakesTheRootsAParentHandedOverInsteadOfTheMappedPa
         ASSERT_TRUE(fresh);
         EXPECT_EQ(fresh->opened['E' - 'A']->sealed.realPath, folder.at("second")) << (extra.empty() ? "" : extra[0]);
         EXPECT_NE(fresh->opened['E' - 'A']->sealed.descriptor.get(), other);
-        EXPECT_EQ(fresh->opened['F' - 'A']->image->inode, static_cast<std::uint64_t>(statusOf(folder.at("second.iso")).st_ino));
+        EXPECT_EQ(fresh->opened['F' - 'A']->image->inode,
+                  static_cast<std::uint64_t>(statusOf(folder.at("second.iso")).st_ino));
     }
     ::close(other);
 }

@@ -429,7 +429,7 @@ TEST(DiscImageListing, DatesDosCannotHoldShowTheNearestItCanAfterOffsetAndZone) 
     sub.parentRecorded = {96, 2, 2, 10, 0, 0, 0};
     sub.selfRecorded = {96, 1, 1, 9, 0, 0, 0};
     sub.records = {
-        {"EARLY.TXT;1", 0, 30, 1, {80, 1, 1, 0, 30, 0, 4}},      // 1979-12-31 23:30 GMT
+        {"EARLY.TXT;1", 0, 30, 1, {80, 1, 1, 0, 30, 0, 4}},       // 1979-12-31 23:30 GMT
         {"LATE.TXT;1", 0, 30, 1, {207, 12, 31, 23, 30, 0, 252}},  // GMT-1: 2108-01-01 00:30 GMT
         {"NONE.TXT;1", 0, 30, 1, {0, 0, 0, 0, 0, 0, 0}},
         {"OLD.TXT;1", 0, 30, 1, {70, 6, 1, 12, 0, 0, 0}},
@@ -460,9 +460,8 @@ TEST(DiscImageListing, DatesDosCannotHoldShowTheNearestItCanAfterOffsetAndZone) 
         EXPECT_EQ(run.exitStatus, 0) << c.zone;
         std::vector<std::string> lines = linesOf(run.output);
         ASSERT_EQ(lines.size(), 4u + c.entries.size() + 2u) << c.zone;
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<std::ptrdiff_t>(c.entries.size())),
-                  c.entries)
-            << c.zone;
+        const auto entriesEnd = lines.begin() + 4 + static_cast<std::ptrdiff_t>(c.entries.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, entriesEnd), c.entries) << c.zone;
     }
 }
 

@@ -75,10 +75,12 @@ TEST_P(HandedDrives, ALinkRepointedAfterTheStartChangesNothingTheListingShows) {
     EXPECT_EQ(listing.find("SECOND"), std::string::npos) << listing;
 
     // COMMAND.COM started by hand, without the entries, maps the link as it stands.
-    ProgramResult byHand = runProgram(
-        {binFolder() + "/COMMAND.COM", top.at("work"), {"RAKEN_DRIVE_E=" + top.at("drive"), "TZ=UTC"}, "",
-         {"/C DIR E:\\GAMES"}},
-        std::chrono::seconds(20));
+    ProgramResult byHand = runProgram({binFolder() + "/COMMAND.COM",
+                                       top.at("work"),
+                                       {"RAKEN_DRIVE_E=" + top.at("drive"), "TZ=UTC"},
+                                       "",
+                                       {"/C DIR E:\\GAMES"}},
+                                      std::chrono::seconds(20));
     EXPECT_EQ(byHand.exitStatus, 0) << byHand.errors;
     EXPECT_NE(byHand.output.find("\r\nSECOND   ZIP"), std::string::npos) << byHand.output;
 }

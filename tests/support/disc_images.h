@@ -88,7 +88,7 @@ struct HandmadeDirectory {
     std::uint32_t extent = 0;
     std::uint32_t parentExtent = 0;
     std::vector<HandmadeRecord> records;
-    std::uint32_t sectors = 1;  // the directory's recorded size in sectors
+    std::uint32_t sectors = 1;                             // the directory's recorded size in sectors
     RecordedTime selfRecorded{95, 6, 15, 12, 30, 0, 0};    // its "." record
     RecordedTime parentRecorded{95, 6, 15, 12, 30, 0, 0};  // its ".." record
 };

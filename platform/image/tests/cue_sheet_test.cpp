@@ -68,8 +68,7 @@ const CueCase cueCases[] = {
      "FILE \"DISC.BIN\" BINARY\n  TRACK 01 MODE1/2352\n    FLAGS DCP\n    ISRC ABCDE1234567\n"
      "    SONGWRITER \"S\"\n    INDEX 01 00:00:00\n    POSTGAP 00:02:00\n",
      CueSheet{"DISC.BIN", TrackMode::mode1Raw, 0}},
-    {"EndsAtByte26",
-     "FILE A.BIN BINARY\r\nTRACK 01 MODE1/2352\r\nINDEX 01 00:00:00\r\n\x1a\x01\x02 anything \xff",
+    {"EndsAtByte26", "FILE A.BIN BINARY\r\nTRACK 01 MODE1/2352\r\nINDEX 01 00:00:00\r\n\x1a\x01\x02 anything \xff",
      CueSheet{"A.BIN", TrackMode::mode1Raw, 0}},
     {"NothingAfterByte26Counts", "FILE A.BIN BINARY\nTRACK 01 MODE1/2352\n\x1aINDEX 01 00:00:00\n", std::nullopt},
     {"LinesEndedByCrAlone", "FILE A.BIN BINARY\rTRACK 01 MODE1/2352\rINDEX 01 00:00:02\r",
@@ -116,9 +115,8 @@ TEST(BinNameBelowSheet, KeepsTheBinInTheCueSheetsFolder) {
         const char* bin;
         const char* name;
     } cases[] = {
-        {"x.bin", "x.bin"},     {"tracks/x.bin", "tracks/x.bin"}, {"/etc/x.bin", "x.bin"},
-        {"C:/discs/x.bin", "x.bin"}, {"../x.bin", "x.bin"},           {"a/../../x.bin", "x.bin"},
-        {"..x.bin", "..x.bin"},
+        {"x.bin", "x.bin"},    {"tracks/x.bin", "tracks/x.bin"}, {"/etc/x.bin", "x.bin"}, {"C:/discs/x.bin", "x.bin"},
+        {"../x.bin", "x.bin"}, {"a/../../x.bin", "x.bin"},       {"..x.bin", "..x.bin"},
     };
     for (const auto& c : cases) EXPECT_EQ(binNameBelowSheet(c.bin), c.name) << c.bin;
 }

@@ -136,10 +136,11 @@ std::vector<DamageCase> damageCases() {
     cases.push_back(deep);
     // The limit holds for each folder alone: the root (". .. GOOD.TXT OK MANY")
     // is at it and is read, MANY is one beyond it.
-    DamageCase records{"AFolderOfMoreRecordsThanTheLimit",
-                       discWith({{"MANY", flags::directory, 22, 2048}},
-                                {{22, 20, {{"A;1", 0, 40, 4}, {"B;1", 0, 40, 4}, {"C;1", 0, 40, 4}, {"D;1", 0, 40, 4}}}}),
-                       0, goodPartsAnd({{"MANY", DosError::unknownMedium}}, {})};
+    DamageCase records{
+        "AFolderOfMoreRecordsThanTheLimit",
+        discWith({{"MANY", flags::directory, 22, 2048}},
+                 {{22, 20, {{"A;1", 0, 40, 4}, {"B;1", 0, 40, 4}, {"C;1", 0, 40, 4}, {"D;1", 0, 40, 4}}}}),
+        0, goodPartsAnd({{"MANY", DosError::unknownMedium}}, {})};
     records.limits.maxFolderRecords = 5;
     cases.push_back(records);
     for (DamageCase& c : cases) {
