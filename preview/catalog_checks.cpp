@@ -18,6 +18,36 @@ std::optional<ReportLine> listingWarning(const PreviewInputs& inputs) {
     return std::nullopt;
 }
 
+std::optional<ReportLine> loginWarning(const PreviewInputs& inputs) {
+    const std::string start = "the login script " + inputs.loginScriptName + " " + inputs.login.why + ": " +
+                              loggerName(inputs.rules);
+    switch (inputs.login.fate) {
+    case LoginFate::endsAtOpening:
+        return warning(start + " ends with \"" + inputs.login.ending + "\" when it opens it, before its pass");
+    case LoginFate::waitsAtOpening:
+        return warning(start + " waits at its opening for a reader, before its pass (a signal ends it there), "
+                               "and would write its records to that reader");
+    case LoginFate::intoDevice: return warning(start + " writes its records into the device, and no file keeps them");
+    case LoginFate::written: break;
+    }
+    return std::nullopt;
+}
+
+void markWhatKeepsNoRecord(Report& report, const PreviewInputs& inputs, const std::optional<std::string>& catalogEnd) {
+    const std::string login = "its login script " + inputs.loginScriptName + " " + inputs.login.why;
+    if (inputs.listing.fate == ListingFate::noFile) {
+        endBeforeThePass(report, "its listing file " + inputs.listingName + " " + inputs.listing.why);
+    } else if (inputs.login.fate == LoginFate::endsAtOpening) {
+        endBeforeThePass(report, login);
+    } else if (inputs.login.fate == LoginFate::waitsAtOpening) {
+        keepNoRecord(report, "the run waits before its pass: " + login + ", whose opening waits for a reader");
+    } else if (catalogEnd) {
+        endBeforeThePass(report, *catalogEnd);
+    } else if (inputs.login.fate == LoginFate::intoDevice) {
+        keepNoRecord(report, "the run writes its record into the device: " + login);
+    }
+}
+
 std::vector<ReportLine> catalogWarnings(const std::vector<std::string>& catalogLines, const std::string& unreadTail) {
     std::vector<ReportLine> warnings;
     int linesWithFeeds = 0;

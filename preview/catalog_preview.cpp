@@ -171,14 +171,14 @@ CatalogPreview previewCatalogRun(RunContext& run, const PreviewInputs& inputs) {
         report.unused.push_back({.status = Status::unused, .name = name, .row = row, .reason = "no listed file"});
     }
 
-    if (inputs.listing.fate == ListingFate::noFile) {
-        endBeforeThePass(report, "its listing file " + inputs.listingName + " " + inputs.listing.why);
-    } else if (preview.overflowed) {
-        endBeforeThePass(report, "its catalog holds more than " + std::to_string(tableRows) + " lines");
-    }
+    markWhatKeepsNoRecord(report, inputs,
+                          preview.overflowed ? std::optional("its catalog holds more than " +
+                                                             std::to_string(tableRows) + " lines")
+                                             : std::nullopt);
 
     std::vector<ReportLine>& warnings = report.warnings;
     if (const std::optional<ReportLine> listing = listingWarning(inputs)) warnings.push_back(*listing);
+    if (const std::optional<ReportLine> login = loginWarning(inputs)) warnings.push_back(*login);
     if (entryCount == 0) warnings.push_back(warning("the listing holds no entries"));
     for (ReportLine& line : tableWarnings(inputs, preview.overflowed)) warnings.push_back(std::move(line));
     std::vector<std::string> keys;

@@ -190,12 +190,12 @@ bool holdsZipEntries(const std::vector<std::string>& lines) {
 }
 
 // The catalog's lines. The ZIP logger opens its catalog only to look up a ZIP
-// entry, and no logger opens it once its listing cannot be opened: then a
-// catalog that cannot be opened is no failure of its own.
+// entry, and no logger opens it once its listing or its login script cannot
+// be opened: then a catalog that cannot be opened is no failure of its own.
 void readCatalog(RunContext& run, PreviewInputs& inputs, bool catalogOnly) {
     const std::string what = "the catalog " + inputs.catalogPath;
-    const bool opened = catalogOnly || (inputs.listing.fate != ListingFate::noFile &&
-                                        (inputs.rules == Rules::catalogLogger || holdsZipEntries(inputs.listingLines)));
+    const bool opened = catalogOnly || (reachesItsPass(inputs) && (inputs.rules == Rules::catalogLogger ||
+                                                                   holdsZipEntries(inputs.listingLines)));
     if (auto refused = openingRefusal(run, previewCatalogFile, inputs.catalogName)) {
         if (opened) throw PreviewFailure{what + ": " + *refused};
         inputs.catalogRefusal = *refused;
@@ -208,6 +208,11 @@ void readCatalog(RunContext& run, PreviewInputs& inputs, bool catalogOnly) {
 }  // namespace
 
 std::string loggerName(Rules rules) { return rules == Rules::catalogLogger ? "raken10" : "raken25"; }
+
+bool reachesItsPass(const PreviewInputs& inputs) {
+    return inputs.listing.fate != ListingFate::noFile && inputs.login.fate != LoginFate::endsAtOpening &&
+           inputs.login.fate != LoginFate::waitsAtOpening;
+}
 
 PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequest& request) {
     if (!endings::systemVersionRuns(run.host.version)) {
@@ -241,6 +246,12 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
         inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
         inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
         readListing(run, disk, inputs);
+        // The run opens its login script once it has opened its listing.
+        inputs.loginScriptName = names.loginScriptName;
+        const std::optional<std::string> loginPath = loggersPath(run, inputs.loginScriptName);
+        if (inputs.listing.fate != ListingFate::noFile && loginPath) {
+            inputs.login = foreseeLoginScript(run.host.disk, *loginPath, run.host.version);
+        }
     }
     readCatalog(run, inputs, request.catalogOnly);
     return inputs;

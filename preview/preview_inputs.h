@@ -8,11 +8,12 @@
 // catalog's lines as read. Everything that would end the logger's run before
 // its listing command, and every listing command that failed, ends the
 // preview with a PreviewFailure; the ends the report can show (a listing file
-// that cannot be made, a ZIP catalog that is never opened) are told in the
-// inputs.
+// that cannot be made, a login script that cannot be written, a ZIP catalog
+// that is never opened) are told in the inputs.
 
 #include "preview/listing_disk.h"
 #include "preview/listing_outlook.h"
+#include "preview/login_outlook.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct PreviewInputs {
     // The run ends when it opens its listing (fate noFile), with this ending ("File not found").
     std::string listingRefusal;
     std::vector<std::string> listingLines;
+    std::string loginScriptName;  // as the logger names it; empty where only the catalog is read
+    // What the run meets at its login script, when it gets there (its listing opened).
+    LoginOutlook login;
     std::string catalogName;  // as the logger names it
     std::string catalogPath;  // its full DOS path
     // The catalog cannot be opened (this ending) where the run never opens
@@ -61,6 +65,10 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
 
 // The name of the logger of the rules ("raken10").
 std::string loggerName(Rules rules);
+
+// Whether the run gets to its pass over the listing: its listing and its
+// login script opened, the opening of neither waiting.
+bool reachesItsPass(const PreviewInputs& inputs);
 
 // The preview's file numbers, apart from the numbers the loggers' own code
 // opens (the catalog table's and the ZIP lookup's).

@@ -21,11 +21,15 @@ std::string totalsText(const Totals& totals) {
 }
 
 void endBeforeThePass(Report& report, std::string_view why) {
+    keepNoRecord(report, "the run ends before its pass: " + std::string(why));
+}
+
+void keepNoRecord(Report& report, std::string_view reason) {
     for (ReportLine& entry : report.entries) {
         // A NO LINE keeps its own reason: the run would not log it either way.
         if (entry.status == Status::noLine) continue;
         entry.status = Status::noLine;
-        entry.reason = "the run ends before its pass: " + std::string(why);
+        entry.reason = reason;
     }
 }
 

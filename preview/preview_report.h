@@ -47,6 +47,10 @@ std::string totalsText(const Totals& totals);
 // reason.
 void endBeforeThePass(Report& report, std::string_view why);
 
+// The same with the whole reason ("the run waits before its pass: ..."), for
+// a run that keeps no record for another cause than its end.
+void keepNoRecord(Report& report, std::string_view reason);
+
 // 1 when a file that a catalog row describes would not be logged (a SKIPPED
 // entry, a NO LINE with a row); with strict, when any listed file (no
 // folder) would not be logged; 0 otherwise.

@@ -66,14 +66,13 @@ Report previewZipRun(RunContext& run, const PreviewInputs& inputs) {
             {.status = Status::unused, .name = names[i], .row = static_cast<int>(i + 1), .reason = "no listed ZIP file"});
     }
 
-    if (inputs.listing.fate == ListingFate::noFile) {
-        endBeforeThePass(report, "its listing file " + inputs.listingName + " " + inputs.listing.why);
-    }
+    markWhatKeepsNoRecord(report, inputs);
 
     std::vector<ReportLine>& warnings = report.warnings;
     if (const std::optional<ReportLine> listing = listingWarning(inputs)) warnings.push_back(*listing);
+    if (const std::optional<ReportLine> login = loginWarning(inputs)) warnings.push_back(*login);
     if (entryNames.empty()) warnings.push_back(warning("the listing holds no ZIP entries"));
-    if (!lookUp && inputs.listing.fate != ListingFate::noFile) {
+    if (!lookUp && reachesItsPass(inputs)) {
         warnings.push_back(warning("the catalog " + inputs.catalogPath + " cannot be opened (" +
                                    inputs.catalogRefusal + "), but raken25 never opens it: the listing holds no "
                                    "ZIP entry"));

@@ -10,6 +10,7 @@
 #include "preview/tests/preview_rig.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace raken::preview::tests {
 namespace {
@@ -58,7 +60,7 @@ struct DifferentialCase {
     // Entries beside the drives (an image as another drive), made from the places.
     std::function<std::vector<std::string>(Places)> environment{};
     int previewStatus = 0;      // 2: an error, nothing reported
-    bool loggerMakesScript = true;
+    bool loggerMakesScript = true;  // a login script file stands after the run (an old one counts)
     std::string warning{};  // a part of a WARN the report holds
     // Checks of the report and the real login script beyond the logged names.
     std::function<void(const std::vector<TsvLine>&, const std::string& loginScript)> check{};
@@ -72,12 +74,12 @@ std::string warningsOf(const std::vector<TsvLine>& lines) {
     return text;
 }
 
-// The text COMMAND.COM says, as a listing warning quotes it; empty without one.
-std::string complaintIn(const std::string& warnings) {
-    const std::string says = "COMMAND.COM says \"";
-    const std::size_t at = warnings.find(says);
+// The text a warning quotes after the words ("COMMAND.COM says \"", "ends
+// with \""); empty without one.
+std::string quotedAfter(const std::string& warnings, const std::string& words) {
+    const std::size_t at = warnings.find(words);
     if (at == std::string::npos) return {};
-    const std::size_t start = at + says.size();
+    const std::size_t start = at + words.size();
     return warnings.substr(start, warnings.find('"', start) - start);
 }
 
@@ -95,6 +97,19 @@ void gamesOnTheDisc(Places at) {
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) at.disc.write(std::string("GAMES/") + name, "x");
     at.work.write("GAM.CAT", line("A.ZIP") + line("B.ZIP") + line("C.ZIP"));
     at.work.write("raken/GAM.cat", line("A.ZIP") + line("B.ZIP") + line("C.ZIP"));
+}
+
+// An old login script of another run, which this user may not write.
+void readOnlyOldLoginScript(Places at) {
+    gamesOnTheDisc(at);
+    at.work.write("GAMES.LOG", "old\r\n");
+    chmod(at.work.at("GAMES.LOG").c_str(), 0444);
+}
+
+// An old listing of another run, naming one of the files.
+void oldListingInTheWork(Places at) {
+    gamesOnTheDisc(at);
+    at.work.write("GAMES.DIR", entryLine("C", "ZIP"));
 }
 
 const DifferentialCase cases[] = {
@@ -181,6 +196,90 @@ const DifferentialCase cases[] = {
      .previewStatus = 1,
      .loggerMakesScript = false,
      .warning = "COMMAND.COM says \"Write protect error writing drive C\", and raken25 ends with \"File not found\""},
+    {.what = "a login script left read-only by another run: the run ends when it opens it",
+     .unprivileged = true,
+     .prepare = readOnlyOldLoginScript,
+     .previewStatus = 1,
+     .warning = "the login script GAMES.LOG stands and may not be written by this user: raken10 ends with "
+                "\"Path/File access error\" when it opens it, before its pass",
+     .check = [](const std::vector<TsvLine>&, const std::string& loginScript) { EXPECT_EQ(loginScript, "old\r\n"); }},
+    {.what = "the same for raken25",
+     .logger = Logger::zip,
+     .unprivileged = true,
+     .prepare = readOnlyOldLoginScript,
+     .previewStatus = 1,
+     .warning = "raken25 ends with \"Path/File access error\" when it opens it, before its pass"},
+    {.what = "a folder of the login script's name",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.makeFolder("GAMES.LOG");
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the login script GAMES.LOG is a folder: raken10 ends with \"Path/File access error\""},
+    {.what = "a login script that is a link leading out of the drive",
+     .logger = Logger::zip,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.disc.write("OUTSIDE.LOG", "outside\r\n");
+             std::filesystem::create_symlink(at.disc.at("OUTSIDE.LOG"), at.work.at("GAMES.LOG"));
+         },
+     .previewStatus = 1,
+     .warning = "the login script GAMES.LOG is a link leading out of the drive: raken25 ends with "
+                "\"Path/File access error\"",
+     .check = [](const std::vector<TsvLine>&,
+                 const std::string& loginScript) { EXPECT_EQ(loginScript, "outside\r\n") << "written through"; }},
+    {.what = "a login script that is a socket",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             const raken::tests::BoundSocket socket(at.work.at("GAMES.LOG"));
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the login script GAMES.LOG is a socket: raken10 ends with \"Disk not ready\""},
+    {.what = "a login script that is a device node: the records go into the device",
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             if (::mknod(at.work.at("GAMES.LOG").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                 GTEST_SKIP() << "no leave to make a device node here";
+             }
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the login script GAMES.LOG is a device node: raken10 writes its records into the device, and no "
+                "file keeps them"},
+    {.what = "a current folder this user may not write, the old listing writable: the login script cannot be made",
+     .logger = Logger::zip,
+     .unprivileged = true,
+     .prepare =
+         [](Places at) {
+             gamesOnTheDisc(at);
+             at.work.write("GAMES.DIR", "old\r\n");
+             chmod(at.work.at("GAMES.DIR").c_str(), 0666);
+             chmod(at.work.path().c_str(), 0555);
+         },
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the login script GAMES.LOG cannot be made in its folder C:\\, which this user may not write: "
+                "raken25 ends with \"Path/File access error\""},
+    {.what = "an old listing on a disk mounted read-only: read, and then no login script",
+     .prepare = oldListingInTheWork,
+     .readOnlyWork = true,
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "the login script GAMES.LOG cannot be made on drive C:, a write-protected disk: raken10 ends with "
+                "\"Permission denied\""},
+    {.what = "the same for raken25",
+     .logger = Logger::zip,
+     .prepare = oldListingInTheWork,
+     .readOnlyWork = true,
+     .previewStatus = 1,
+     .loggerMakesScript = false,
+     .warning = "COMMAND.COM says \"Write protect error writing drive C\", and raken25 reads the old listing"},
     {.what = "names that are devices: CONTRIB gives the catalog CON.CAT",
      .subdir = "CONTRIB",
      .prepare = [](Places at) { at.disc.write("CONTRIB/A.ZIP", "x"); },
@@ -270,14 +369,20 @@ TEST_P(DifferentialCases, namesAreARealRunsRecords) {
 
     const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user, environment);
     ASSERT_FALSE(real.timedOut);
-    // What the warning says COMMAND.COM says is what it says in the real run.
-    const std::string complaint = complaintIn(warningsOf(lines));
+    // What the warning says COMMAND.COM says is what it says in the real
+    // run, and the error it says the run ends with is the run's report.
+    const std::string complaint = quotedAfter(warningsOf(lines), "COMMAND.COM says \"");
     if (!complaint.empty()) {
         EXPECT_NE(real.errors.find(complaint), std::string::npos) << real.errors;
     }
+    const std::string ending = quotedAfter(warningsOf(lines), "ends with \"");
+    if (!ending.empty()) {
+        EXPECT_NE(real.output.find(ending + " in module"), std::string::npos) << ending << "\n" << real.output;
+    }
     const std::string scriptName = c.subdir + ".LOG";
-    EXPECT_EQ(work.exists(scriptName), c.loggerMakesScript) << real.output;
-    const std::string loginScript = work.exists(scriptName) ? work.read(scriptName) : "";
+    const bool scriptStands = std::filesystem::is_regular_file(work.at(scriptName));
+    EXPECT_EQ(scriptStands, c.loggerMakesScript) << real.output;
+    const std::string loginScript = scriptStands ? work.read(scriptName) : "";
     EXPECT_EQ(namesWithStatus(lines, "LOGGED"), loggedNames(loginScript)) << preview.output;
     if (c.check) c.check(lines, loginScript);
     chmod(work.path().c_str(), 0755);

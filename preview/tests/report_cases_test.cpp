@@ -370,6 +370,30 @@ TEST_F(PreviewRun, devicesAndFifosAreErrorsAndNeverOpened) {
     }
 }
 
+// A FIFO as the login script is no error: the run would wait at its opening
+// for a reader, which the report says; the preview never opens it.
+TEST_F(PreviewRun, aLoginScriptThatIsAFifoIsForeseenAndNeverOpened) {
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    work.write("raken/GAM.cat", line("A.ZIP"));
+    ASSERT_EQ(mkfifo(work.at("GAMES.LOG").c_str(), 0600), 0);
+    for (const char* logger : {"raken10", "raken25"}) {
+        std::vector<std::string> arguments{"--format=tsv", "E", "GAMES"};
+        if (logger == std::string("raken25")) arguments.insert(arguments.begin(), "--zip");
+        const ProgramResult result = preview(arguments);
+        EXPECT_EQ(result.exitStatus, 1) << result.errors;
+        const std::vector<TsvLine> lines = tsvLinesOf(result.output);
+        ASSERT_GE(lines.size(), 2u) << result.output;
+        EXPECT_EQ(lines[0].status, "NO LINE");
+        EXPECT_EQ(lines[0].reason, "the run waits before its pass: its login script GAMES.LOG is a FIFO, whose "
+                                   "opening waits for a reader");
+        EXPECT_NE(result.output.find("the login script GAMES.LOG is a FIFO: " + std::string(logger) +
+                                     " waits at its opening for a reader, before its pass"),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
 TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
     files({"A.ZIP"});
     work.write("GAM.CAT", line("A.ZIP"));
