@@ -46,7 +46,8 @@ struct DiscFolder {
     std::vector<DosDirectoryEntry> entries;
     std::vector<DiscPlace> places;        // one beside each entry
     std::vector<DiscExtent> moreExtents;  // the second and later extents of files
-    // Each entry by its ISO name, unique in a folder once versions are gone.
+    // Each entry by its ISO name, while versions are settled: once they are,
+    // the names are unique in the folder.
     std::unordered_map<std::string, std::uint32_t> byName;
     std::int64_t selfRecorded = 0;    // the folder's own "." record
     std::int64_t parentRecorded = 0;  // its ".." record

@@ -1,8 +1,8 @@
-// Naming goes through giveDosNames, the same step a folder drive's listing
-// takes, so an ISO name that is a valid 8.3 name is listed as it is and any
-// other one (a long level 2 or 3 name, two points) gets its alias by the same
-// numbering. ISO 9660 names are unique within a folder once versions are
-// gone, so the name maps each listed entry back to the data behind it. The
+// Naming goes through dosNamesInOrder, the same step a folder drive's
+// listing takes, so an ISO name that is a valid 8.3 name is listed as it is
+// and any other one (a long level 2 or 3 name, two points) gets its alias by
+// the same numbering; each named entry keeps the place of its data beside it
+// by the index the naming gives back. The
 // way down from the root is kept while a path is followed: a folder whose
 // extent is one of the folders on that way is a loop and is refused, as is a
 // folder deeper than the limit, whatever other paths reach it.
@@ -25,12 +25,20 @@ std::unique_ptr<const DosDiscFolder> nameFolder(DiscFolder folder) {
         named->listing.error = folder.error;
         return named;
     }
-    giveDosNames(folder.entries);
-    named->places.reserve(folder.entries.size());
-    for (const DosDirectoryEntry& listed : folder.entries) {
-        named->places.push_back(folder.places[folder.byName.at(listed.hostName)]);
+    // The versions are settled: the names are unique now.
+    folder.byName = {};
+    std::vector<std::string_view> hostNames;
+    hostNames.reserve(folder.entries.size());
+    for (const DosDirectoryEntry& entry : folder.entries) hostNames.push_back(entry.hostName);
+    const std::vector<DosNamed> order = dosNamesInOrder(hostNames);
+    named->listing.entries.reserve(order.size());
+    named->places.reserve(order.size());
+    for (const DosNamed& name : order) {
+        DosDirectoryEntry& entry = named->listing.entries.emplace_back(std::move(folder.entries[name.index]));
+        entry.base = baseOf(name.name);
+        entry.extension = extensionOf(name.name);
+        named->places.push_back(folder.places[name.index]);
     }
-    named->listing.entries = std::move(folder.entries);
     named->moreExtents = std::move(folder.moreExtents);
     return named;
 }
