@@ -8,6 +8,8 @@
 #include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
+#include <utility>
+
 namespace raken::drafter {
 
 namespace {
@@ -35,19 +37,35 @@ std::optional<std::string> whyNoDosPath(std::string_view name) {
 
 }  // namespace
 
-std::string writeNewCatalog(RunContext& run, std::string_view name, std::string_view bytes) {
-    const std::string shown = "--write=" + std::string(name);
+NewCatalogFile::NewCatalogFile(RunContext& run, std::string_view name)
+    : run_(run), shown_("--write=" + std::string(name)) {
     if (std::optional<std::string> why = whyNoDosPath(name)) {
-        throw DraftFailure{shown + ": " + *why + "; nothing was written"};
+        throw DraftFailure{shown_ + ": " + *why + "; nothing was written"};
     }
-    const std::string path =
-        preview::during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });
-    if (const platform::Device device = platform::deviceOf(path); device != platform::Device::none) {
-        throw DraftFailure{shown + ": " + path + " names " + std::string(preview::deviceWords(device)) +
+    path_ = preview::during(shown_ + ": no valid DOS name",
+                            [&] { return files::resolveFileName(run, name, CallSite::here()); });
+    if (const platform::Device device = platform::deviceOf(path_); device != platform::Device::none) {
+        throw DraftFailure{shown_ + ": " + path_ + " names " + std::string(preview::deviceWords(device)) +
                            ", not a file; nothing was written"};
     }
-    preview::writeNewDosFile(run, shown, path, bytes);
-    return path;
+}
+
+void NewCatalogFile::create() { handle_ = preview::createNewDosFile(run_, shown_, path_); }
+
+void NewCatalogFile::write(std::string_view bytes) {
+    if (handle_ < 0) return;
+    try {
+        preview::writeToNewDosFile(run_, shown_, path_, handle_, bytes, false);
+    } catch (...) {
+        handle_ = -1;  // closed by the failure
+        throw;
+    }
+}
+
+void NewCatalogFile::finish() {
+    if (handle_ < 0) return;
+    const int handle = std::exchange(handle_, -1);
+    preview::writeToNewDosFile(run_, shown_, path_, handle, {}, true);
 }
 
 }  // namespace raken::drafter

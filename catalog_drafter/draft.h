@@ -1,9 +1,10 @@
 #pragma once
-// A drafted catalog and what its report tells: per listed file where its
-// description came from, and the notes and warnings of the run.
+// What a draft tells as it goes: per listed file where its description came
+// from, the notes and warnings of the run, and the totals at its end.
 
+#include <array>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace raken::drafter {
 
@@ -24,13 +25,13 @@ struct DraftNote {
     std::string text;
 };
 
-struct Draft {
-    std::vector<std::string> lines;  // the catalog, title first, without line ends
-    std::vector<DraftedFile> files;  // in listing order
-    std::vector<DraftNote> notes;
+struct DraftTotals {
+    std::size_t lines = 0;                // the catalog's, title included
+    std::array<std::size_t, 4> byOrigin{};  // listed files, by Origin
+    std::size_t files() const { return byOrigin[0] + byOrigin[1] + byOrigin[2] + byOrigin[3]; }
 };
 
 // 0 when every listed file got a description, 1 when some have none.
-int exitStatusOf(const Draft& draft);
+int exitStatusOf(const DraftTotals& totals);
 
 }  // namespace raken::drafter

@@ -35,7 +35,14 @@ std::string resolvedFolder(platform::Disk& disk, char drive, std::string_view su
 
 }  // namespace
 
-std::string listingLineStart(const ListedFile& file) {
+std::string dosPathOf(const FolderListing& listing, const platform::DosDirectoryEntry& file) {
+    std::string path = listing.dosFolder;
+    if (path.size() > 3) path += '\\';
+    path += platform::dosNameOf(file);
+    return path;
+}
+
+std::string listingLineStart(const platform::DosDirectoryEntry& file) {
     std::string start = file.base;
     start.resize(8, ' ');
     start += ' ';
@@ -59,30 +66,21 @@ FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subd
     }
     platform::VolumeInfo volume = disk.volume(drive);
     if (volume.label) listing.volumeLabel = *volume.label;
-    const std::string prefix = listing.dosFolder.size() == 3 ? listing.dosFolder : listing.dosFolder + "\\";
-    std::array<std::string, std::size(folderListNames)> lists;
-    for (const platform::DosDirectoryEntry& entry : folder.entries) {
+    std::array<bool, std::size(folderListNames)> holds{};
+    // The listing's own entries are kept, the others dropped in place.
+    std::erase_if(folder.entries, [&](const platform::DosDirectoryEntry& entry) {
         const std::string name = platform::dosNameOf(entry);
         if (entry.isDirectory) {
             listing.folders.push_back(name);
-            continue;
+            return true;
         }
-        for (std::size_t l = 0; l < std::size(folderListNames); ++l) {
-            if (name == folderListNames[l]) lists[l] = prefix + name;
-        }
-        ListedFile file{.dosName = name,
-                        .dosPath = prefix + name,
-                        .hostName = entry.hostName,
-                        .base = entry.base,
-                        .extension = entry.extension,
-                        .size = entry.size,
-                        .modified = entry.modified,
-                        .special = entry.special};
-        if (logger == Logger::zip && !zip_logger::isZipEntry(listingLineStart(file))) continue;
-        listing.files.push_back(std::move(file));
-    }
-    for (std::string& list : lists) {
-        if (!list.empty()) listing.lists.push_back(std::move(list));
+        for (std::size_t l = 0; l < std::size(folderListNames); ++l) holds[l] = holds[l] || name == folderListNames[l];
+        return logger == Logger::zip && !zip_logger::isZipEntry(listingLineStart(entry));
+    });
+    listing.files = std::move(folder.entries);
+    const std::string prefix = listing.dosFolder.size() == 3 ? listing.dosFolder : listing.dosFolder + "\\";
+    for (std::size_t l = 0; l < std::size(folderListNames); ++l) {
+        if (holds[l]) listing.lists.push_back(prefix + std::string(folderListNames[l]));
     }
     return listing;
 }

@@ -8,28 +8,19 @@
 #include "catalog_drafter/draft_options.h"
 #include "platform/interfaces/disk.h"
 
-#include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace raken::drafter {
 
-struct ListedFile {
-    std::string dosName;   // "CHESS.ZIP", "README"
-    std::string dosPath;   // "E:\GAMES\CHESS.ZIP"
-    std::string hostName;  // the name on its medium, behind an alias
-    std::string base;      // as DIR shows it: 1-8 characters
-    std::string extension;
-    std::uint64_t size = 0;
-    std::time_t modified = 0;
-    platform::SpecialFile special = platform::SpecialFile::none;  // never opened when it is one
-};
-
 struct FolderListing {
-    std::string dosFolder;  // "E:\GAMES"
+    std::string dosFolder;  // "E:\\GAMES"
     std::string volumeLabel;
-    std::vector<ListedFile> files;
+    // The listed files in DIR order, each as the drive listed it: its DOS
+    // name, the host name behind an alias, size, time, and whether it is a
+    // FIFO or other special file, never opened. Nothing more is kept of a
+    // file, so that memory follows what the drive's listing holds.
+    std::vector<platform::DosDirectoryEntry> files;
     std::vector<std::string> folders;  // the DOS names of the subfolders passed over
     // The full DOS paths of the description lists the folder holds, in the
     // order of folderListNames, whichever files the logger takes.
@@ -42,8 +33,11 @@ inline constexpr std::string_view folderListNames[] = {"FILES.BBS", "DESCRIPT.IO
 // The listing, or a DraftFailure naming what the drive refused.
 FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subdir, Logger logger);
 
+// The full DOS path of a listed file: "E:\\GAMES\\CHESS.ZIP".
+std::string dosPathOf(const FolderListing& listing, const platform::DosDirectoryEntry& file);
+
 // The first 12 characters of the file's DIR entry line: the base filled to
 // 8, a blank, the extension filled to 3; what the loggers' name rules read.
-std::string listingLineStart(const ListedFile& file);
+std::string listingLineStart(const platform::DosDirectoryEntry& file);
 
 }  // namespace raken::drafter

@@ -48,50 +48,39 @@ std::string tsvSource(const DraftedFile& file) {
     return std::string(originWord(file.origin)) + ":" + glyphsOf(file.where);
 }
 
-std::string totalsLine(const Draft& draft) {
-    int counts[4] = {0, 0, 0, 0};
-    for (const DraftedFile& file : draft.files) ++counts[static_cast<int>(file.origin)];
-    const int described = static_cast<int>(draft.files.size()) - counts[0];
-    return std::to_string(draft.files.size()) + " files: " + std::to_string(described) + " described (" +
-           std::to_string(counts[static_cast<int>(Origin::merge)]) + " merge, " +
-           std::to_string(counts[static_cast<int>(Origin::diz)]) + " diz, " +
-           std::to_string(counts[static_cast<int>(Origin::list)]) + " list), " + std::to_string(counts[0]) +
+std::string totalsLine(const DraftTotals& totals) {
+    const std::size_t none = totals.byOrigin[static_cast<int>(Origin::none)];
+    return std::to_string(totals.files()) + " files: " + std::to_string(totals.files() - none) + " described (" +
+           std::to_string(totals.byOrigin[static_cast<int>(Origin::merge)]) + " merge, " +
+           std::to_string(totals.byOrigin[static_cast<int>(Origin::diz)]) + " diz, " +
+           std::to_string(totals.byOrigin[static_cast<int>(Origin::list)]) + " list), " + std::to_string(none) +
            " without a description";
 }
 
 }  // namespace
 
-std::string formatReport(const Draft& draft, ReportFormat format) {
-    std::string out;
-    for (const DraftedFile& file : draft.files) {
-        if (format == ReportFormat::text) {
-            out += textLine(file);
-        } else {
-            out += glyphsOf(file.name) + "\t" + tsvSource(file) + "\t" + glyphsOf(file.description);
-        }
-        out += '\n';
-    }
-    for (const DraftNote& note : draft.notes) {
-        const std::string_view kind = note.kind == NoteKind::warn ? "warn" : "note";
-        if (format == ReportFormat::text) {
-            out += note.kind == NoteKind::warn ? "WARN " : "NOTE ";
-            out += note.name.empty() ? glyphsOf(note.text) : glyphsOf(note.name) + ": " + glyphsOf(note.text);
-        } else {
-            out += glyphsOf(note.name) + "\t" + std::string(kind) + "\t" + glyphsOf(note.text);
-        }
-        out += '\n';
-    }
-    if (format == ReportFormat::text) out += totalsLine(draft) + "\n";
-    return out;
+void ReportWriter::file(const DraftedFile& file) {
+    std::string line = format_ == ReportFormat::text
+                           ? textLine(file)
+                           : glyphsOf(file.name) + "\t" + tsvSource(file) + "\t" + glyphsOf(file.description);
+    line += '\n';
+    out_.add(line);
 }
 
-std::string catalogBytes(const Draft& draft) {
-    std::string bytes;
-    for (const std::string& line : draft.lines) {
-        bytes += line;
-        bytes += "\r\n";
+void ReportWriter::note(const DraftNote& note) {
+    std::string line;
+    if (format_ == ReportFormat::text) {
+        line = note.kind == NoteKind::warn ? "WARN " : "NOTE ";
+        line += note.name.empty() ? glyphsOf(note.text) : glyphsOf(note.name) + ": " + glyphsOf(note.text);
+    } else {
+        line = glyphsOf(note.name) + "\t" + (note.kind == NoteKind::warn ? "warn" : "note") + "\t" + glyphsOf(note.text);
     }
-    return bytes;
+    line += '\n';
+    out_.add(line);
+}
+
+void ReportWriter::totals(const DraftTotals& totals) {
+    if (format_ == ReportFormat::text) out_.add(totalsLine(totals) + "\n");
 }
 
 }  // namespace raken::drafter

@@ -1,21 +1,29 @@
 #pragma once
-// The report on standard error and the catalog's bytes. The report is text:
-// one line per listed file (its name, where its description came from, the
-// description), then the notes, warnings and a totals line; or, with
-// --format=tsv, NAME, SOURCE and DESCRIPTION split by tabs, a note or a
+// The report on standard error, written as the draft goes. The report is
+// text: the notes on the draft as a whole, then one line per listed file
+// (its name, where its description came from, the description) with the
+// notes on that file behind it, then the warnings and a totals line; or,
+// with --format=tsv, NAME, SOURCE and DESCRIPTION split by tabs, a note or a
 // warning with "note" or "warn" as its source. Catalog bytes are shown as
 // their code page 437 glyphs in UTF-8.
 
 #include "catalog_drafter/draft.h"
 #include "catalog_drafter/draft_options.h"
-
-#include <string>
+#include "catalog_drafter/draft_output.h"
 
 namespace raken::drafter {
 
-std::string formatReport(const Draft& draft, ReportFormat format);
+class ReportWriter {
+public:
+    ReportWriter(BlockWriter& out, ReportFormat format) : out_(out), format_(format) {}
+    void file(const DraftedFile& file);
+    void note(const DraftNote& note);
+    // The text form's totals line; nothing in the tab-separated form.
+    void totals(const DraftTotals& totals);
 
-// The catalog as it is written: each line with CR LF, bytes as they are.
-std::string catalogBytes(const Draft& draft);
+private:
+    BlockWriter& out_;
+    ReportFormat format_;
+};
 
 }  // namespace raken::drafter

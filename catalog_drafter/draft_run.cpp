@@ -5,17 +5,21 @@
 #include "catalog_drafter/description_text.h"
 #include "catalog_drafter/draft_failure.h"
 #include "catalog_drafter/draft_listing.h"
+#include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/list_source.h"
 #include "catalog_drafter/merged_catalog.h"
 #include "catalog_drafter/special_files.h"
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
+#include "common/run/run_ending.h"
+#include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_names.h"
 #include "platform/libarchive/archive_library.h"
 #include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -29,212 +33,250 @@ constexpr std::size_t catalogTableRows = 800;
 // Extensions of archives: one that libarchive cannot open is worth a note.
 constexpr std::string_view archiveExtensions[] = {"ZIP", "LZH", "LHA", "RAR", "7Z", "CAB", "ARJ"};
 
-struct Described {
-    Origin origin = Origin::none;
-    std::string where;
+bool uses(const DraftOptions& options, Source source) {
+    return std::ranges::find(options.sources, source) != options.sources.end();
+}
+
+bool hasArchiveExtension(const platform::DosDirectoryEntry& file) {
+    return std::ranges::find(archiveExtensions, std::string_view(file.extension)) != std::end(archiveExtensions);
+}
+
+// Finds kept in listing order, taken file by file as the pass goes.
+template <typename Find>
+class InListingOrder {
+public:
+    explicit InListingOrder(std::vector<Find>& finds) : finds_(finds) {
+        std::ranges::sort(finds_, {}, &Find::file);
+    }
+    // The find for the file, taken out; null when there is none.
+    Find* take(std::size_t file) {
+        while (next_ < finds_.size() && finds_[next_].file < file) ++next_;
+        return next_ < finds_.size() && finds_[next_].file == file ? &finds_[next_] : nullptr;
+    }
+
+private:
+    std::vector<Find>& finds_;
+    std::size_t next_ = 0;
+};
+
+struct ListFind {
+    std::uint32_t file = 0;
+    std::size_t list = 0;  // which of the paths read
+    int lineNumber = 0;
     std::string description;
-    std::optional<std::string> keptLine{};  // a merged line, byte for byte
 };
 
-struct DraftState {
-    RunContext& run;
-    const DraftOptions& options;
-    const FolderListing& listing;
-    std::size_t room;
-    std::vector<Described> described;
-    Draft draft;
-
-    void note(std::string name, std::string text, NoteKind kind = NoteKind::note) {
-        draft.notes.push_back({kind, std::move(name), std::move(text)});
-    }
-
-    bool lacking(std::size_t file) const { return described[file].origin == Origin::none; }
-
-    bool anyLacking() const {
-        for (std::size_t f = 0; f < described.size(); ++f) {
-            if (lacking(f)) return true;
-        }
-        return false;
-    }
+// The descriptions every list gives, the first list's first for each file.
+struct ListFinds {
+    std::vector<std::string> paths;
+    std::vector<ListFind> found;
+    std::vector<DraftNote> notes;
 };
-
-void fromOldCatalog(DraftState& state) {
-    if (!state.options.mergeCatalog) return;
-    const OldCatalog old =
-        readOldCatalog(state.run, *state.options.mergeCatalog, state.listing.files, state.options.logger);
-    for (std::size_t f = 0; f < old.lines.size(); ++f) {
-        if (!old.lines[f] || !state.lacking(f)) continue;
-        state.described[f] = {.origin = Origin::merge,
-                              .where = old.path + " line " + std::to_string(old.lineNumbers[f]),
-                              .description = std::string(charsFrom(*old.lines[f], descriptionColumn)),
-                              .keptLine = old.lines[f]};
-    }
-    for (const std::string& line : old.notCarried) state.note("", old.path + ": not carried over: " + line);
-    if (old.notCarriedCount > static_cast<int>(old.notCarried.size())) {
-        state.note("", old.path + ": " + std::to_string(old.notCarriedCount - static_cast<int>(old.notCarried.size())) +
-                           " more lines not carried over");
-    }
-}
-
-bool hasArchiveExtension(const ListedFile& file) {
-    for (std::string_view extension : archiveExtensions) {
-        if (file.extension == extension) return true;
-    }
-    return false;
-}
-
-void fromArchives(DraftState& state) {
-    if (!state.anyLacking()) return;
-    // libarchive is loaded here, for the first archive, and only then.
-    std::unique_ptr<platform::libarchive::ArchiveLibrary> library;
-    std::unique_ptr<ArchiveReader> reader;
-    for (std::size_t f = 0; f < state.listing.files.size(); ++f) {
-        if (!state.lacking(f)) continue;
-        const ListedFile& file = state.listing.files[f];
-        if (file.special != platform::SpecialFile::none) {
-            state.note(file.dosName, "cannot be read: " + specialFileText(file.special) + ", never opened");
-            continue;
-        }
-        if (!library) {
-            library = std::make_unique<platform::libarchive::ArchiveLibrary>();
-            if (!library->loaded()) {
-                state.note("", "libarchive cannot be loaded (" + library->failure() + "): no DIZ is read");
-                return;
-            }
-            reader = std::make_unique<ArchiveReader>(*library, state.run.host.disk);
-        }
-        const ArchiveDiz found = reader->read(file.dosPath, file.size);
-        switch (found.outcome) {
-        case ArchiveOutcome::found: {
-            std::string text = cleanedText(found.text, state.room + 1);
-            if (text.empty() || isPlaceholder(text)) {
-                state.note(file.dosName, found.member + " holds no description");
-                break;
-            }
-            state.described[f] = {.origin = Origin::diz, .where = found.member, .description = std::move(text)};
-            break;
-        }
-        case ArchiveOutcome::none:
-            if (!found.why.empty()) state.note(file.dosName, found.why);
-            break;
-        case ArchiveOutcome::notArchive:
-            if (file.extension == "ARJ") {
-                state.note(file.dosName, "an ARJ archive, which libarchive cannot read");
-            } else if (hasArchiveExtension(file)) {
-                state.note(file.dosName, "not an archive libarchive reads (" + found.why + ")");
-            }
-            break;
-        case ArchiveOutcome::damaged: state.note(file.dosName, "a damaged archive: " + found.why); break;
-        case ArchiveOutcome::unreadable: state.note(file.dosName, "cannot be read: " + found.why); break;
-        }
-    }
-}
 
 // The lists to read: the one the options name, then the folder's own.
-std::vector<std::string> listPaths(DraftState& state) {
+std::vector<std::string> listPaths(RunContext& run, const DraftOptions& options, const FolderListing& listing) {
     std::vector<std::string> paths;
-    if (state.options.listPath) {
-        const std::string shown = "--list=" + *state.options.listPath;
+    if (options.listPath) {
+        const std::string shown = "--list=" + *options.listPath;
         std::string path = preview::during(shown + ": no valid DOS name", [&] {
-            return files::resolveFileName(state.run, *state.options.listPath, CallSite::here());
+            return files::resolveFileName(run, *options.listPath, CallSite::here());
         });
         if (platform::deviceOf(path) != platform::Device::none) {
             throw DraftFailure{shown + ": " + path + " names a device, not a list"};
         }
         paths.push_back(std::move(path));
     }
-    paths.insert(paths.end(), state.listing.lists.begin(), state.listing.lists.end());
+    paths.insert(paths.end(), listing.lists.begin(), listing.lists.end());
     return paths;
 }
 
-void fromLists(DraftState& state) {
-    const std::vector<std::string> paths = listPaths(state);
-    for (std::size_t p = 0; p < paths.size() && state.anyLacking(); ++p) {
-        const bool named = p == 0 && state.options.listPath;
-        const ReadList list = readDescriptionList(state.run.host.disk, paths[p], state.listing.files, state.room);
+ListFinds readLists(RunContext& run, const DraftOptions& options, const FolderListing& listing, std::size_t room) {
+    ListFinds lists;
+    lists.paths = listPaths(run, options, listing);
+    if (lists.paths.empty() || listing.files.empty()) return lists;
+    const ListedNames names(listing.files);
+    std::vector<bool> described(listing.files.size(), false);
+    for (std::size_t p = 0; p < lists.paths.size(); ++p) {
+        const std::string& path = lists.paths[p];
+        ReadList list = readDescriptionList(run.host.disk, path, names, room, described);
         if (list.error != platform::DosError::none || !list.special.empty()) {
-            const std::string why = list.special.empty() ? paths[p] + " cannot be read: " + preview::describedRefusal(list.error)
-                                                         : paths[p] + " is " + list.special + ", not read";
-            if (named) throw DraftFailure{"--list=" + *state.options.listPath + ": " + why};
-            state.note("", why);
+            const std::string why = list.special.empty()
+                                        ? path + " cannot be read: " + preview::describedRefusal(list.error)
+                                        : path + " is " + list.special + ", not read";
+            if (p == 0 && options.listPath) throw DraftFailure{"--list=" + *options.listPath + ": " + why};
+            lists.notes.push_back({NoteKind::note, "", why});
         }
-        for (const std::string& note : list.notes) state.note("", paths[p] + ": " + note);
-        for (std::size_t f = 0; f < list.found.size(); ++f) {
-            if (!list.found[f] || !state.lacking(f)) continue;
-            state.described[f] = {.origin = Origin::list,
-                                  .where = paths[p] + " line " + std::to_string(list.found[f]->lineNumber),
-                                  .description = list.found[f]->description};
+        for (const std::string& note : list.notes) lists.notes.push_back({NoteKind::note, "", path + ": " + note});
+        for (ListDescription& found : list.found) {
+            lists.found.push_back({found.file, p, found.lineNumber, std::move(found.description)});
         }
     }
+    return lists;
 }
 
-void noteWhatNoRunLogs(DraftState& state) {
-    if (state.listing.files.empty()) {
-        state.note("", state.listing.dosFolder + " lists no file the logger would take", NoteKind::warn);
-    }
-    for (const std::string& folder : state.listing.folders) {
-        state.note(folder, "a folder: no line");
-    }
-    if (state.options.logger != Logger::catalog) return;
-    for (const ListedFile& file : state.listing.files) {
-        if (file.extension.size() != 3) {
-            state.note(file.dosName,
-                       "raken10 logs only names with a three-letter extension; its line is drafted "
-                       "for the review");
+struct Described {
+    Origin origin = Origin::none;
+    std::string where;
+    std::string description;
+    const std::string* keptLine = nullptr;  // a merged line, byte for byte
+};
+
+// The DIZ of each file's archive, libarchive loaded for the first file that
+// needs it, and only then.
+class ArchiveSource {
+public:
+    ArchiveSource(platform::Disk& disk, std::size_t room) : disk_(disk), room_(room) {}
+
+    std::optional<Described> describe(const FolderListing& listing, const platform::DosDirectoryEntry& file,
+                                      std::vector<DraftNote>& notes) {
+        const std::string name = platform::dosNameOf(file);
+        if (file.special != platform::SpecialFile::none) {
+            notes.push_back({NoteKind::note, name, "cannot be read: " + specialFileText(file.special) + ", never opened"});
+            return std::nullopt;
         }
+        if (!load(notes)) return std::nullopt;
+        const ArchiveDiz found = reader_->read(dosPathOf(listing, file), file.size);
+        switch (found.outcome) {
+        case ArchiveOutcome::found: {
+            std::string text = cleanedText(found.text, room_ + 1);
+            if (text.empty() || isPlaceholder(text)) {
+                notes.push_back({NoteKind::note, name, found.member + " holds no description"});
+                break;
+            }
+            return Described{.origin = Origin::diz, .where = found.member, .description = std::move(text)};
+        }
+        case ArchiveOutcome::none:
+            if (!found.why.empty()) notes.push_back({NoteKind::note, name, found.why});
+            break;
+        case ArchiveOutcome::notArchive:
+            if (file.extension == "ARJ") {
+                notes.push_back({NoteKind::note, name, "an ARJ archive, which libarchive cannot read"});
+            } else if (hasArchiveExtension(file)) {
+                notes.push_back({NoteKind::note, name, "not an archive libarchive reads (" + found.why + ")"});
+            }
+            break;
+        case ArchiveOutcome::damaged: notes.push_back({NoteKind::note, name, "a damaged archive: " + found.why}); break;
+        case ArchiveOutcome::unreadable: notes.push_back({NoteKind::note, name, "cannot be read: " + found.why}); break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Whether libarchive is there; the first look tries to load it.
+    bool load(std::vector<DraftNote>& notes) {
+        if (reader_) return true;
+        if (library_) return false;
+        library_ = std::make_unique<platform::libarchive::ArchiveLibrary>();
+        if (!library_->loaded()) {
+            notes.push_back({NoteKind::note, "", "libarchive cannot be loaded (" + library_->failure() + "): no DIZ is read"});
+            return false;
+        }
+        reader_ = std::make_unique<ArchiveReader>(*library_, disk_);
+        return true;
+    }
+
+    platform::Disk& disk_;
+    std::size_t room_;
+    std::unique_ptr<platform::libarchive::ArchiveLibrary> library_;
+    std::unique_ptr<ArchiveReader> reader_;
+};
+
+void noteTheListing(const FolderListing& listing, ReportWriter& report) {
+    if (listing.files.empty()) {
+        report.note({NoteKind::warn, "", listing.dosFolder + " lists no file the logger would take"});
+    }
+    for (const std::string& folder : listing.folders) report.note({NoteKind::note, folder, "a folder: no line"});
+}
+
+void noteTheOldCatalog(const OldCatalog& old, ReportWriter& report) {
+    for (const std::string& line : old.notCarried) report.note({NoteKind::note, "", old.path + ": not carried over: " + line});
+    if (old.notCarriedCount > static_cast<int>(old.notCarried.size())) {
+        report.note({NoteKind::note, "",
+                     old.path + ": " + std::to_string(old.notCarriedCount - static_cast<int>(old.notCarried.size())) +
+                         " more lines not carried over"});
     }
 }
 
 }  // namespace
 
-int exitStatusOf(const Draft& draft) {
-    for (const DraftedFile& file : draft.files) {
-        if (file.origin == Origin::none) return 1;
-    }
-    return 0;
-}
+int exitStatusOf(const DraftTotals& totals) { return totals.byOrigin[static_cast<int>(Origin::none)] > 0 ? 1 : 0; }
 
-Draft draftCatalog(RunContext& run, const DraftOptions& options, platform::LocalTimeOf localTime) {
-    const FolderListing listing = listFolder(run.host.disk, options.drive, options.subdir, options.logger);
+DraftTotals draftCatalog(RunContext& run, const DraftOptions& options, platform::LocalTimeOf localTime,
+                         DraftOutput& output) {
+    FolderListing listing = listFolder(run.host.disk, options.drive, options.subdir, options.logger);
     const std::size_t lastColumn = options.logger == Logger::zip ? zipLastColumn : catalogLastColumn;
-    DraftState state{.run = run,
-                     .options = options,
-                     .listing = listing,
-                     .room = descriptionRoom(lastColumn),
-                     .described = std::vector<Described>(listing.files.size()),
-                     .draft = {}};
-    noteWhatNoRunLogs(state);
-    for (Source source : options.sources) {
-        switch (source) {
-        case Source::merge: fromOldCatalog(state); break;
-        case Source::diz: fromArchives(state); break;
-        case Source::list: fromLists(state); break;
-        }
+    const std::size_t room = descriptionRoom(lastColumn);
+    OldCatalog old;
+    if (uses(options, Source::merge) && options.mergeCatalog) {
+        old = readOldCatalog(run, *options.mergeCatalog, listing.files, options.logger);
     }
+    ListFinds lists;
+    if (uses(options, Source::list)) lists = readLists(run, options, listing, room);
 
-    Draft& draft = state.draft;
-    draft.lines.push_back(titleLine(listing.volumeLabel, listing.dosFolder, lastColumn));
+    output.begin();
+    ReportWriter& report = output.report;
+    noteTheListing(listing, report);
+    noteTheOldCatalog(old, report);
+    for (const DraftNote& note : lists.notes) report.note(note);
+
+    DraftTotals totals;
+    auto writeLine = [&](std::string_view line) {
+        output.catalog.add(line);
+        output.catalog.add("\r\n");
+        ++totals.lines;
+    };
+    writeLine(titleLine(listing.volumeLabel, listing.dosFolder, lastColumn));
+    InListingOrder merged(old.kept);
+    InListingOrder listed(lists.found);
+    ArchiveSource archives(run.host.disk, room);
+    std::vector<DraftNote> notes;
     for (std::size_t f = 0; f < listing.files.size(); ++f) {
-        const ListedFile& file = listing.files[f];
-        Described& described = state.described[f];
-        if (described.keptLine) {
-            draft.lines.push_back(*described.keptLine);
-        } else {
-            const std::string_view cut = cutAtWord(described.description, state.room);
-            draft.lines.push_back(catalogLine(
-                {.name = file.dosName, .size = file.size, .modified = localTime(file.modified), .description = cut},
-                lastColumn));
-            described.description = std::string(cut);
+        // An ending signal ends the draft between two whole lines.
+        checkSignals(run);
+        const platform::DosDirectoryEntry& file = listing.files[f];
+        const std::string name = platform::dosNameOf(file);
+        notes.clear();
+        if (options.logger == Logger::catalog && file.extension.size() != 3) {
+            notes.push_back({NoteKind::note, name,
+                             "raken10 logs only names with a three-letter extension; its line is drafted for the "
+                             "review"});
         }
-        draft.files.push_back({file.dosName, described.origin, described.where, described.description});
+        Described described;
+        for (Source source : options.sources) {
+            if (source == Source::merge) {
+                if (KeptLine* kept = merged.take(f)) {
+                    described = {.origin = Origin::merge,
+                                 .where = old.path + " line " + std::to_string(kept->lineNumber),
+                                 .description = std::string(charsFrom(kept->line, descriptionColumn)),
+                                 .keptLine = &kept->line};
+                }
+            } else if (source == Source::diz) {
+                if (std::optional<Described> diz = archives.describe(listing, file, notes)) described = std::move(*diz);
+            } else if (ListFind* found = listed.take(f)) {
+                described = {.origin = Origin::list,
+                             .where = lists.paths[found->list] + " line " + std::to_string(found->lineNumber),
+                             .description = std::move(found->description)};
+            }
+            if (described.origin != Origin::none) break;
+        }
+        if (described.keptLine != nullptr) {
+            writeLine(*described.keptLine);
+        } else {
+            described.description = std::string(cutAtWord(described.description, room));
+            writeLine(catalogLine(
+                {.name = name, .size = file.size, .modified = localTime(file.modified), .description = described.description},
+                lastColumn));
+        }
+        ++totals.byOrigin[static_cast<int>(described.origin)];
+        report.file({name, described.origin, std::move(described.where), std::move(described.description)});
+        for (const DraftNote& note : notes) report.note(note);
     }
-    if (options.logger == Logger::catalog && draft.lines.size() > catalogTableRows) {
-        state.note("",
-                   "the draft has " + std::to_string(draft.lines.size()) + " lines: raken10's table holds " +
-                       std::to_string(catalogTableRows) + " rows, and its run ends before its pass on more",
-                   NoteKind::warn);
+    if (options.logger == Logger::catalog && totals.lines > catalogTableRows) {
+        report.note({NoteKind::warn, "",
+                     "the draft has " + std::to_string(totals.lines) + " lines: raken10's table holds " +
+                         std::to_string(catalogTableRows) + " rows, and its run ends before its pass on more"});
     }
-    return std::move(state.draft);
+    return totals;
 }
 
 }  // namespace raken::drafter

@@ -8,10 +8,12 @@
 #include "catalog_drafter/catalog_output.h"
 #include "catalog_drafter/draft_failure.h"
 #include "catalog_drafter/draft_options.h"
+#include "catalog_drafter/draft_output.h"
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/draft_run.h"
 #include "catalog_drafter/special_files.h"
 #include "common/run/run_context.h"
+#include "common/run/run_ending.h"
 #include "platform/start/host_platform.h"
 #include "platform/start/host_services.h"
 #include "preview/regular_reads_disk.h"
@@ -40,7 +42,7 @@ const raken::about::ProgramAbout about{
 // the text (a closed pipe, a full disk). Through the platform's stream, which
 // writes on after a signal interrupts a write that waits for a full pipe: the
 // platform's handlers restart no call.
-bool writeAll(int handle, const std::string& text) {
+bool writeAll(int handle, std::string_view text) {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     return platform::makeHostStandardStream(handle)->write(bytes) == platform::DosError::none;
 }
@@ -72,26 +74,54 @@ int main(int argc, char** argv, char** envp) {
     });
     platform::Host host = raken::preview::withDisk(platform->host(), disk);
     raken::RunContext run{.host = host, .moduleName = "CATALOG ", .endRoutine = raken::preview::stopRun};
-    try {
-        Draft draft = draftCatalog(run, parsed.options, platform::hostLocalTime);
-        const std::string bytes = catalogBytes(draft);
-        if (parsed.options.writeName) {
-            const std::string written = writeNewCatalog(run, *parsed.options.writeName, bytes);
-            draft.notes.push_back({NoteKind::note, "", "wrote " + written + " (" + std::to_string(draft.lines.size()) +
-                                                           " lines)"});
+
+    const DraftOptions& options = parsed.options;
+    BlockWriter report([](std::string_view bytes) { writeAll(2, bytes); });
+    ReportWriter reportWriter(report, options.format);
+    std::optional<NewCatalogFile> file;
+    BlockWriter catalog([&file, &run](std::string_view bytes) {
+        if (file) {
+            file->write(bytes);
         } else if (!writeAll(1, bytes)) {
-            return fail("standard output cannot be written", 2);
+            // A write that a signal cut short: the signal ends the draft.
+            raken::checkSignals(run);
+            throw DraftFailure{"standard output cannot be written"};
         }
-        writeAll(2, formatReport(draft, parsed.options.format));
-        return exitStatusOf(draft);
+    });
+    // What was drafted before a failure is written out whole, the report first.
+    auto failed = [&](std::string message, int status) {
+        try {
+            catalog.flush();
+            if (file && file->created()) {
+                file->finish();
+                message += "; " + file->path() + " holds the lines drafted before";
+            }
+        } catch (...) {
+            // The failure told stands; this one adds nothing to it.
+        }
+        report.flush();
+        return fail(message, status);
+    };
+    try {
+        if (options.writeName) file.emplace(run, *options.writeName);
+        DraftOutput output{.begin = [&file] { if (file) file->create(); }, .catalog = catalog, .report = reportWriter};
+        const DraftTotals totals = draftCatalog(run, options, platform::hostLocalTime, output);
+        catalog.flush();
+        if (file) {
+            file->finish();
+            reportWriter.note({NoteKind::note, "", "wrote " + file->path() + " (" + std::to_string(totals.lines) + " lines)"});
+        }
+        reportWriter.totals(totals);
+        report.flush();
+        return exitStatusOf(totals);
     } catch (const NotRegularFile& notRegular) {
-        return fail(notRegular.dosPath + " is no regular file: a FIFO, device or socket stands there", 2);
+        return failed(notRegular.dosPath + " is no regular file: a FIFO, device or socket stands there", 2);
     } catch (const DraftFailure& failure) {
-        return fail(failure.message, failure.exitStatus);
+        return failed(failure.message, failure.exitStatus);
     } catch (const raken::preview::PreviewFailure& failure) {
-        return fail(failure.message, failure.exitStatus);
+        return failed(failure.message, failure.exitStatus);
     } catch (const raken::preview::RunStopped& stopped) {
         const bool signal = stopped.ending.kind == raken::EndingKind::signal;
-        return fail(raken::preview::endingText(stopped.ending), signal ? 128 + stopped.ending.signalNumber : 2);
+        return failed(raken::preview::endingText(stopped.ending), signal ? 128 + stopped.ending.signalNumber : 2);
     }
 }

@@ -13,6 +13,7 @@
 #include "zip_logger/zip_lookup.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace raken::drafter {
@@ -26,7 +27,7 @@ constexpr std::size_t shownLineWidth = 50;
 
 // The name a listed file is matched by: raken10's listing name upper-cased,
 // raken25's entry name as it stands.
-std::string matchName(const ListedFile& file, Logger logger) {
+std::string matchName(const platform::DosDirectoryEntry& file, Logger logger) {
     const std::string start = listingLineStart(file);
     return logger == Logger::catalog ? upperCased(catalog_logger::buildListingName(start))
                                      : zip_logger::zipEntryName(start);
@@ -90,7 +91,8 @@ struct NotCarried {
 
 }  // namespace
 
-OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files, Logger logger) {
+OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<platform::DosDirectoryEntry>& files,
+                          Logger logger) {
     OldCatalog catalog;
     const std::string shown = "--merge=" + std::string(name);
     catalog.path = preview::during(shown + ": no valid DOS name",
@@ -98,12 +100,18 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
     if (platform::deviceOf(catalog.path) != platform::Device::none) {
         throw DraftFailure{shown + ": " + catalog.path + " names a device, not a catalog"};
     }
+    // Each file's name as the logger matches it, and the files sorted by it.
     std::vector<std::string> names;
-    std::unordered_map<std::string, std::size_t> listed;  // name to the first file of that name
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        names.push_back(matchName(files[f], logger));
-        listed.emplace(names.back(), f);
-    }
+    names.reserve(files.size());
+    for (const platform::DosDirectoryEntry& file : files) names.push_back(matchName(file, logger));
+    std::vector<std::uint32_t> byName(files.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::ranges::sort(byName, [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+    auto listed = [&](const std::string& rowName) {
+        return std::ranges::binary_search(byName, rowName, std::less{}, [&](std::uint32_t f) -> const std::string& {
+            return names[f];
+        });
+    };
 
     // The table rows and, beyond them (and for raken25 everywhere), only the
     // first line of each listed name: memory follows the listing, not the catalog.
@@ -122,7 +130,7 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
                 table.push_back(std::move(row));
                 continue;
             }
-            if (listed.contains(row.name) && !firstKept.contains(row.name)) {
+            if (listed(row.name) && !firstKept.contains(row.name)) {
                 firstKept.emplace(row.name, static_cast<int>(kept.size()) + 1);
                 kept.push_back(std::move(row));
             } else {
@@ -137,8 +145,6 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
         preview::during(shown + ": " + catalog.path, [&] { throw stopped; });
     }
 
-    catalog.lines.assign(files.size(), std::nullopt);
-    catalog.lineNumbers.assign(files.size(), 0);
     std::vector<bool> used(table.size(), false);
     std::vector<bool> keptUsed(kept.size(), false);
     const std::vector<int> chosen =
@@ -155,9 +161,7 @@ OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vec
                 keptUsed[static_cast<std::size_t>(found->second - 1)] = true;
             }
         }
-        if (row == nullptr) continue;
-        catalog.lines[f] = row->line;
-        catalog.lineNumbers[f] = row->lineNumber;
+        if (row != nullptr) catalog.kept.push_back({static_cast<std::uint32_t>(f), row->lineNumber, row->line});
     }
     for (std::size_t r = 0; r < table.size(); ++r) {
         if (!used[r]) notCarried.add(table[r]);

@@ -10,7 +10,7 @@
 
 #include "catalog_drafter/draft_listing.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,12 +20,18 @@ struct RunContext;
 
 namespace raken::drafter {
 
+// A line the old catalog holds for a listed file.
+struct KeptLine {
+    std::uint32_t file = 0;  // the listed file's index
+    int lineNumber = 0;
+    std::string line;  // byte for byte
+};
+
 struct OldCatalog {
     std::string path;  // its full DOS path
     int lineCount = 0;
-    // Per listed file, in listing order: its line, when the catalog has one.
-    std::vector<std::optional<std::string>> lines;
-    std::vector<int> lineNumbers;  // of those lines, 0 for none
+    // The lines of the listed files that have one, in listing order.
+    std::vector<KeptLine> kept;
     // The lines not carried over, "line 1:  GAMES of 1995", the first few
     // hundred of them; notCarriedCount counts them all.
     std::vector<std::string> notCarried;
@@ -35,6 +41,7 @@ struct OldCatalog {
 // Reads the catalog named by a DOS name (relative to the current directory)
 // with the loggers' text-file rules. A catalog that cannot be read, or that
 // names a device, is a DraftFailure.
-OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<ListedFile>& files, Logger logger);
+OldCatalog readOldCatalog(RunContext& run, std::string_view name, const std::vector<platform::DosDirectoryEntry>& files,
+                          Logger logger);
 
 }  // namespace raken::drafter

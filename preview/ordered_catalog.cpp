@@ -105,9 +105,8 @@ std::string writeOrderedCatalog(RunContext& run, std::string_view name, const st
     return path;
 }
 
-void writeNewDosFile(RunContext& run, std::string_view shown, const std::string& path, std::string_view bytes) {
-    platform::Disk& disk = run.host.disk;
-    const platform::HandleResult created = disk.createNew(path);
+int createNewDosFile(RunContext& run, std::string_view shown, const std::string& path) {
+    const platform::HandleResult created = run.host.disk.createNew(path);
     if (created.error == platform::DosError::fileExists) {
         throw PreviewFailure{std::string(shown) + ": " + path + " exists already; nothing was written"};
     }
@@ -115,9 +114,20 @@ void writeNewDosFile(RunContext& run, std::string_view shown, const std::string&
         throw PreviewFailure{std::string(shown) + ": " + path + " cannot be created (" +
                              describedRefusal(created.error) + "); nothing was written"};
     }
+    return created.handle;
+}
+
+void writeToNewDosFile(RunContext& run, std::string_view shown, const std::string& path, int handle,
+                       std::string_view bytes, bool closing) {
+    platform::Disk& disk = run.host.disk;
+    // No write of nothing: that would cut the file where it stands.
     const platform::TransferResult written =
-        disk.write(created.handle, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    const platform::DosError closed = disk.close(created.handle);
+        bytes.empty() ? platform::TransferResult{}
+                      : disk.write(handle, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    const platform::DosError closed = closing || written.error != platform::DosError::none ||
+                                              written.count != bytes.size()
+                                          ? disk.close(handle)
+                                          : platform::DosError::none;
     if (written.error != platform::DosError::none || written.count != bytes.size() ||
         closed != platform::DosError::none) {
         const platform::DosError error = written.error != platform::DosError::none ? written.error
@@ -126,6 +136,10 @@ void writeNewDosFile(RunContext& run, std::string_view shown, const std::string&
         throw PreviewFailure{std::string(shown) + ": writing " + path + " failed (" + describedRefusal(error) +
                              "); the file holds the part written"};
     }
+}
+
+void writeNewDosFile(RunContext& run, std::string_view shown, const std::string& path, std::string_view bytes) {
+    writeToNewDosFile(run, shown, path, createNewDosFile(run, shown, path), bytes, true);
 }
 
 }  // namespace raken::preview

@@ -41,6 +41,14 @@ std::optional<std::string> whyNoOrderedCatalogName(std::string_view name);
 // is written or changed; a failure is a PreviewFailure beginning with shown.
 void writeNewDosFile(RunContext& run, std::string_view shown, const std::string& path, std::string_view bytes);
 
+// The same in its parts, for a writer that writes as it goes: the new file
+// made (its handle), then bytes written to it, the handle closed with the
+// last of them (closing) or at a failure, which says that the file holds the
+// part written.
+int createNewDosFile(RunContext& run, std::string_view shown, const std::string& path);
+void writeToNewDosFile(RunContext& run, std::string_view shown, const std::string& path, int handle,
+                       std::string_view bytes, bool closing);
+
 // Writes the lines with CR LF ends (a line ended by LF alone kept as it is
 // when it stays last, its closing line feeds dropped elsewhere), then the
 // unread tail as it stood, as the new DOS file name (checked as above) in

@@ -144,7 +144,7 @@ TEST(BadInput, AFifoPutAtAListedNameIsRefusedWithoutWaiting) {
     const std::unique_ptr<platform::Disk> disk = platform::makeHostDrives(drives);
     const FolderListing listing = listFolder(*disk, 'E', "GAMES", Logger::catalog);
     ASSERT_EQ(listing.files.size(), 2u);
-    ASSERT_EQ(listing.files[0].dosName, "CHESS.ZIP");
+    ASSERT_EQ(listing.files[0].hostName, "CHESS.ZIP");
     ASSERT_EQ(listing.lists, std::vector<std::string>{"E:\\GAMES\\FILES.BBS"});
     for (const char* name : {"GAMES/CHESS.ZIP", "GAMES/FILES.BBS"}) fs::remove(disc.at(name));
     const FifoDeadline archive(disc.at("GAMES/CHESS.ZIP"));
@@ -153,12 +153,13 @@ TEST(BadInput, AFifoPutAtAListedNameIsRefusedWithoutWaiting) {
     const platform::libarchive::ArchiveLibrary library;
     ASSERT_TRUE(library.loaded()) << library.failure();
     ArchiveReader reader(library, *disk);
-    const ArchiveDiz found = reader.read(listing.files[0].dosPath, listing.files[0].size);
+    const ArchiveDiz found = reader.read(dosPathOf(listing, listing.files[0]), listing.files[0].size);
     EXPECT_EQ(found.outcome, ArchiveOutcome::unreadable);
     EXPECT_EQ(found.why, "it is no regular file");
-    const ReadList read = readDescriptionList(*disk, listing.lists[0], listing.files, 45);
+    std::vector<bool> described(listing.files.size(), false);
+    const ReadList read = readDescriptionList(*disk, listing.lists[0], ListedNames(listing.files), 45, described);
     EXPECT_EQ(read.special, "a FIFO");
-    EXPECT_FALSE(read.found[0].has_value());
+    EXPECT_TRUE(read.found.empty());
     EXPECT_FALSE(archive.letAReaderGo() || list.letAReaderGo()) << "an opening waited for a FIFO's writer";
 }
 

@@ -16,7 +16,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace raken::drafter::tests {
@@ -238,6 +245,84 @@ TEST(DraftedCatalog, WriteRefusesAndLeavesTheWorkFolderAsItWas) {
     }
 }
 
+// A draft run with its standard output a pipe, the test its reader.
+struct PipedDraft {
+    pid_t child = -1;
+    int output = -1;  // the pipe's reading end
+};
+
+PipedDraft startDraftIntoPipe(const std::string& disc, const TempFolder& work, const std::string& errorsPath,
+                              const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{raken::tests::binFolder() + "/raken-catalog"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment{"RAKEN_DRIVE_E=" + disc, "TZ=UTC"};
+    std::vector<char*> argv, envp;
+    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        if (errors < 0 || nothing < 0 || ::chdir(work.path().c_str()) != 0) ::_exit(126);
+        ::dup2(nothing, 0);
+        ::dup2(ends[1], 1);
+        ::dup2(errors, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    return {child, ends[0]};
+}
+
+// An ending signal during the pass ends the draft between two whole lines,
+// with the signal's status, rather than being passed over. The draft is held
+// where it writes: its output pipe is left full until the signal is sent.
+TEST(DraftedCatalog, AnEndingSignalEndsItBetweenTwoWholeLines) {
+    TempFolder disc;
+    constexpr int files = 4000;  // some 130 KB of lines, twice what the pipe holds
+    for (int i = 0; i < files; ++i) disc.write("MANY/F" + std::to_string(i) + ".TXT", "");
+    TempFolder work;
+    TempFolder streams;
+    const PipedDraft draft = startDraftIntoPipe(disc.path(), work, streams.at("errors"), {"E", "MANY"});
+    ASSERT_GT(draft.child, 0);
+    const int capacity = ::fcntl(draft.output, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    // The deadline only bounds how long a draft that never fills the pipe takes to fail.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int held = 0;
+    int status = 0;
+    while (::ioctl(draft.output, FIONREAD, &held) == 0 && held < capacity &&
+           std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(::waitpid(draft.child, &status, WNOHANG), 0) << "the draft ended before its output filled the pipe";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(held, capacity) << "the draft never filled its output pipe";
+    ASSERT_EQ(::kill(draft.child, SIGTERM), 0);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(draft.output, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        ASSERT_GT(got, 0);
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(draft.output);
+    ASSERT_EQ(::waitpid(draft.child, &status, 0), draft.child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal's default action, not by the draft";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::vector<std::string> lines = crlfLines(output);
+    EXPECT_GE(output.size(), static_cast<std::size_t>(capacity));
+    EXPECT_LT(lines.size(), static_cast<std::size_t>(files) + 1) << "the draft went on to its end";
+    EXPECT_TRUE(output.ends_with("\r\n")) << "the last line is whole";
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], 'F') << "line " << i << ": " << lines[i];
+    const std::string errors = streams.read("errors");
+    EXPECT_TRUE(errors.ends_with("raken-catalog: stopped by signal 15\n")) << errors;
+}
+
 TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
     TempFolder disc;
     writeGamesFolder(disc);
@@ -272,6 +357,11 @@ TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
         EXPECT_EQ(result.output, "");
     }
     EXPECT_FALSE(pipe.letAReaderGo()) << "an opening waited for the FIFO's writer";
+    // A file to write is made only once the lists and the old catalog are read.
+    const auto before = filesBelow(work);
+    const ProgramResult noList = runDrafter(disc.path(), work, {"--write=NEW.CAT", "--list=E:\\NONE.BBS", "E", "GAMES"});
+    EXPECT_EQ(noList.exitStatus, 2);
+    EXPECT_EQ(filesBelow(work), before) << "nothing is written";
     const ProgramResult notReady = runDrafter(disc.at("gone"), work, {"E", "GAMES"});
     EXPECT_EQ(notReady.exitStatus, 2);
     EXPECT_NE(notReady.errors.find("drive E: is not ready"), std::string::npos) << notReady.errors;
