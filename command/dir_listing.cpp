@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos_dates.h"
 
+#include <algorithm>
 #include <array>
 
 namespace command {
@@ -15,7 +16,13 @@ namespace {
 
 // Appends the number in decimal, at least width characters, filled on the
 // left with fill: what printf's "%*d" (fill ' ') and "%0*d" (fill '0') give.
+// The two digits of a date or a time take the short way.
 char* putNumber(char* at, std::int64_t value, std::size_t width, char fill) {
+    if (width == 2 && value >= 0 && value < 100) {
+        *at++ = value < 10 ? fill : static_cast<char>('0' + value / 10);
+        *at++ = static_cast<char>('0' + value % 10);
+        return at;
+    }
     std::array<char, 24> digits{};
     std::size_t count = 0;
     const bool negative = value < 0;
@@ -46,17 +53,13 @@ char* putUnsigned(char* at, std::uint64_t value, std::size_t width) {
     return at;
 }
 
-char* putText(char* at, std::string_view text) {
-    for (char c : text) *at++ = c;
-    return at;
-}
+char* putText(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
 
 // The field cut to its width, filled up with blanks.
 char* putField(char* at, std::string_view field, std::size_t width) {
     field = field.substr(0, width);
     at = putText(at, field);
-    for (std::size_t i = field.size(); i < width; ++i) *at++ = ' ';
-    return at;
+    return std::fill_n(at, width - field.size(), ' ');
 }
 
 std::string numberText(std::uint64_t value, std::size_t width) {
