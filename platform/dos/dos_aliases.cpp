@@ -90,7 +90,11 @@ DosNameKey aliasKey(const AliasStem& stem, unsigned number) {
     return dosNameKey(stem.base.substr(0, keep) + tail, stem.extension);
 }
 
-bool keyBefore(const DosNamed& a, const DosNamed& b) { return a.name < b.name; }
+bool keyBefore(const DosNamed& a, const DosNamed& b) {
+    return a.name.high != b.name.high ? a.name.high < b.name.high : a.name.low < b.name.low;
+}
+
+bool sameKey(const DosNamed& a, const DosNamed& b) { return a.name.high == b.name.high && a.name.low == b.name.low; }
 
 // Gives every name that needs one an alias, in the byte order of the host
 // names: each the first number of its stem that no name of the folder holds.
@@ -111,7 +115,7 @@ std::vector<DosNamed> aliasesFor(std::span<const std::string_view> hostNames, st
         AliasStem stem = aliasStemOf(hostNames[index]);
         unsigned& number = nextNumberOf.try_emplace(stem.base + "." + stem.extension, 1).first->second;
         for (; number <= largestAliasNumber; ++number) {
-            DosNamed alias{index, aliasKey(stem, number)};
+            DosNamed alias{aliasKey(stem, number), index};
             if (std::binary_search(taken.begin(), taken.end(), alias, keyBefore)) continue;
             if (!given.insert(alias.name).second) continue;
             aliased.push_back(alias);
@@ -193,19 +197,19 @@ std::vector<DosNamed> dosNamesInOrder(std::span<const std::string_view> hostName
         std::string_view base;
         std::string_view extension;
         if (splitValidName(hostNames[i], base, extension)) {
-            named.push_back({i, dosNameKey(base, extension)});
+            named.push_back({dosNameKey(base, extension), i});
         } else {
             needAlias.push_back(i);
         }
     }
     // Of names that share a form, the first in byte order keeps it.
     std::sort(named.begin(), named.end(), [hostNames](const DosNamed& a, const DosNamed& b) {
-        if (a.name != b.name) return a.name < b.name;
+        if (!sameKey(a, b)) return keyBefore(a, b);
         return hostNames[a.index] < hostNames[b.index];
     });
     auto kept = named.begin();
     for (auto at = named.begin(); at != named.end(); ++at) {
-        if (kept != named.begin() && std::prev(kept)->name == at->name) {
+        if (kept != named.begin() && sameKey(*std::prev(kept), *at)) {
             needAlias.push_back(at->index);
         } else {
             *kept++ = *at;
@@ -238,7 +242,7 @@ void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
 void sortInListingOrder(std::vector<DosDirectoryEntry>& entries) {
     std::vector<DosNamed> order;
     order.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) order.push_back({i, keyOfEntry(entries[i])});
+    for (std::uint32_t i = 0; i < entries.size(); ++i) order.push_back({keyOfEntry(entries[i]), i});
     std::stable_sort(order.begin(), order.end(), keyBefore);
     std::vector<DosDirectoryEntry> listed;
     listed.reserve(entries.size());

@@ -35,8 +35,8 @@ std::string extensionOf(const DosNameKey& key);
 
 // One host name of a folder under its DOS name, at its place in DIR order.
 struct DosNamed {
-    std::uint32_t index = 0;  // the host name's place among those given
     DosNameKey name;
+    std::uint32_t index = 0;  // the host name's place among those given
 };
 
 // Gives each host name of one folder (none twice) its 8.3 name or alias, in
