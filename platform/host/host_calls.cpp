@@ -80,6 +80,7 @@ const HostCalls hostOwn{
     .sigaction = ::sigaction,
     .signalMask = ::pthread_sigmask,
     .raise = ::raise,
+    .signalStack = ::sigaltstack,
     .isatty = ::isatty,
     .tcgetattr = ::tcgetattr,
     .tcsetattr = ::tcsetattr,

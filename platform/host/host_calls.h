@@ -68,6 +68,8 @@ struct HostCalls {
     int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
     int (*signalMask)(int how, const sigset_t* set, sigset_t* previous);  // pthread_sigmask
     int (*raise)(int signal);
+    // The calling thread's alternate signal stack, as sigaltstack.
+    int (*signalStack)(const stack_t* stack, stack_t* previous);
 
     // The terminal.
     int (*isatty)(int descriptor);

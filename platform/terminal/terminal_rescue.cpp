@@ -16,6 +16,11 @@ namespace {
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::size_t crashCount = std::size(crashSignals);
 
+// Room for the handlers when the stack itself is what ran out (a recursion
+// without end): far above what a signal frame takes on this machine
+// (MINSIGSTKSZ), and what the rescue's few calls need.
+constexpr std::size_t stackRoom = 64 * 1024;
+
 // What the handler may touch, in one place: it has no other way to reach the
 // screen. The record is filled while armed is false, so the handler never
 // sees it half written.
@@ -27,6 +32,11 @@ struct RescueNotes {
     std::size_t length = 0;
     struct sigaction previous[crashCount] {};
     int holders = 0;
+    // The alternate stack the handlers run on, and the one it replaced
+    // (none, as a rule); ownStack false when another one was there already.
+    alignas(16) char stack[stackRoom];
+    stack_t previousStack{};
+    bool ownStack = false;
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 RescueNotes notes;
@@ -61,11 +71,35 @@ extern "C" void rescueOnCrash(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
+namespace {
+
+// The handlers' own stack for this thread, unless one is there already (a
+// sanitizer sets up its own, which then serves ours as well).
+void setUpStack() {
+    notes.ownStack = false;
+    if (hostCalls().signalStack(nullptr, &notes.previousStack) != 0) return;
+    if ((notes.previousStack.ss_flags & SS_DISABLE) == 0) return;
+    stack_t ours{};
+    ours.ss_sp = notes.stack;
+    ours.ss_size = sizeof notes.stack;
+    notes.ownStack = hostCalls().signalStack(&ours, nullptr) == 0;
+}
+
+void takeDownStack() {
+    if (notes.ownStack) hostCalls().signalStack(&notes.previousStack, nullptr);
+    notes.ownStack = false;
+}
+
+}  // namespace
+
+// On the alternate stack, so that a crash for want of stack still finds room
+// to give the terminal back.
 CrashRescue::CrashRescue() {
     if (notes.holders++ > 0) return;
+    setUpStack();
     struct sigaction action {};
     action.sa_sigaction = rescueOnCrash;
-    action.sa_flags = SA_SIGINFO;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t at = 0; at < crashCount; ++at)
         hostCalls().sigaction(crashSignals[at], &action, &notes.previous[at]);
@@ -76,6 +110,7 @@ CrashRescue::~CrashRescue() {
     disarm();
     for (std::size_t at = 0; at < crashCount; ++at)
         hostCalls().sigaction(crashSignals[at], &notes.previous[at], nullptr);
+    takeDownStack();
 }
 
 void CrashRescue::arm(int descriptor, const termios& settings, std::string_view bytes) {

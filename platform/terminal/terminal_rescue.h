@@ -15,7 +15,11 @@
 namespace platform {
 
 // The crash handlers, installed while one lives (the first of several
-// installs, the last gone takes them down and disarms).
+// installs, the last gone takes them down and disarms). They run on an
+// alternate stack of their own, set up for the thread that makes the first
+// (or on the one a sanitizer set up before), so that a stack overflow, a
+// SEGV with no stack left, is rescued as any crash is; the program's other
+// threads have none.
 class CrashRescue {
 public:
     CrashRescue();

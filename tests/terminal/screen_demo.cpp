@@ -8,6 +8,8 @@
 //          beeps, writes past column 80, then the end.
 //   child  hands the terminal to a stand-in child that writes past column 80
 //          and reads a line, then takes it back and shows where the cursor was.
+//   overflow  takes the terminal over, waits for a key, then recurses until
+//          its stack runs out: a crash with no stack left to handle it on.
 // Every stage line and the ending are also written to standard output when
 // that is not a terminal. The host's signals are in force: an ending signal
 // ends it with 128 plus the signal number, after the screen shows
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -169,6 +172,23 @@ std::string settingsSeen() {
     finish(demo, after, 0);
 }
 
+// One frame more each time, each with bytes of its own that the compiler
+// must keep; the bound is never reached.
+int deeper(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == std::numeric_limits<int>::max()) return frame[0];
+    return deeper(depth + 1) + frame[0];
+}
+
+[[noreturn]] void overflow(Demo& demo) {
+    demo.screen.start();
+    demo.screen.clearRows(1, 25);
+    put(demo, 1, 1, "STAGE OVERFLOW");
+    waitKey(demo);
+    std::exit(deeper(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +199,7 @@ int main(int argc, char** argv) {
     if (mode == "keys") showKeys(demo);
     if (mode == "draw") draw(demo);
     if (mode == "child") handOver(demo);
-    std::fprintf(stderr, "usage: screen_demo keys|draw|child\n");
+    if (mode == "overflow") overflow(demo);
+    std::fprintf(stderr, "usage: screen_demo keys|draw|child|overflow\n");
     return 2;
 }

@@ -192,6 +192,42 @@ TEST(ScreenDemo, ATerminationSignalEndsTheKeyWaitAndRestoresTheTerminal) {
     }
 }
 
+// A recursion without end runs out of stack: the crash handler runs on a
+// stack of its own, gives the terminal back as it was found, and the process
+// ends by the fault (core dumps are off in the harness). The sanitizers are
+// told to leave the fault alone, so that their report does not take the
+// default action's place.
+TEST(ScreenDemo, AStackOverflowGivesTheTerminalBackAndEndsByItsFault) {
+    PtyOptions options = demo("overflow");
+    const std::string leaveFaults = "handle_segv=0:handle_sigbus=0";
+    bool told = false;
+    for (std::string& entry : options.environment) {
+        if (!entry.starts_with("ASAN_OPTIONS=")) continue;
+        entry += ":" + leaveFaults;
+        told = true;
+    }
+    if (!told) options.environment.push_back("ASAN_OPTIONS=" + leaveFaults);
+    PtyRun run(options);
+    ASSERT_TRUE(run.waitForText("STAGE OVERFLOW")) << run.screenText();
+    EXPECT_EQ(run.decMode(7), false);
+    EXPECT_EQ(run.settings().c_lflag & (ICANON | ECHO), 0u);
+    ASSERT_TRUE(run.waitUntilWaitingForKey());
+    run.send("k");
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_FALSE(run.exitStatus().exited);
+    EXPECT_EQ(run.exitStatus().signal, SIGSEGV);
+    EXPECT_EQ(run.decMode(7), true);
+    EXPECT_EQ(run.scrollRegion(), std::make_pair(1, 25));
+    EXPECT_TRUE(run.cursor().visible);
+    EXPECT_EQ(run.cursor().shape, CursorShape::block);
+    const termios settings = run.settings();
+    const termios& initial = run.initialSettings();
+    EXPECT_EQ(settings.c_lflag, initial.c_lflag);
+    EXPECT_EQ(settings.c_iflag, initial.c_iflag);
+    EXPECT_EQ(settings.c_oflag, initial.c_oflag);
+    EXPECT_EQ(run.rowText(1), "STAGE OVERFLOW") << "the screen is kept";
+}
+
 TEST(ScreenDemo, RedirectedInputGivesEveryByteAsAKeyWhileTheScreenStaysTheTerminal) {
     raken::tests::TempFolder folder;
     const std::string input = folder.at("input");
