@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace command::tests {
@@ -194,6 +196,39 @@ TEST_F(DirListing, DatesDosCannotHoldShowTheNearestItCan) {
     EXPECT_EQ(lines[7], "Y1980    TXT         1 01-01-80  12:00a");
     EXPECT_EQ(lines[8], "Y2107    TXT         1 12-31-07  11:59p");
     EXPECT_EQ(lines[9], "Y2108    TXT         1 12-31-07  11:59p");
+}
+
+// A folder large enough that its entries are looked at on several threads:
+// every line where the one-thread listing would have it, with its own size
+// and time.
+TEST_F(DirListing, ALargeFolderListsEachEntryInOrderWithItsOwnSizeAndTime) {
+    constexpr int count = 5000;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "e/LARGE/F%04d.DAT", count - 1 - i);
+        drives.top.write(name, std::string(static_cast<std::size_t>(i % 100), 'x'));
+        setModified(drives.top.at(name), fileTime + i * 3661LL);
+    }
+    ChildRun run = drives.run("DIR E:\\LARGE >LARGE.DIR");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines = dosLines(drives.top.read("c/LARGE.DIR"));
+    ASSERT_EQ(lines.size(), 4u + 2u + count + 2u);
+    for (int k = 0; k < count; ++k) {
+        const int i = count - 1 - k;  // the file written i-th is listed k-th
+        const std::time_t when = static_cast<std::time_t>(fileTime + i * 3661LL);
+        std::tm utc{};
+        gmtime_r(&when, &utc);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "F%04d    DAT%10d %02d-%02d-%02d  %2d:%02d%c", k, i % 100,
+                      utc.tm_mon + 1, utc.tm_mday, utc.tm_year % 100, utc.tm_hour % 12 == 0 ? 12 : utc.tm_hour % 12,
+                      utc.tm_min, utc.tm_hour < 12 ? 'a' : 'p');
+        ASSERT_EQ(lines[static_cast<std::size_t>(6 + k)], expected) << k;
+    }
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += static_cast<std::uint64_t>(i % 100);
+    char total[64];
+    std::snprintf(total, sizeof total, "%9d file(s) %10llu bytes", count, static_cast<unsigned long long>(bytes));
+    EXPECT_EQ(lines[static_cast<std::size_t>(6 + count)], total);
 }
 
 }  // namespace
