@@ -15,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,19 @@ std::string failureOf(const ArchiveLibrary& library, struct archive* archive) {
     return why != nullptr ? why : "libarchive gave no reason";
 }
 
+// What a failure of libarchive comes to: the outcome it usually means, or,
+// where an allocation was refused, that the archive needs more memory than
+// the allowance.
+ArchiveDiz failed(const ArchiveLibrary& library, struct archive* archive, ArchiveOutcome usual, std::string why,
+                  const ArchiveLimits& limits) {
+    if (library.errorNumber(archive) == ENOMEM) {
+        return {.outcome = ArchiveOutcome::needsMoreMemory,
+                .why = "reading it takes more than the " + std::to_string(limits.memoryAllowance >> 20) +
+                       " MiB a reader may use (" + failureOf(library, archive) + ")"};
+    }
+    return {.outcome = usual, .why = std::move(why)};
+}
+
 // The member's data, at most limit bytes of it, read straight into the text.
 bool readMember(const ArchiveLibrary& library, struct archive* archive, std::size_t limit, std::string& text) {
     constexpr std::size_t piece = 8192;
@@ -171,7 +185,7 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, unsigned read
         if (stream.error != platform::DosError::none) {
             return {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused a read"};
         }
-        return {.outcome = ArchiveOutcome::notArchive, .why = failureOf(library, archive.get())};
+        return failed(library, archive.get(), ArchiveOutcome::notArchive, failureOf(library, archive.get()), limits);
     }
     ArchiveDiz sdi;
     for (std::size_t entries = 0;; ++entries) {
@@ -185,9 +199,10 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, unsigned read
         if (status == ARCHIVE_EOF) break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
             if (!sdi.member.empty()) return sdi;
-            return {.outcome = stream.error != platform::DosError::none ? ArchiveOutcome::unreadable
-                                                                         : ArchiveOutcome::damaged,
-                    .why = failureOf(library, archive.get())};
+            if (stream.error != platform::DosError::none) {
+                return {.outcome = ArchiveOutcome::unreadable, .why = failureOf(library, archive.get())};
+            }
+            return failed(library, archive.get(), ArchiveOutcome::damaged, failureOf(library, archive.get()), limits);
         }
         const char* path = library.entryPathname(entry);
         const bool isDiz = sameName(path, dizName);
@@ -195,8 +210,8 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, unsigned read
         ArchiveDiz found{.outcome = ArchiveOutcome::found, .member = path};
         if (!readMember(library, archive.get(), limits.maxDizBytes, found.text)) {
             if (!sdi.member.empty()) return sdi;
-            return {.outcome = ArchiveOutcome::damaged,
-                    .why = found.member + " cannot be unpacked: " + failureOf(library, archive.get())};
+            return failed(library, archive.get(), ArchiveOutcome::damaged,
+                          found.member + " cannot be unpacked: " + failureOf(library, archive.get()), limits);
         }
         if (isDiz) return found;
         sdi = std::move(found);
@@ -208,7 +223,11 @@ ArchiveDiz lookInto(const ArchiveLibrary& library, Stream& stream, unsigned read
 }  // namespace
 
 ArchiveReader::ArchiveReader(const ArchiveLibrary& library, platform::Disk& disk, const ArchiveLimits& limits)
-    : library_(library), disk_(disk), limits_(limits), block_(new std::uint8_t[blockSize]) {}
+    : library_(library),
+      disk_(disk),
+      limits_(limits),
+      block_(new std::uint8_t[blockSize]),
+      bound_(limits.memoryAllowance) {}
 
 ArchiveReader::~ArchiveReader() = default;
 
@@ -233,7 +252,14 @@ ArchiveDiz ArchiveReader::read(const std::string& dosPath, std::uint64_t size) {
                    readersFor({reinterpret_cast<const char*>(block_.get()), first.count})) {
         stream.position = stream.pending = first.count;
         stream.budget -= first.count;
-        result = lookInto(library_, stream, readers, limits_);
+        try {
+            result = lookInto(library_, stream, readers, limits_);
+        } catch (const std::bad_alloc&) {
+            // Ours refused, where libarchive holds nearly all the allowance.
+            result = {.outcome = ArchiveOutcome::needsMoreMemory,
+                      .why = "reading it takes more than the " + std::to_string(limits_.memoryAllowance >> 20) +
+                             " MiB a reader may use"};
+        }
     } else {
         result = {.outcome = ArchiveOutcome::notArchive, .why = "it begins like no archive"};
     }

@@ -8,9 +8,14 @@
 // reading, and at most readBudget bytes read through the whole archive.
 // Nothing is unpacked anywhere; the paths inside are only compared. The
 // file's first bytes choose the readers libarchive is given, so a file that
-// begins like no archive costs one read and no libarchive at all.
+// begins like no archive costs one read and no libarchive at all. What
+// libarchive allocates on an archive's own claims (a 7z dictionary, a header
+// size) is bounded too: while the reader lives, the process may grow by at
+// most memoryAllowance (platform/libarchive/archive_memory.h), and an
+// archive that would need more gets no description, never the memory.
 
 #include "platform/interfaces/disk.h"
+#include "platform/libarchive/archive_memory.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +31,10 @@ struct ArchiveLimits {
     std::size_t maxEntries = 1000;
     std::size_t maxDizBytes = 64 * 1024;
     std::uint64_t readBudget = 32 * 1024 * 1024;
+    // Above the largest dictionary 7-Zip's own presets choose (64 MiB) with
+    // room for the rest of the reader; far below the gigabytes a damaged or
+    // hostile header may claim.
+    std::uint64_t memoryAllowance = 256 * 1024 * 1024;
 };
 
 enum class ArchiveOutcome : std::uint8_t {
@@ -34,13 +43,14 @@ enum class ArchiveOutcome : std::uint8_t {
     notArchive,  // no archive libarchive reads
     damaged,     // an archive that ended in an error before one was found
     unreadable,  // the drive refused the file
+    needsMoreMemory,  // libarchive asked for more than the allowance gives
 };
 
 struct ArchiveDiz {
     ArchiveOutcome outcome = ArchiveOutcome::notArchive;
     std::string member{};  // "FILE_ID.DIZ" or "DESC.SDI", as the archive names it
     std::string text{};    // the raw bytes of that member
-    std::string why{};     // for damaged, none (entry limit) and unreadable: in words
+    std::string why{};     // for damaged, none (entry limit), unreadable and needsMoreMemory: in words
 };
 
 // Looks into archives one after another, with one block of memory for all.
@@ -57,11 +67,15 @@ public:
     // is unreadable, and never waited on).
     ArchiveDiz read(const std::string& dosPath, std::uint64_t size);
 
+    // Why libarchive's memory is not bounded on this host; empty while it is.
+    const std::string& memoryBoundFailure() const { return bound_.failure(); }
+
 private:
     const platform::libarchive::ArchiveLibrary& library_;
     platform::Disk& disk_;
     ArchiveLimits limits_;
     std::unique_ptr<std::uint8_t[]> block_;
+    platform::libarchive::ArchiveMemoryBound bound_;  // set last, when the reader's own memory is taken
 };
 
 }  // namespace raken::drafter

@@ -157,6 +157,7 @@ public:
             break;
         case ArchiveOutcome::damaged: notes.push_back({NoteKind::note, name, "a damaged archive: " + found.why}); break;
         case ArchiveOutcome::unreadable: notes.push_back({NoteKind::note, name, "cannot be read: " + found.why}); break;
+        case ArchiveOutcome::needsMoreMemory: notes.push_back({NoteKind::note, name, "no DIZ read: " + found.why}); break;
         }
         return std::nullopt;
     }
@@ -172,6 +173,11 @@ private:
             return false;
         }
         reader_ = std::make_unique<ArchiveReader>(*library_, disk_);
+        if (!reader_->memoryBoundFailure().empty()) {
+            notes.push_back({NoteKind::warn, "",
+                             "libarchive's memory cannot be bounded on this host (" + reader_->memoryBoundFailure() +
+                                 "): a damaged archive may take what its headers claim"});
+        }
         return true;
     }
 

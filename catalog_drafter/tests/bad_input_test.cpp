@@ -19,9 +19,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,13 +41,21 @@ std::string randomBytes(std::size_t count, unsigned seed) {
     return bytes;
 }
 
-// The largest resident size of the children this test process has waited
-// for, in kilobytes. A child counts what the test process held when it was
-// forked as its own too, until it starts its program.
-long childrenPeakKilobytes() {
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+// Runs make in a child process and waits for it; a failure there fails the test.
+void madeInAChild(const std::function<void()>& make) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            make();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "making the inputs failed";
 }
 
 // What the test process holds now, in kilobytes.
@@ -190,26 +199,46 @@ TEST(BadInput, MemoryStaysBoundedWhateverTheInputsHold) {
     constexpr std::size_t hugeDiz = 256u << 20;
     TempFolder disc;
     disc.makeFolder("GAMES");
-    writeLargeFile(disc.at("GAMES/FILES.BBS"), "BOMB.ZIP ", 'w', endlessLine);
-    // A DIZ that unpacks to 256 MiB, behind a member that does too, each
-    // packed about a thousandfold smaller, and without their sizes ahead of
-    // their data, so that passing over one means unpacking it.
-    writeLargeZip(disc.at("GAMES/BOMB.ZIP"),
-                  {{"GAME.EXE", "", '\0', hugeDiz}, {diz, "Bomb ", 'b', hugeDiz}, {"NEXT.EXE", "", '\0', hugeDiz}});
+    // Made in a child process, so that what making them takes is not this
+    // process's, which the draft's child would count as its own until it
+    // starts its program.
+    madeInAChild([&] {
+        writeLargeFile(disc.at("GAMES/FILES.BBS"), "BOMB.ZIP ", 'w', endlessLine);
+        // A DIZ that unpacks to 256 MiB, behind a member that does too, each
+        // packed about a thousandfold smaller, and without their sizes ahead
+        // of their data, so that passing over one means unpacking it.
+        writeLargeZip(disc.at("GAMES/BOMB.ZIP"),
+                      {{"GAME.EXE", "", '\0', hugeDiz}, {diz, "Bomb ", 'b', hugeDiz}, {"NEXT.EXE", "", '\0', hugeDiz}});
+        // A claim libarchive grants: a 7z whose header gives its coder a
+        // dictionary of 3 GiB, for a member that unpacks to 128 MiB and so
+        // would fill as much of it before the DIZ behind it.
+        writeLzmaSevenZip(disc.at("GAMES/BOMB.7Z"),
+                          {{"GAME.EXE", "", '\0', 128u << 20}, {diz, "Behind a bomb", ' ', 13}}, 3u << 30);
+    });
     ASSERT_LT(fs::file_size(disc.at("GAMES/BOMB.ZIP")), hugeDiz / 100);
+    ASSERT_LT(fs::file_size(disc.at("GAMES/BOMB.7Z")), 1u << 20);
     TempFolder work;
     constexpr long bound = 64 * 1024;
-    if (residentKilobytes() > bound / 2 || childrenPeakKilobytes() > bound / 2) {
-        GTEST_SKIP() << "this test process, or a child before, holds too much to tell the draft's own peak "
-                        "(run the test alone, as ctest does)";
+    if (residentKilobytes() > bound / 2) {
+        GTEST_SKIP() << "this test process holds too much to tell the draft's own peak (run the test alone, as "
+                        "ctest does)";
     }
 
-    const ProgramResult result = runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"});
+    // Under AddressSanitizer a refused allocation gives null, as glibc's malloc does.
+    const ProgramResult result =
+        runDrafter(disc.path(), work, {"--format=tsv", "E", "GAMES"}, {"ASAN_OPTIONS=allocator_may_return_null=1"});
+    const std::vector<ReportLine> report = tsvReport(result.errors);
     // The description's one long word does not fit: it is cut before it.
-    EXPECT_EQ(reportFor(tsvReport(result.errors), "BOMB.ZIP").description, "Bomb");
-    const long peak = childrenPeakKilobytes();
-    RecordProperty("peak_kilobytes", static_cast<int>(peak));
-    EXPECT_LT(peak, bound) << "the inputs hold " << (endlessLine + 3 * hugeDiz) / (1 << 20) << " MiB";
+    EXPECT_EQ(reportFor(report, "BOMB.ZIP").description, "Bomb");
+    EXPECT_EQ(reportFor(report, "BOMB.7Z").source, "none");
+    EXPECT_TRUE(std::ranges::any_of(report, [](const ReportLine& line) {
+        return line.name == "BOMB.7Z" && line.source == "note" &&
+               line.description.starts_with("no DIZ read: reading it takes more than the 256 MiB a reader may use");
+    })) << result.errors;
+    RecordProperty("peak_kilobytes", static_cast<int>(result.peakKilobytes));
+    EXPECT_GT(result.peakKilobytes, 0);
+    EXPECT_LT(result.peakKilobytes, bound) << "the inputs hold " << (endlessLine + 3 * hugeDiz + (128u << 20)) / (1 << 20)
+                                           << " MiB, and claim 3 GiB more";
 }
 
 }  // namespace

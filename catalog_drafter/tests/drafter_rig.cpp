@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <lzma.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -142,6 +143,106 @@ void writeLargeZip(const std::string& path, const std::vector<LargeMember>& memb
         }
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK) throw std::runtime_error(archive_error_string(writer.get()));
+}
+
+namespace {
+
+// A number as 7z writes it: the count of bytes that follow in the high bits of the first.
+std::string sevenZipNumber(std::uint64_t value) {
+    for (int extra = 0; extra < 8; ++extra) {
+        const std::uint64_t high = value >> (8 * extra);
+        if (high < (1u << (7 - extra))) {
+            std::string bytes(1, static_cast<char>(((0xFF00u >> extra) & 0xFF) | high));
+            for (int i = 0; i < extra; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+            return bytes;
+        }
+    }
+    std::string bytes(1, '\xff');
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+std::uint32_t crc32Of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The members' data one after another, packed by a raw LZMA1 encoder.
+std::string lzmaPacked(const std::vector<LargeMember>& members) {
+    lzma_options_lzma options{};
+    lzma_lzma_preset(&options, 0);
+    options.dict_size = 64 << 10;  // small, so that the test process stays small
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) throw std::runtime_error("liblzma refused its encoder");
+    std::string packed;
+    std::string out(1 << 16, '\0');
+    auto feed = [&](std::string_view bytes, lzma_action action) {
+        stream.next_in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        stream.avail_in = bytes.size();
+        lzma_ret status = LZMA_OK;
+        do {
+            stream.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+            stream.avail_out = out.size();
+            status = lzma_code(&stream, action);
+            if (status != LZMA_OK && status != LZMA_STREAM_END) throw std::runtime_error("liblzma failed");
+            packed.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_in > 0 || (action == LZMA_FINISH && status != LZMA_STREAM_END));
+    };
+    const std::size_t piece = 1 << 20;
+    for (const LargeMember& member : members) {
+        feed(member.prefix, LZMA_RUN);
+        const std::string fill(piece, member.fill);
+        for (std::size_t left = member.size - member.prefix.size(); left > 0;) {
+            const std::size_t count = std::min(left, piece);
+            feed(std::string_view(fill).substr(0, count), LZMA_RUN);
+            left -= count;
+        }
+    }
+    feed({}, LZMA_FINISH);
+    lzma_end(&stream);
+    return packed;
+}
+
+}  // namespace
+
+void writeLzmaSevenZip(const std::string& path, const std::vector<LargeMember>& members,
+                       std::uint32_t dictionaryClaim) {
+    const std::string packed = lzmaPacked(members);
+    std::uint64_t total = 0;
+    for (const LargeMember& member : members) total += member.size;
+    std::string header = "\x01\x04";  // the header, the streams' information
+    header += "\x06" + sevenZipNumber(0) + sevenZipNumber(1) + "\x09" + sevenZipNumber(packed.size()) + '\0';
+    header += "\x07\x0b" + sevenZipNumber(1) + '\0';  // one folder, its coders given here
+    header += sevenZipNumber(1) + "\x23\x03\x01\x01" + sevenZipNumber(5);  // one coder: LZMA with 5 bytes of properties
+    header += '\x5d';                                                         // lc 3, lp 0, pb 2
+    appendLittleEndian(header, dictionaryClaim, 4);
+    header += "\x0c" + sevenZipNumber(total) + '\0';
+    header += "\x08\x0d" + sevenZipNumber(members.size()) + "\x09";  // the members' sizes, the last implied
+    for (std::size_t m = 0; m + 1 < members.size(); ++m) header += sevenZipNumber(members[m].size);
+    header += std::string("\0\0", 2);
+    std::string names;
+    for (const LargeMember& member : members) {
+        for (char c : member.name) names += std::string{c, '\0'};
+        names += std::string(2, '\0');
+    }
+    header += "\x05" + sevenZipNumber(members.size()) + "\x11" + sevenZipNumber(names.size() + 1) + '\0' + names;
+    header += std::string("\0\0", 2);
+    std::string start;
+    appendLittleEndian(start, static_cast<std::uint32_t>(packed.size()), 4);
+    appendLittleEndian(start, 0, 4);
+    appendLittleEndian(start, static_cast<std::uint32_t>(header.size()), 4);
+    appendLittleEndian(start, 0, 4);
+    appendLittleEndian(start, crc32Of(header), 4);
+    std::string signature("7z\xbc\xaf\x27\x1c\x00\x04", 8);
+    appendLittleEndian(signature, crc32Of(start), 4);
+    std::ofstream file(path, std::ios::binary);
+    file << signature << start << packed << header;
+    if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 void writeLargeFile(const std::string& path, const std::string& prefix, char fill, std::size_t size) {

@@ -8,6 +8,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ struct LargeMember {
 // so that the test process holds none of it (a child started afterwards
 // would count the test's memory as its own until it starts its program).
 void writeLargeZip(const std::string& path, const std::vector<LargeMember>& members);
+
+// Writes a 7z archive made by hand: the members in one solid folder packed
+// by LZMA (liblzma, their data fed in pieces), the coder's dictionary size
+// in the header claimed as given, whatever the packing used.
+void writeLzmaSevenZip(const std::string& path, const std::vector<LargeMember>& members,
+                       std::uint32_t dictionaryClaim);
 
 // Writes prefix, then fill up to size bytes, in pieces.
 void writeLargeFile(const std::string& path, const std::string& prefix, char fill, std::size_t size);

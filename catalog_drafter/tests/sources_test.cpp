@@ -59,6 +59,10 @@ TEST(Sources, DizFromEveryArchiveKind) {
     for (const auto& c : cases) disc.write("GAMES/" + c.file, c.bytes);
     const std::string made = zipToolArchiveOf({{"GAME.EXE", game}, {diz, "Made by zip"}});
     if (!made.empty()) disc.write("GAMES/TOOL.ZIP", made);
+    // The largest dictionary 7-Zip's presets choose is within what a reader may take.
+    const std::string ultra = "Packed with a 64 MiB dictionary";
+    writeLzmaSevenZip(disc.at("GAMES/ULTRA.7Z"), {{"GAME.EXE", "", 'g', 5000}, {diz, ultra, ' ', ultra.size()}},
+                      64u << 20);
 
     const Drafted drafted = draft(disc, {"E", "GAMES"});
     EXPECT_EQ(drafted.result.exitStatus, 1) << drafted.result.errors;
@@ -70,6 +74,7 @@ TEST(Sources, DizFromEveryArchiveKind) {
     if (!made.empty()) {
         EXPECT_EQ(reportFor(drafted.report, "TOOL.ZIP").description, "Made by zip");
     }
+    EXPECT_EQ(reportFor(drafted.report, "ULTRA.7Z").description, ultra);
     // Only archive extensions are worth a note when nothing can be read.
     EXPECT_EQ(reportFor(drafted.report, "PLAIN.TXT", "note").name, "");
 }

@@ -49,6 +49,13 @@ int hostWindowSize(int descriptor, unsigned short* rows, unsigned short* columns
     return 0;
 }
 
+// rlimit's resource is an enum in glibc's C++ declarations.
+int hostGetLimit(int resource, rlimit* limit) { return ::getrlimit(static_cast<__rlimit_resource_t>(resource), limit); }
+
+int hostSetLimit(int resource, const rlimit* limit) {
+    return ::setrlimit(static_cast<__rlimit_resource_t>(resource), limit);
+}
+
 const HostCalls hostOwn{
     .open = hostOpen,
     .openat = hostOpenat,
@@ -85,6 +92,8 @@ const HostCalls hostOwn{
     .tcgetattr = ::tcgetattr,
     .tcsetattr = ::tcsetattr,
     .windowSize = hostWindowSize,
+    .getLimit = hostGetLimit,
+    .setLimit = hostSetLimit,
     .clockTime = ::clock_gettime,
     .localTime = ::localtime_r,
 };

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -77,6 +78,10 @@ struct HostCalls {
     int (*tcsetattr)(int descriptor, int when, const termios* settings);
     // ioctl TIOCGWINSZ: the terminal's size in rows and columns.
     int (*windowSize)(int descriptor, unsigned short* rows, unsigned short* columns);
+
+    // The process's own resources: getrlimit and setrlimit.
+    int (*getLimit)(int resource, rlimit* limit);
+    int (*setLimit)(int resource, const rlimit* limit);
 
     // The clock and local time.
     int (*clockTime)(clockid_t clock, timespec* now);

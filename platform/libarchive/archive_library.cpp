@@ -35,6 +35,7 @@ ArchiveLibrary::ArchiveLibrary(const char* libraryName) {
     resolve(handle_, "archive_read_free", readFree, failure_);
     resolve(handle_, "archive_read_next_header", nextHeader, failure_);
     resolve(handle_, "archive_error_string", errorString, failure_);
+    resolve(handle_, "archive_errno", errorNumber, failure_);
     resolve(handle_, "archive_set_error", setError, failure_);
     resolve(handle_, "archive_entry_pathname", entryPathname, failure_);
     resolve(handle_, "archive_read_support_format_zip_streamable", supportZipStreamable, failure_);

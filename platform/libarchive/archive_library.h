@@ -33,6 +33,7 @@ public:
     decltype(&archive_read_free) readFree = nullptr;
     decltype(&archive_read_next_header) nextHeader = nullptr;
     decltype(&archive_error_string) errorString = nullptr;
+    decltype(&archive_errno) errorNumber = nullptr;
     decltype(&archive_set_error) setError = nullptr;
     decltype(&archive_entry_pathname) entryPathname = nullptr;
     // The archive formats a description file is looked for in, and the

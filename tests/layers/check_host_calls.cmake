@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 set(host_functions openat pread fcntl fstat fstatat lstat unlinkat readlink readlinkat realpath lseek ftruncate fstatvfs
                    faccessat getdents64 opendir fdopendir readdir closedir pipe2 poll posix_spawn waitpid kill
                    sigaction pthread_sigmask raise isatty tcgetattr tcsetattr ioctl clock_gettime localtime_r getcwd
-                   syscall)
+                   syscall getrlimit setrlimit)
 # Names methods have too (Disk::open, OpenFile::read, ...): only a call
 # written as the host's (::read) or where an expression begins counts.
 set(shared_names open read write close stat)

@@ -26,6 +26,9 @@ struct ProgramResult {
     std::string output;
     std::string errors;
     bool timedOut = false;  // killed at the deadline (runProgram with a deadline)
+    // The program's largest resident set in KiB (wait4), its own children
+    // not counted; what the test process held at the fork counts too.
+    long peakKilobytes = 0;
 };
 
 ProgramResult runProgram(const ProgramRun& run);
