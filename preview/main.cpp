@@ -70,7 +70,7 @@ int main(int argc, char** argv, char** envp) {
         std::error_code unknown;
         const std::string hostFolder = std::filesystem::current_path(unknown).string();
         const PreviewOutcome outcome = runPreview(run, disk, parsed.options, hostFolder);
-        if (!outcome.notice.empty()) fail(outcome.notice, 0);
+        if (!outcome.notice.empty()) writeAll(2, std::string(programName) + ": " + outcome.notice + "\n");
         if (!writeAll(1, outcome.report)) return fail("standard output cannot be written", 2);
         return outcome.exitStatus;
     } catch (const PreviewFailure& failure) {

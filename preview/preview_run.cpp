@@ -4,6 +4,7 @@
 #include "preview/catalog_preview.h"
 #include "preview/catalog_ruler.h"
 #include "preview/ordered_catalog.h"
+#include "preview/report_format.h"
 #include "preview/run_stop.h"
 #include "preview/zip_preview.h"
 
@@ -14,7 +15,9 @@ namespace {
 constexpr int tableRows = catalog_logger::catalogRows - 1;
 
 // Writes the ordered catalog; a catalog the table cannot hold is refused, as
-// the run on the written file would end before its pass all the same.
+// the run on the written file would end before its pass all the same. The
+// line naming the file shows its DOS names as DOS shows their bytes and its
+// host path as the host's own bytes, which the host file is named by.
 std::string writeOrdered(RunContext& run, const std::string& name, const PreviewInputs& inputs,
                          const CatalogPreview& preview, const std::string& hostFolder) {
     if (preview.overflowed) {
@@ -26,7 +29,8 @@ std::string writeOrdered(RunContext& run, const std::string& name, const Preview
     const std::string path = writeOrderedCatalog(
         run, name, orderedLines(inputs.catalogLines, preview.matchingRowsInListingOrder), inputs.unreadTail);
     const std::string dosName = path.substr(path.find_last_of('\\') + 1);
-    return "wrote the ordered catalog " + dosName + " (" + path + "), host file " + hostFolder + "/" + dosName;
+    return "wrote the ordered catalog " + glyphsOf(dosName) + " (" + glyphsOf(path) + "), host file " + hostFolder +
+           "/" + dosName;
 }
 
 }  // namespace

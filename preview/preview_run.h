@@ -16,7 +16,7 @@ namespace raken::preview {
 
 struct PreviewOutcome {
     std::string report;  // UTF-8 text, ready for standard output
-    std::string notice;  // a line for standard error (the file written), or empty
+    std::string notice;  // a line for standard error as it is written (the file written), or empty
     int exitStatus = 0;
 };
 

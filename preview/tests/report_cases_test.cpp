@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -479,6 +480,30 @@ TEST_F(PreviewRun, writeOrderedWritesTheCatalogInListingOrderAndNamesTheFile) {
     const std::string real = std::filesystem::canonical(work.path()).string();
     EXPECT_EQ(result.errors, "raken-preview: wrote the ordered catalog ORDERED.CAT (C:\\ORDERED.CAT), host file " +
                                  real + "/ORDERED.CAT\n");
+}
+
+// The host path is the one to type on the host: its bytes as they stand, not
+// as glyphs of the DOS code page, which stand for the DOS names alone.
+TEST_F(PreviewRun, writeOrderedNamesTheHostFileByItsOwnBytes) {
+    files({"A.ZIP"});
+    const std::string folder = "Jeux \xc3\xa9t\xc3\xa9";  // "Jeux été" in UTF-8
+    work.write(folder + "/GAM.CAT", line("A.ZIP"));
+    const ProgramResult result = raken::tests::runProgram(
+        {.program = raken::tests::binFolder() + "/raken-preview",
+         .workingFolder = work.at(folder),
+         .environment = {"RAKEN_DRIVE_E=" + disc.path(), "RAKEN_DRIVE_C=" + work.path()},
+         .input = "",
+         .arguments = {"--write-ordered=\xe9T\xe9.CAT", "E", "GAMES"}},
+        std::chrono::seconds(60));
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    const std::string real = std::filesystem::canonical(work.at(folder)).string();
+    EXPECT_EQ(work.read(folder + "/\xe9T\xe9.CAT"), line("A.ZIP"));
+    // The DOS names as DOS shows byte 0xE9, a glyph of its own; the host path
+    // with the host's bytes, the file's name among them.
+    EXPECT_NE(result.errors.find("wrote the ordered catalog \xce\x98T\xce\x98.CAT (C:\\"), std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("\\\xce\x98T\xce\x98.CAT), host file " + real + "/\xe9T\xe9.CAT\n"), std::string::npos)
+        << result.errors;
 }
 
 // Every refusal leaves the work folder as it was, listed before and after:
