@@ -31,7 +31,9 @@ std::string whyNoInterpreter(RunContext& run, const Ending& ending) {
     platform::Disk& disk = run.host.disk;
     const std::optional<std::string_view> comspec = platform::findEntry(run.host.environment, "COMSPEC");
     const std::string named = comspec ? std::string(*comspec) : std::string("\\COMMAND.COM");
-    const std::string source = comspec ? "COMSPEC names " + named : "COMSPEC is not set, so the interpreter is " + named;
+    // The entry is missing only where the host's was empty: an unset one has
+    // its default, Z:\COMMAND.COM.
+    const std::string source = comspec ? "COMSPEC names " + named : "COMSPEC is empty, so the interpreter is " + named;
     const platform::ResolvedName resolved = platform::resolveDosName(
         named, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
     std::string why;

@@ -434,7 +434,7 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         {{"E", "GAMES"},
          {"COMSPEC=notprog.com"},
          "COMSPEC names notprog.com (C:\\NOTPROG.COM), which is no program the host can start"},
-        {{"E", "GAMES"}, {"COMSPEC="}, "COMSPEC is not set, so the interpreter is \\COMMAND.COM (C:\\COMMAND.COM), "
+        {{"E", "GAMES"}, {"COMSPEC="}, "COMSPEC is empty, so the interpreter is \\COMMAND.COM (C:\\COMMAND.COM), "
                                        "which is missing"},
         {{"E", "GA,MES"}, {}, "the subdirectory answer \"GA,MES\" would be refused with \"Redo from start\""},
         {{"\"E\" x", "GAMES"}, {}, "the drive answer \"\"E\" x\" would be refused"},
