@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -452,6 +454,39 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
         EXPECT_TRUE(result.errors.starts_with("raken-preview: ")) << result.errors;
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
+}
+
+// An ending signal while the listing command runs ends the preview with 128 +
+// the signal's number and no report. The preview is held there by its
+// interpreter, a script that notes the preview's process and waits until the
+// signal, passed on to it, ends it too.
+TEST_F(PreviewRun, anEndingSignalEndsItWithTheSignalsStatusAndNoReport) {
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    TempFolder notes;
+    work.write("HOLD.COM", "#!/bin/sh\necho $PPID >'" + notes.at("preview.new") + "' && mv '" + notes.at("preview.new") +
+                               "' '" + notes.at("preview") + "'\nexec sleep 600\n");
+    chmod(work.at("HOLD.COM").c_str(), 0755);
+    const auto before = folderListing(work);
+    ProgramResult result;
+    std::thread preview([&] {
+        result = runPreview(disc, work, {"E", "GAMES"}, {"COMSPEC=C:\\HOLD.COM"});
+    });
+    // The deadline only bounds how long a preview that never starts its interpreter takes to fail.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(notes.at("preview")) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const bool held = std::filesystem::exists(notes.at("preview"));
+    if (held) {
+        EXPECT_EQ(::kill(std::stoi(notes.read("preview")), SIGTERM), 0);
+    }
+    preview.join();
+    ASSERT_TRUE(held) << "the interpreter never ran: " << result.errors;
+    EXPECT_EQ(result.exitStatus, 128 + SIGTERM) << result.output << result.errors;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "raken-preview: stopped by signal 15\n");
+    EXPECT_EQ(folderListing(work), before);
 }
 
 // Without a ZIP entry raken25 never opens its catalog: a missing one is a
