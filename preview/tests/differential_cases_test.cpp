@@ -369,13 +369,16 @@ TEST_P(DifferentialCases, namesAreARealRunsRecords) {
 
     const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user, environment);
     ASSERT_FALSE(real.timedOut);
-    // What the warning says COMMAND.COM says is what it says in the real
-    // run, and the error it says the run ends with is the run's report.
-    const std::string complaint = quotedAfter(warningsOf(lines), "COMMAND.COM says \"");
+    // What the warning (or the error, where there is no report) says
+    // COMMAND.COM says is what it says in the real run, and the error it says
+    // the run ends with is the run's report.
+    const std::string told = c.previewStatus == 2 ? preview.errors : warningsOf(lines);
+    const std::string complaint = quotedAfter(told, "COMMAND.COM says \"");
     if (!complaint.empty()) {
         EXPECT_NE(real.errors.find(complaint), std::string::npos) << real.errors;
     }
-    const std::string ending = quotedAfter(warningsOf(lines), "ends with \"");
+    const std::string ending = quotedAfter(told, "ends with \"");
+    EXPECT_TRUE(c.previewStatus != 2 || !ending.empty()) << "the error names no ending: " << preview.errors;
     if (!ending.empty()) {
         EXPECT_NE(real.output.find(ending + " in module"), std::string::npos) << ending << "\n" << real.output;
     }
