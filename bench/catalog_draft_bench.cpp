@@ -6,6 +6,7 @@
 // folders whose archives hold small and large members and DIZ files.
 
 #include "bench/by_turns.h"
+#include "bench/run_conditions.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -137,6 +138,7 @@ void draftBesideItsFloor(benchmark::State& state) {
         }));
     }
     raken::bench::countByTurns(state, "draft", draftTimes, "floor", floorTimes);
+    raken::bench::labelConditions(state);
 }
 
 // The largest resident set of a draft, in KiB, on range(0) archives whose
@@ -154,6 +156,7 @@ void draftMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     state.counters["largest_resident_kib"] = static_cast<double>(usage.ru_maxrss);
+    raken::bench::labelConditions(state);
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ la_ssize_t readBlock(struct archive* archive, void* data, const void** buffer) {
         stream.library.setError(archive, EFBIG, "read through its whole reading budget");
         return -1;
     }
-    std::span<std::uint8_t> into(stream.block, std::min<std::uint64_t>(blockSize, stream.budget));
+    // Never past that end: a read asked for more would take one more call to find it.
+    std::span<std::uint8_t> into(stream.block,
+                                 std::min({std::uint64_t{blockSize}, stream.budget, stream.size - stream.position}));
     platform::TransferResult got = stream.disk.read(stream.handle, into);
     if (got.error != platform::DosError::none) {
         stream.error = got.error;
@@ -231,9 +233,11 @@ ArchiveReader::ArchiveReader(const ArchiveLibrary& library, platform::Disk& disk
 
 ArchiveReader::~ArchiveReader() = default;
 
-ArchiveDiz ArchiveReader::read(const std::string& dosPath, std::uint64_t size) {
-    if (!library_.loaded()) return {.outcome = ArchiveOutcome::unreadable, .why = library_.failure()};
-    platform::HandleResult opened = disk_.openRegular(dosPath);
+ArchiveDiz ArchiveReader::read(platform::HandleResult opened, std::uint64_t size) {
+    if (!library_.loaded()) {
+        if (opened.error == platform::DosError::none) disk_.close(opened.handle);
+        return {.outcome = ArchiveOutcome::unreadable, .why = library_.failure()};
+    }
     if (opened.error != platform::DosError::none) {
         return {.outcome = ArchiveOutcome::unreadable, .why = preview::describedRefusal(opened.error)};
     }
@@ -244,8 +248,8 @@ ArchiveDiz ArchiveReader::read(const std::string& dosPath, std::uint64_t size) {
                   .budget = limits_.readBudget,
                   .block = block_.get()};
     ArchiveDiz result;
-    platform::TransferResult first =
-        disk_.read(opened.handle, std::span(block_.get(), std::min<std::uint64_t>(blockSize, limits_.readBudget)));
+    platform::TransferResult first = disk_.read(
+        opened.handle, std::span(block_.get(), std::min({std::uint64_t{blockSize}, limits_.readBudget, size})));
     if (first.error != platform::DosError::none) {
         result = {.outcome = ArchiveOutcome::unreadable, .why = "the drive refused a read"};
     } else if (const unsigned readers =

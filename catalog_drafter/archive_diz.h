@@ -62,10 +62,11 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // The file at the full DOS path, whose size the listing gave, opened
-    // only when it is a regular file (a FIFO put there since the listing
-    // is unreadable, and never waited on).
-    ArchiveDiz read(const std::string& dosPath, std::uint64_t size);
+    // The file of an opening, whose size the listing gave; the reader
+    // closes it. The opening takes regular files alone (Disk::openRegular,
+    // openRegularIn), so that a FIFO put at a listed name since is refused
+    // there and never waited on.
+    ArchiveDiz read(platform::HandleResult opened, std::uint64_t size);
 
     // Why libarchive's memory is not bounded on this host; empty while it is.
     const std::string& memoryBoundFailure() const { return bound_.failure(); }

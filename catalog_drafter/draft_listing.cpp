@@ -35,13 +35,6 @@ std::string resolvedFolder(platform::Disk& disk, char drive, std::string_view su
 
 }  // namespace
 
-std::string dosPathOf(const FolderListing& listing, const platform::DosDirectoryEntry& file) {
-    std::string path = listing.dosFolder;
-    if (path.size() > 3) path += '\\';
-    path += platform::dosNameOf(file);
-    return path;
-}
-
 std::string listingLineStart(const platform::DosDirectoryEntry& file) {
     std::string start = file.base;
     start.resize(8, ' ');
@@ -54,7 +47,8 @@ std::string listingLineStart(const platform::DosDirectoryEntry& file) {
 FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subdir, Logger logger) {
     FolderListing listing;
     listing.dosFolder = resolvedFolder(disk, drive, subdir);
-    platform::DosDirectory folder = disk.list(listing.dosFolder);
+    platform::HeldFolder held = disk.openFolder(listing.dosFolder);
+    platform::DosDirectory& folder = held.listing;
     if (folder.error == platform::DosError::invalidDrive) throw DraftFailure{notMapped(drive)};
     if (folder.error == platform::DosError::driveNotReady) {
         const std::string letter(1, drive);
@@ -64,6 +58,7 @@ FolderListing listFolder(platform::Disk& disk, char drive, std::string_view subd
     if (folder.error != platform::DosError::none) {
         throw DraftFailure{listing.dosFolder + " cannot be listed: " + preview::describedRefusal(folder.error)};
     }
+    listing.folder = FolderHold(disk, held.folder);
     platform::VolumeInfo volume = disk.volume(drive);
     if (volume.label) listing.volumeLabel = *volume.label;
     std::array<bool, std::size(folderListNames)> holds{};

@@ -135,7 +135,7 @@ public:
             return std::nullopt;
         }
         if (!load(notes)) return std::nullopt;
-        const ArchiveDiz found = reader_->read(dosPathOf(listing, file), file.size);
+        const ArchiveDiz found = reader_->read(listing.folder.openRegular(file), file.size);
         switch (found.outcome) {
         case ArchiveOutcome::found: {
             std::string text = cleanedText(found.text, room_ + 1);

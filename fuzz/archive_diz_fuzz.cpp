@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ArchiveLimits limits{.maxEntries = 16, .maxDizBytes = 512, .readBudget = 256 * 1024};
 
     ArchiveReader reader(library, disk, limits);
-    const ArchiveDiz found = reader.read("C:\\A.ZIP", size);
+    const ArchiveDiz found = reader.read(disk.openRegular("C:\\A.ZIP"), size);
     require(disk.bytesRead <= limits.readBudget, "no more read than the budget");
     switch (found.outcome) {
     case ArchiveOutcome::found:

@@ -43,6 +43,11 @@ public:
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     platform::DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    platform::HeldFolder openFolder(std::string_view dosFolder) override { return inner_.openFolder(dosFolder); }
+    platform::HandleResult openRegularIn(int folder, const platform::DosDirectoryEntry& entry) override {
+        return inner_.openRegularIn(folder, entry);
+    }
+    platform::DosError closeFolder(int folder) override { return inner_.closeFolder(folder); }
     platform::FileStatus status(std::string_view dosPath) override { return inner_.status(dosPath); }
     std::vector<platform::DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
         return inner_.remove(dosFolder, dosNames);

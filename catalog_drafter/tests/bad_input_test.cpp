@@ -162,7 +162,7 @@ TEST(BadInput, AFifoPutAtAListedNameIsRefusedWithoutWaiting) {
     const platform::libarchive::ArchiveLibrary library;
     ASSERT_TRUE(library.loaded()) << library.failure();
     ArchiveReader reader(library, *disk);
-    const ArchiveDiz found = reader.read(dosPathOf(listing, listing.files[0]), listing.files[0].size);
+    const ArchiveDiz found = reader.read(listing.folder.openRegular(listing.files[0]), listing.files[0].size);
     EXPECT_EQ(found.outcome, ArchiveOutcome::unreadable);
     EXPECT_EQ(found.why, "it is no regular file");
     std::vector<bool> described(listing.files.size(), false);

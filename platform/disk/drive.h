@@ -49,6 +49,23 @@ struct FileOpening {
     DosError error = DosError::none;
 };
 
+// A folder a drive holds open for the openings of its files
+// (Disk::openFolder); like an OpenFile it holds what it opens through.
+class OpenFolder {
+public:
+    virtual ~OpenFolder() = default;
+    // Opens the file the entry of the folder's listing names, for reading,
+    // a regular file alone, without waiting (Disk::openRegular).
+    virtual FileOpening openRegular(const DosDirectoryEntry& entry) = 0;
+};
+
+struct FolderOpening {
+    // Null where the drive holds no folder of its own: its files are then
+    // opened by their full DOS paths.
+    std::unique_ptr<OpenFolder> folder;
+    DosDirectory listing;
+};
+
 // A child program's file, opened to be started.
 struct ProgramFile {
     HostDescriptor descriptor;  // the program file, opened for reading, close-on-exec
@@ -91,6 +108,9 @@ public:
     // the medium (Disk::createNew).
     virtual FileOpening createNew(const DosParts& path) = 0;
     virtual DosDirectory list(const DosParts& folder) = 0;
+    // Lists the folder and holds it for its files' openings; a drive whose
+    // openings by path cost little holds nothing (the listing alone).
+    virtual FolderOpening openFolder(const DosParts& folder) { return {nullptr, list(folder)}; }
     virtual FileStatus status(const DosParts& path) = 0;
     virtual std::vector<DosError> remove(const DosParts& folder, std::span<const std::string> dosNames) = 0;
     virtual VolumeInfo volume() = 0;

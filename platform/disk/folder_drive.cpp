@@ -6,6 +6,10 @@
 // the root, shows it unchanged (folder_views.h); listings always read afresh,
 // for their sizes and times change without the folder. Listings look at
 // each entry relative to their opened folder, removal unlinks relative to it.
+// A folder held open (openFolder) keeps its descriptor and gives its listing
+// away: its files are opened by their host names relative to it, beneath it
+// by the kernel, and by their whole paths beneath the root where that cannot
+// be (a link leading out of the folder, no openat2).
 // A link that leads out of the root, or loops, is no entry of the drive: it
 // is not listed, and a name through it is not found; creating over it is
 // refused, and DEL of a link removes the link. A link named in another letter
@@ -83,6 +87,46 @@ bool onRemoteFileSystem(int descriptor) {
     return false;
 }
 
+// A host file opened for reading without waiting, kept when it is a regular
+// file: a FIFO or a device that stands at the name now, whatever a listing
+// said, is seen by fstat and closed at once; a regular file then reads as any
+// other, blocking mode back.
+FileOpening regularFileOf(Beneath opened, bool readsMayWait) {
+    // A socket, or a device without its driver, cannot be opened at all.
+    if (!opened.descriptor.valid() && opened.error == ENXIO) return refused(DosError::notRegularFile);
+    if (!opened.descriptor.valid()) return refused(lookupRefusal(opened.error));
+    const int descriptor = opened.descriptor.get();
+    struct stat status {};
+    if (hostCalls().fstat(descriptor, &status) != 0) return refused(dosErrorFromErrno(errno));
+    if (S_ISDIR(status.st_mode)) return refused(DosError::accessDenied);
+    if (!S_ISREG(status.st_mode)) return refused(DosError::notRegularFile);
+    // The flags it was opened with, less O_NONBLOCK (F_SETFL changes no others).
+    if (hostCalls().fcntl(descriptor, F_SETFL, O_RDONLY) != 0) return refused(dosErrorFromErrno(errno));
+    return {makeDescriptorFile(std::move(opened.descriptor), false, false, readsMayWait), DosError::none};
+}
+
+// A folder of the drive held open for its files' openings: each file is
+// opened by its host name relative to the folder's descriptor, beneath the
+// folder, the root's seal kept for a link that leads elsewhere.
+class HeldHostFolder : public OpenFolder {
+public:
+    HeldHostFolder(std::shared_ptr<const SealedRoot> root, std::string relative, HostDescriptor folder,
+                   bool readsMayWait)
+        : root_(std::move(root)), relative_(std::move(relative)), folder_(std::move(folder)),
+          readsMayWait_(readsMayWait) {}
+
+    FileOpening openRegular(const DosDirectoryEntry& entry) override {
+        return regularFileOf(openBeneathFolder(*root_, folder_.get(), relative_, entry.hostName, O_RDONLY | O_NONBLOCK),
+                             readsMayWait_);
+    }
+
+private:
+    std::shared_ptr<const SealedRoot> root_;
+    std::string relative_;
+    HostDescriptor folder_;
+    bool readsMayWait_;
+};
+
 class FolderDrive : public Drive {
 public:
     // The root is resolved once, here or where the drive map opened it (it
@@ -103,27 +147,10 @@ public:
         return openFile(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
     }
 
-    // Opened without waiting, so that a FIFO or a device that stands at the
-    // name now, whatever the view said, is seen by fstat and closed at once;
-    // a regular file then reads as any other, blocking mode back.
     FileOpening openRegular(const DosParts& path) override {
         HostPath found = find(path);
         if (found.error != DosError::none) return refused(found.error);
-        Beneath opened = openBeneath(*root_, found.path, O_RDONLY | O_NONBLOCK);
-        // A socket, or a device without its driver, cannot be opened at all.
-        if (!opened.descriptor.valid() && opened.error == ENXIO) return refused(DosError::notRegularFile);
-        if (!opened.descriptor.valid()) return refused(lookupRefusal(opened.error));
-        const int descriptor = opened.descriptor.get();
-        struct stat status {};
-        if (hostCalls().fstat(descriptor, &status) != 0) return refused(dosErrorFromErrno(errno));
-        if (S_ISDIR(status.st_mode)) return refused(DosError::accessDenied);
-        if (!S_ISREG(status.st_mode)) return refused(DosError::notRegularFile);
-        const int flags = hostCalls().fcntl(descriptor, F_GETFL, 0);
-        if (flags == -1 || hostCalls().fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            return refused(dosErrorFromErrno(errno));
-        }
-        const bool readsMayWait = beforeWaiting_ && remote();
-        return {makeDescriptorFile(std::move(opened.descriptor), false, false, readsMayWait), DosError::none};
+        return regularFileOf(openBeneath(*root_, found.path, O_RDONLY | O_NONBLOCK), beforeWaiting_ && remote());
     }
 
     FileOpening create(const DosParts& path) override {
@@ -163,6 +190,20 @@ public:
         Beneath opened = openBeneath(*root_, found.path, O_PATH | O_DIRECTORY);
         if (!opened.descriptor.valid()) return {{}, folderRefusal(opened.error)};
         return readFolder(opened.descriptor.get(), found.path, true).view;
+    }
+
+    // The folder is found, opened and read once; its listing is not kept as
+    // a view, for the holder has it.
+    FolderOpening openFolder(const DosParts& folder) override {
+        HostPath found = find(folder);
+        if (found.error != DosError::none) return {nullptr, {{}, found.error}};
+        Beneath opened = openBeneath(*root_, found.path, O_PATH | O_DIRECTORY);
+        if (!opened.descriptor.valid()) return {nullptr, {{}, folderRefusal(opened.error)}};
+        DosDirectory listing = readFolder(opened.descriptor.get(), found.path, true).view;
+        if (listing.error != DosError::none) return {nullptr, std::move(listing)};
+        return {std::make_unique<HeldHostFolder>(root_, found.path, std::move(opened.descriptor),
+                                                 beforeWaiting_ && remote()),
+                std::move(listing)};
     }
 
     FileStatus status(const DosParts& path) override {

@@ -10,6 +10,7 @@
 #include "platform/disk/descriptor_file.h"
 #include "platform/disk/drive_kind.h"
 #include "platform/disk/handed_drives.h"
+#include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
 #include "platform/host/host_calls.h"
@@ -42,6 +43,13 @@ struct MadeDrive {
 struct Handle {
     std::unique_ptr<OpenFile> file;
     bool rawMode = false;  // noted only: the host passes bytes as they are
+};
+
+// A folder held open: the drive's own hold, or where the drive holds none,
+// the folder's full DOS path, its files opened by their paths.
+struct Folder {
+    std::unique_ptr<OpenFolder> held;
+    std::string dosFolder;
 };
 
 class DrivesDisk : public HostDisk {
@@ -151,6 +159,31 @@ public:
         // A device is no folder, as a file is none.
         if (found.device != Device::none) return {{}, DosError::pathNotFound};
         return found.drive->list(found.parts);
+    }
+
+    HeldFolder openFolder(std::string_view dosFolder) override {
+        Located found = locate(dosFolder);
+        if (found.error != DosError::none) return {-1, {{}, found.error}};
+        if (found.device != Device::none) return {-1, {{}, DosError::pathNotFound}};
+        FolderOpening opening = found.drive->openFolder(found.parts);
+        if (opening.listing.error != DosError::none) return {-1, std::move(opening.listing)};
+        int folder = 1;
+        while (folders_.count(folder) != 0) ++folder;
+        folders_[folder] = Folder{std::move(opening.folder), std::string(dosFolder)};
+        return {folder, std::move(opening.listing)};
+    }
+
+    HandleResult openRegularIn(int folder, const DosDirectoryEntry& entry) override {
+        auto found = folders_.find(folder);
+        if (found == folders_.end()) return {-1, DosError::accessDenied};
+        if (found->second.held) return adopt(found->second.held->openRegular(entry));
+        std::string path = found->second.dosFolder;
+        if (!path.ends_with('\\') && !path.ends_with('/')) path += '\\';
+        return openRegular(path + dosNameOf(entry));
+    }
+
+    DosError closeFolder(int folder) override {
+        return folders_.erase(folder) == 0 ? DosError::accessDenied : DosError::none;
     }
 
     FileStatus status(std::string_view dosPath) override {
@@ -314,6 +347,7 @@ private:
     GivenDrive givenDrive_;
     std::array<MadeDrive, 26> drives_;
     std::map<int, Handle> handles_;
+    std::map<int, Folder> folders_;  // folder handles, from 1
     BeforeWaiting beforeWaiting_;
     WhenInterrupted whenInterrupted_;
 };

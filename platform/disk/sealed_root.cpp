@@ -63,8 +63,9 @@ void pushPartsOf(std::string_view path, PendingParts& pending) {
 }
 
 #if defined(SYS_openat2)
-// The kernel's resolution beneath the root; ENOSYS where the kernel lacks it.
-Beneath openWithKernel(const SealedRoot& root, std::string_view relative, int flags, mode_t mode) {
+// The kernel's resolution beneath a folder (the root, or one opened beneath
+// it); ENOSYS where the kernel lacks it.
+Beneath openWithKernel(int folder, std::string_view relative, int flags, mode_t mode) {
     std::string path = relative.empty() ? std::string(".") : std::string(relative);
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | addedTo(flags));
@@ -73,10 +74,16 @@ Beneath openWithKernel(const SealedRoot& root, std::string_view relative, int fl
     // An opening that blocks (a FIFO) and is interrupted by a signal fails
     // with EINTR rather than being tried again: only the ending signals
     // interrupt calls, and the run must be able to end there.
-    long descriptor = hostCalls().openat2(root.descriptor.get(), path.c_str(), &how, sizeof how);
+    long descriptor = hostCalls().openat2(folder, path.c_str(), &how, sizeof how);
     if (descriptor >= 0) return opened(static_cast<int>(descriptor));
     return failedWith(errno);
 }
+
+// Where the kernel's answer is not the last word: EXDEV may be an absolute
+// link back into the root, which only the walk follows; EAGAIN a rename the
+// kernel could not rule out; ENOSYS or EPERM a kernel or a system call filter
+// without openat2.
+bool walkInstead(int error) { return error == ENOSYS || error == EPERM || error == EXDEV || error == EAGAIN; }
 #endif
 
 // The folders of the walk below the root: the last one is where it stands.
@@ -209,17 +216,29 @@ int openSealedRoot(const std::string& hostRoot, SealedRoot& root) {
 Beneath openBeneath(const SealedRoot& root, std::string_view relative, int flags, mode_t mode, BeneathWay way) {
 #if defined(SYS_openat2)
     if (way == BeneathWay::kernelFirst) {
-        Beneath kernel = openWithKernel(root, relative, flags, mode);
-        // EXDEV may be an absolute link back into the root, which only the
-        // walk follows; EAGAIN a rename the kernel could not rule out; ENOSYS
-        // or EPERM a kernel or a system call filter without openat2.
-        int error = kernel.error;
-        if (error != ENOSYS && error != EPERM && error != EXDEV && error != EAGAIN) return kernel;
+        Beneath kernel = openWithKernel(root.descriptor.get(), relative, flags, mode);
+        if (!walkInstead(kernel.error)) return kernel;
     }
 #else
     (void)way;
 #endif
     return walk(root, relative, flags, mode);
+}
+
+Beneath openBeneathFolder(const SealedRoot& root, int folder, std::string_view folderRelative, std::string_view name,
+                          int flags) {
+#if defined(SYS_openat2)
+    // One part, resolved by the kernel within the folder: any link there that
+    // leads out of it is EXDEV, and goes the whole way below.
+    const bool onePart = !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+    if (onePart && (flags & O_CREAT) == 0) {
+        Beneath kernel = openWithKernel(folder, name, flags, 0);
+        if (!walkInstead(kernel.error)) return kernel;
+    }
+#else
+    (void)folder;
+#endif
+    return openBeneath(root, beneathChild(folderRelative, name), flags);
 }
 
 std::string beneathChild(std::string_view relative, std::string_view name) {

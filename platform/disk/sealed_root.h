@@ -47,6 +47,15 @@ struct Beneath {
 Beneath openBeneath(const SealedRoot& root, std::string_view relative, int flags, mode_t mode = 0,
                     BeneathWay way = BeneathWay::kernelFirst);
 
+// Opens one entry of a folder already opened beneath the root, given by the
+// folder's descriptor and its host path relative to the root: relative to
+// the descriptor by the kernel, kept beneath that folder, so that the path
+// to it is not resolved again; where the kernel cannot, or the entry is a
+// link that leads out of the folder (elsewhere on the drive, or off it), the
+// entry's whole path is opened beneath the root as openBeneath opens it.
+Beneath openBeneathFolder(const SealedRoot& root, int folder, std::string_view folderRelative, std::string_view name,
+                          int flags);
+
 // A path relative to the root joined with one more host name.
 std::string beneathChild(std::string_view relative, std::string_view name);
 

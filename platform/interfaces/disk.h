@@ -61,6 +61,12 @@ struct DosDirectory {
     std::optional<std::time_t> parentModified{};
 };
 
+// A folder held open (Disk::openFolder) and its listing.
+struct HeldFolder {
+    int folder = -1;       // set exactly when listing.error is none
+    DosDirectory listing;  // as list() gives it
+};
+
 // Which host file or folder a path names: equal for two paths that reach the
 // same one (a folder mapped as two drives, a link); zero on a medium without
 // host files (a disc image, memory).
@@ -161,6 +167,20 @@ public:
     // The entries of the folder at a full DOS path ("E:\GAMES", "E:\"), each
     // under its 8.3 name, with kind, size and modification time.
     virtual DosDirectory list(std::string_view dosFolder) = 0;
+
+    // Lists a folder as list() does and holds it open, for a reader that
+    // then opens many of its files one after another: the folder is found
+    // and checked once, here, and each file its listing names is opened
+    // relative to it (openRegularIn) without finding its path again. A folder
+    // handle is no file handle; closeFolder gives it back.
+    virtual HeldFolder openFolder(std::string_view dosFolder) = 0;
+    // Opens the file an entry of a held folder's listing names, as
+    // openRegular opens it: for reading, a regular file alone, never
+    // waiting; by the entry's host name beneath the drive's root, so that a
+    // file renamed or removed since is fileNotFound and one put in its place
+    // is what opens. An unknown folder handle is accessDenied.
+    virtual HandleResult openRegularIn(int folder, const DosDirectoryEntry& entry) = 0;
+    virtual DosError closeFolder(int folder) = 0;
 
     // Whether a full DOS path names something, and what.
     virtual FileStatus status(std::string_view dosPath) = 0;

@@ -110,6 +110,11 @@ HandleResult FaultyDisk::openRegular(std::string_view dosPath) {
     return inner_.openRegular(dosPath);
 }
 
+HandleResult FaultyDisk::openRegularIn(int folder, const DosDirectoryEntry& entry) {
+    if (const Rule* rule = ruleFor(Operation::openRegularIn)) return {-1, rule->error};
+    return inner_.openRegularIn(folder, entry);
+}
+
 HandleResult FaultyDisk::createNew(std::string_view dosPath) {
     if (const Rule* rule = ruleFor(Operation::createNew)) return {-1, rule->error};
     return inner_.createNew(dosPath);

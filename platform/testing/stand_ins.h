@@ -133,11 +133,23 @@ public:
 
 // A disk that passes every call to an inner disk, except those a rule makes
 // fail. Calls of the handle operations are counted per operation from 1; the
-// folder operations (list, status, remove, volume) always pass. For faults of
+// folder operations (list, openFolder, closeFolder, status, remove, volume)
+// always pass. For faults of
 // the host calls beneath the disk, see host_faults.h.
 class FaultyDisk : public Disk {
 public:
-    enum class Operation : std::uint8_t { open, openRegular, create, createNew, read, write, seekToEnd, seekTo, close };
+    enum class Operation : std::uint8_t {
+        open,
+        openRegular,
+        openRegularIn,
+        create,
+        createNew,
+        read,
+        write,
+        seekToEnd,
+        seekTo,
+        close
+    };
     struct Rule {
         Operation operation;
         int callNumber;  // the Nth call of that operation; 0 for every call
@@ -164,7 +176,7 @@ public:
     // Called inside every call a rule fails, as a signal that interrupts a
     // blocked call arrives while it waits.
     std::function<void()> whileFailing;
-    std::array<int, 9> counts{};
+    std::array<int, 10> counts{};
 
     HandleResult open(std::string_view dosPath, Access access) override;
     HandleResult openRegular(std::string_view dosPath) override;
@@ -180,6 +192,9 @@ public:
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    HeldFolder openFolder(std::string_view dosFolder) override { return inner_.openFolder(dosFolder); }
+    HandleResult openRegularIn(int folder, const DosDirectoryEntry& entry) override;
+    DosError closeFolder(int folder) override { return inner_.closeFolder(folder); }
     FileStatus status(std::string_view dosPath) override { return inner_.status(dosPath); }
     std::vector<DosError> remove(std::string_view dosFolder, std::span<const std::string> dosNames) override {
         return inner_.remove(dosFolder, dosNames);

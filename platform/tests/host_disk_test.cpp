@@ -6,7 +6,10 @@
 // status, removal and volume that DIR and DEL ask for.
 
 #include "platform/disk/host_disk.h"
+#include "platform/host/host_calls.h"
+#include "platform/dos/dos_aliases.h"
 #include "platform/start/host_services.h"
+#include "platform/testing/host_faults.h"
 #include "tests/support/read_only_mount.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
@@ -274,6 +277,104 @@ TEST_F(HostDisk, RefusesAFifoPutInSinceItsStatusWasAsked) {
     raken::tests::FifoDeadline fifo(folder.at("work/games.dir"));
     EXPECT_EQ(disk->openRegular("C:\\WORK\\GAMES.DIR").error, DosError::notRegularFile);
     EXPECT_FALSE(fifo.letAReaderGo()) << "the opening waited for the FIFO's writer";
+}
+
+// The entry of a held folder's listing with that host name.
+const DosDirectoryEntry& entryOf(const HeldFolder& held, const std::string& hostName) {
+    for (const DosDirectoryEntry& entry : held.listing.entries) {
+        if (entry.hostName == hostName) return entry;
+    }
+    static const DosDirectoryEntry none{};
+    ADD_FAILURE() << hostName << " is not listed";
+    return none;
+}
+
+// A folder held open lists as list() does, and opens each file its listing
+// names relative to it: no folder on the way is found or checked again
+// (one opening, one look and one mode change per file), and only a regular
+// file opens, whatever stands at the name by then.
+TEST_F(HostDisk, OpensTheFilesOfAHeldFolderRelativeToIt) {
+    folder.write("other/target.txt", "elsewhere on the drive");
+    std::filesystem::create_symlink("../other/target.txt", folder.at("work/link.txt"));
+    TempFolder outside;
+    outside.write("secret.txt", "off the drive");
+    std::filesystem::create_symlink(outside.at("secret.txt"), folder.at("work/out.txt"));
+    const HeldFolder held = disk->openFolder("C:\\WORK");
+    ASSERT_EQ(held.listing.error, DosError::none);
+    const DosDirectory listed = disk->list("C:\\WORK");
+    ASSERT_EQ(held.listing.entries.size(), listed.entries.size());
+    for (std::size_t i = 0; i < listed.entries.size(); ++i) {
+        EXPECT_EQ(dosNameOf(held.listing.entries[i]), dosNameOf(listed.entries[i]));
+        EXPECT_EQ(held.listing.entries[i].size, listed.entries[i].size);
+    }
+    {
+        const testing::HostFaults counting({});
+        const HandleResult file = disk->openRegularIn(held.folder, entryOf(held, "games.dir"));
+        ASSERT_EQ(file.error, DosError::none);
+        EXPECT_EQ(readAll(file.handle), "0123456789");
+        const std::optional<int> flags = statusFlagsOfTheDescriptorOn(folder.at("work/games.dir"));
+        ASSERT_TRUE(flags.has_value());
+        EXPECT_EQ(*flags & O_NONBLOCK, 0) << "blocking mode back";
+        disk->close(file.handle);
+        EXPECT_EQ(counting.calls(testing::HostCall::openat2), 1);
+        EXPECT_EQ(counting.calls(testing::HostCall::fstat), 1);
+        EXPECT_EQ(counting.calls(testing::HostCall::fcntl), 1);
+        EXPECT_EQ(counting.calls(testing::HostCall::faccessat), 0) << "the drive is not checked again";
+    }
+    // A link to a file elsewhere on the drive opens its target, beneath the root.
+    const HandleResult linked = disk->openRegularIn(held.folder, entryOf(held, "link.txt"));
+    ASSERT_EQ(linked.error, DosError::none);
+    EXPECT_EQ(readAll(linked.handle), "elsewhere on the drive");
+    disk->close(linked.handle);
+
+    EXPECT_EQ(disk->openRegularIn(held.folder, entryOf(held, "sub")).error, DosError::accessDenied);
+    // Since the listing: a file renamed, a FIFO put at a name, which is never waited on.
+    const DosDirectoryEntry renamed = entryOf(held, "long file name.txt");
+    std::filesystem::rename(folder.at("work/long file name.txt"), folder.at("work/renamed.txt"));
+    EXPECT_EQ(disk->openRegularIn(held.folder, renamed).error, DosError::fileNotFound);
+    std::filesystem::remove(folder.at("work/games.dir"));
+    raken::tests::FifoDeadline fifo(folder.at("work/games.dir"));
+    EXPECT_EQ(disk->openRegularIn(held.folder, entryOf(held, "games.dir")).error, DosError::notRegularFile);
+    EXPECT_FALSE(fifo.letAReaderGo()) << "the opening waited for the FIFO's writer";
+
+    // Whatever name an entry holds, nothing off the drive opens (a link
+    // leading out is no entry of the listing), with the kernel's help or by
+    // the walk where the kernel has no openat2.
+    HostCalls withoutOpenat2 = realHostCalls();
+    withoutOpenat2.openat2 = [](int, const char*, const open_how*, std::size_t) -> long {
+        errno = ENOSYS;
+        return -1;
+    };
+    for (const HostCalls& calls : {realHostCalls(), withoutOpenat2}) {
+        const ScopedHostCalls inForce(calls);
+        for (const std::string name : {"out.txt", "../../secret.txt", "/etc/passwd", "/proc/self/status"}) {
+            DosDirectoryEntry made{};
+            made.hostName = name;
+            made.base = "MADE";
+            EXPECT_EQ(disk->openRegularIn(held.folder, made).error, DosError::fileNotFound) << name;
+        }
+        const HandleResult walked = disk->openRegularIn(held.folder, entryOf(held, "link.txt"));
+        ASSERT_EQ(walked.error, DosError::none);
+        EXPECT_EQ(readAll(walked.handle), "elsewhere on the drive");
+        disk->close(walked.handle);
+    }
+    DosDirectoryEntry up{};
+    up.hostName = "../other/target.txt";
+    up.base = "UP";
+    const HandleResult onTheDrive = disk->openRegularIn(held.folder, up);
+    EXPECT_EQ(onTheDrive.error, DosError::none) << "a path that stays on the drive opens";
+    if (onTheDrive.error == DosError::none) disk->close(onTheDrive.handle);
+
+    EXPECT_EQ(disk->closeFolder(held.folder), DosError::none);
+    EXPECT_EQ(disk->openRegularIn(held.folder, entryOf(held, "sub")).error, DosError::accessDenied);
+    EXPECT_EQ(disk->closeFolder(held.folder), DosError::accessDenied);
+    // What cannot be listed cannot be held either, and for the same reason.
+    for (const char* path : {"C:\\WORK\\GAMES.DIR", "C:\\NOFOLDER", "C:\\WORK\\NUL", "E:\\", "F:\\"}) {
+        const HeldFolder refused = disk->openFolder(path);
+        EXPECT_NE(refused.listing.error, DosError::none) << path;
+        EXPECT_EQ(refused.listing.error, disk->list(path).error) << path;
+        EXPECT_EQ(refused.folder, -1) << path;
+    }
 }
 
 TEST_F(HostDisk, ReportsAFullDeviceAsDiskFull) {

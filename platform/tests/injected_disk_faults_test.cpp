@@ -60,8 +60,8 @@ Outcome openForReading(Drive& drive) {
     return {opened.error, {}};
 }
 
-Outcome readWhole(Drive& drive) {
-    HandleResult opened = drive.disk->open("C:\\FILE.TXT", Access::read);
+// One read of what an opening opened, or the opening's refusal.
+Outcome readOfOpened(Drive& drive, HandleResult opened) {
     if (opened.error != DosError::none) return {opened.error, "(not opened)"};
     std::uint8_t buffer[64];
     TransferResult read = drive.disk->read(opened.handle, buffer);
@@ -69,13 +69,20 @@ Outcome readWhole(Drive& drive) {
     return {read.error, std::string(reinterpret_cast<const char*>(buffer), read.count)};
 }
 
-Outcome readRegularWhole(Drive& drive) {
-    HandleResult opened = drive.disk->openRegular("C:\\FILE.TXT");
-    if (opened.error != DosError::none) return {opened.error, "(not opened)"};
-    std::uint8_t buffer[64];
-    TransferResult read = drive.disk->read(opened.handle, buffer);
-    drive.disk->close(opened.handle);
-    return {read.error, std::string(reinterpret_cast<const char*>(buffer), read.count)};
+Outcome readWhole(Drive& drive) { return readOfOpened(drive, drive.disk->open("C:\\FILE.TXT", Access::read)); }
+
+Outcome readRegularWhole(Drive& drive) { return readOfOpened(drive, drive.disk->openRegular("C:\\FILE.TXT")); }
+
+// The same through the root held open: FILE.TXT opened by its entry.
+Outcome readRegularInWhole(Drive& drive) {
+    const HeldFolder held = drive.disk->openFolder("C:\\");
+    if (held.listing.error != DosError::none) return {held.listing.error, "(not listed)"};
+    HandleResult opened{-1, DosError::fileNotFound};
+    for (const DosDirectoryEntry& entry : held.listing.entries) {
+        if (entry.hostName == "file.txt") opened = drive.disk->openRegularIn(held.folder, entry);
+    }
+    drive.disk->closeFolder(held.folder);
+    return readOfOpened(drive, opened);
 }
 
 Outcome create(Drive& drive) {
@@ -201,7 +208,8 @@ std::vector<FaultCase> faultCases() {
          {once(HostCall::fstat, EIO, "file.txt")},
          {DosError::accessDenied, ""}},
         // Opening a regular file alone: its kind looked at, then blocking
-        // mode put back; either failing refuses it.
+        // mode put back (one fcntl: the flags it was opened with are known);
+        // either failing refuses it.
         {"openRegularEmfile",
          readRegularWhole,
          {once(HostCall::openat2, EMFILE, "file.txt")},
@@ -214,11 +222,21 @@ std::vector<FaultCase> faultCases() {
          readRegularWhole,
          {once(HostCall::fcntl, EIO, "file.txt")},
          {DosError::deviceFailure, "(not opened)"}},
-        {"openRegularSetFlagsEio",
-         readRegularWhole,
-         {once(HostCall::fcntl, EIO, "file.txt", 2)},
-         {DosError::deviceFailure, "(not opened)"}},
         {"openRegularReads", readRegularWhole, {shortFrom(HostCall::read, 3, "file.txt")}, {DosError::none, whole}},
+        // The same in a held folder, relative to it.
+        {"openRegularInEmfile",
+         readRegularInWhole,
+         {once(HostCall::openat2, EMFILE, "file.txt")},
+         {DosError::noFreeHandle, "(not opened)"}},
+        {"openRegularInFstatEio",
+         readRegularInWhole,
+         {once(HostCall::fstat, EIO, "file.txt")},
+         {DosError::deviceFailure, "(not opened)"}},
+        {"openRegularInFcntlEio",
+         readRegularInWhole,
+         {once(HostCall::fcntl, EIO, "file.txt")},
+         {DosError::deviceFailure, "(not opened)"}},
+        {"openRegularInReads", readRegularInWhole, {shortFrom(HostCall::read, 3, "file.txt")}, {DosError::none, whole}},
         // Reading: a refusal with the bytes read before it; a short read
         // goes on, and an interruption stops with what came. (Nobody serves
         // an interruption here; see AnInterruptionIsServedAndTheCallMadeAgain.)

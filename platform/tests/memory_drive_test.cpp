@@ -5,6 +5,7 @@
 
 #include "platform/testing/memory_drive.h"
 #include "platform/disk/host_disk.h"
+#include "platform/dos/dos_aliases.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,34 @@ TEST_F(MemoryDrive, FindsAndRefusesPathsAsAFolderDrive) {
         told.push_back(refusal(disk->createNew(drive + "\\WORK\\FRESH.TXT").error));
     });
     EXPECT_EQ(contentsOf("D:\\WORK\\GAMES.DIR"), "0123456789");
+}
+
+// A folder held open: the memory drive holds none, and its files open by
+// their paths; the answers are the folder drive's, which opens them
+// relative to the folder.
+TEST_F(MemoryDrive, HoldsAFolderAndOpensItsFilesAsAFolderDrive) {
+    expectTheSame([this](const std::string& drive, Transcript& told) {
+        const HeldFolder held = disk->openFolder(drive + "\\WORK");
+        told.push_back(refusal(held.listing.error));
+        for (const DosDirectoryEntry& entry : held.listing.entries) {
+            HandleResult opened = disk->openRegularIn(held.folder, entry);
+            std::string text = dosNameOf(entry) + ": " + refusal(opened.error);
+            std::uint8_t buffer[16];
+            if (opened.error == DosError::none) {
+                const TransferResult got = disk->read(opened.handle, buffer);
+                text.append(buffer, buffer + got.count);
+                disk->close(opened.handle);
+            }
+            told.push_back(text);
+        }
+        told.push_back(refusal(disk->closeFolder(held.folder)));
+        told.push_back(refusal(disk->closeFolder(held.folder)));
+        for (const char* path : {"\\WORK\\GAMES.DIR", "\\MISSING", "\\"}) {
+            const HeldFolder other = disk->openFolder(drive + path);
+            told.push_back(refusal(other.listing.error) + " " + std::to_string(other.listing.entries.size()));
+            if (other.listing.error == DosError::none) disk->closeFolder(other.folder);
+        }
+    });
 }
 
 TEST_F(MemoryDrive, ReadsWritesAndCutsAsAFolderDrive) {
