@@ -656,7 +656,7 @@ protected:
 // while the run still waits, and a resize draws it again at the new size;
 // then the same call goes on, and the run ends as one never disturbed, with
 // the same login script and screen.
-TEST_P(JobControlInAWait, IsServedWhereTheRunWaitsAndTheRunGoesOnAsIfNeverDisturbed) {
+TEST_P(JobControlInAWait, IsServedThereAndChangesNothing) {
     const WaitCase& c = GetParam();
     const bool zip = isZip(c.held);
     const std::string catalog = zip ? makeBigDisc(heldFiles) : work.read("GAM.CAT");

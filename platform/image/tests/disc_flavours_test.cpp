@@ -177,7 +177,7 @@ TEST_P(DiscFlavours, GiveTheSameTreeAndBytes) {
 
 // Both tools record the hard link as a second record of the same extent, so
 // the case the sizes must survive is really there.
-TEST_P(DiscFlavours, RecordAHardLinkAsTwoNamesOfOneExtent) {
+TEST_P(DiscFlavours, KeepAHardLinkInOneExtent) {
     if (!makeImage()) GTEST_SKIP() << raken::tests::toolProgram(flavour().tool) << " is not installed";
     if (HasFailure()) return;
     OpenedImageFile image = openImageFile(folder.at("disc.iso"));
