@@ -140,7 +140,7 @@ struct EntryLooks::Shared {
 unsigned defaultStatThreads() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+    if (hostCalls().cpuAffinity(0, sizeof allowed, &allowed) != 0) return 1;
     return std::clamp(static_cast<unsigned>(CPU_COUNT(&allowed)), 1u, mostStatThreads);
 }
 

@@ -91,9 +91,11 @@ const HostCalls hostOwn{
     .isatty = ::isatty,
     .tcgetattr = ::tcgetattr,
     .tcsetattr = ::tcsetattr,
+    .tcflush = ::tcflush,
     .windowSize = hostWindowSize,
     .getLimit = hostGetLimit,
     .setLimit = hostSetLimit,
+    .cpuAffinity = ::sched_getaffinity,
     .clockTime = ::clock_gettime,
     .localTime = ::localtime_r,
 };

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -76,12 +77,16 @@ struct HostCalls {
     int (*isatty)(int descriptor);
     int (*tcgetattr)(int descriptor, termios* settings);
     int (*tcsetattr)(int descriptor, int when, const termios* settings);
+    // Discards what was typed and not yet read (TCIFLUSH) or written and not yet sent.
+    int (*tcflush)(int descriptor, int queue);
     // ioctl TIOCGWINSZ: the terminal's size in rows and columns.
     int (*windowSize)(int descriptor, unsigned short* rows, unsigned short* columns);
 
-    // The process's own resources: getrlimit and setrlimit.
+    // The process's own resources: getrlimit and setrlimit, and the
+    // processors it may run on (sched_getaffinity).
     int (*getLimit)(int resource, rlimit* limit);
     int (*setLimit)(int resource, const rlimit* limit);
+    int (*cpuAffinity)(pid_t process, std::size_t size, cpu_set_t* allowed);
 
     // The clock and local time.
     int (*clockTime)(clockid_t clock, timespec* now);

@@ -69,7 +69,7 @@ public:
         keys_.clear();
         control_->typeAhead.clear();
         resetDecoder(decoder_);
-        tcflush(control_->descriptor, TCIFLUSH);
+        hostCalls().tcflush(control_->descriptor, TCIFLUSH);
     }
 
 private:

@@ -10,7 +10,9 @@ cmake_minimum_required(VERSION 3.25)
 set(host_functions openat pread fcntl fstat fstatat lstat unlinkat readlink readlinkat realpath lseek ftruncate fstatvfs
                    faccessat getdents64 opendir fdopendir readdir closedir pipe2 poll posix_spawn waitpid kill
                    sigaction pthread_sigmask raise isatty tcgetattr tcsetattr ioctl clock_gettime localtime_r getcwd
-                   syscall getrlimit setrlimit)
+                   syscall getrlimit setrlimit tcflush tcdrain sched_getaffinity sigaltstack sigprocmask dup dup2
+                   dup3 mkdirat renameat linkat symlinkat fchmod fchmodat statx ppoll fsync fdatasync setpgid tcsetpgrp
+                   chdir fchdir)
 # Names methods have too (Disk::open, OpenFile::read, ...): only a call
 # written as the host's (::read) or where an expression begins counts.
 set(shared_names open read write close stat)
@@ -30,7 +32,12 @@ foreach(source IN LISTS sources)
   if(source MATCHES "/tests/|^platform/testing/|^platform/host/host_calls\\.cpp$")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${source}" lines)
+  # One list element a line: brackets, semicolons and backslashes, which a
+  # CMake list reads as its own syntax (an unclosed bracket would join the
+  # lines up to the next one into one), are neither call nor name.
+  file(READ "${SOURCE_DIR}/${source}" text)
+  string(REGEX REPLACE "[][;\\]" " " text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
