@@ -35,19 +35,26 @@ void openImage(OpenedRoot& opened, const struct stat& seen) {
 
 }  // namespace
 
+DriveKind driveKindOf(mode_t mode) {
+    if (S_ISREG(mode)) return DriveKind::discImage;
+    if (S_ISDIR(mode)) return DriveKind::folder;
+    return DriveKind::notReady;
+}
+
 OpenedRoot openRoot(const std::string& hostRoot) {
     OpenedRoot opened;
     opened.hostRoot = hostRoot;
     HostDescriptor descriptor(hostCalls().open(hostRoot.c_str(), O_PATH | O_CLOEXEC, 0));
     struct stat status {};
     if (!descriptor.valid() || hostCalls().fstat(descriptor.get(), &status) != 0) return opened;
-    if (S_ISREG(status.st_mode)) {
-        opened.kind = DriveKind::discImage;
+    const DriveKind kind = driveKindOf(status.st_mode);
+    if (kind == DriveKind::discImage) {
+        opened.kind = kind;
         openImage(opened, status);
         return opened;
     }
-    if (!S_ISDIR(status.st_mode)) return opened;
-    opened.kind = DriveKind::folder;
+    if (kind != DriveKind::folder) return opened;
+    opened.kind = kind;
     std::string realPath = realPathOf(descriptor.get(), hostRoot);
     if (realPath.empty()) return opened;
     opened.sealed.descriptor = std::move(descriptor);

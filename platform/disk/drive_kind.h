@@ -2,8 +2,8 @@
 // The one place that decides what kind of drive a mapped root is, and makes
 // the drive of that kind. The kind is chosen by what the root is, never by its
 // name: a regular file (through any links) is a disc image, a folder is a
-// folder drive. A new kind of drive is told apart in openRoot and made in
-// makeDriveOf.
+// folder drive. A new kind of drive is told apart in driveKindOf, opened in
+// openRoot and made in makeDriveOf.
 
 #include "platform/disk/drive.h"
 #include "platform/disk/sealed_root.h"
@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -37,6 +39,10 @@ struct OpenedRoot {
     DosError imageError = DosError::none;
     std::optional<std::uint64_t> trackStart;
 };
+
+// The kind of drive a root of this file mode stands for: the one rule, for a
+// root opened here and for one a parent handed over alike.
+DriveKind driveKindOf(mode_t mode);
 
 // Opens a root and tells its kind (one open, one fstat, one readlink; an
 // image is opened for reading besides).

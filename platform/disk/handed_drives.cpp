@@ -66,19 +66,19 @@ std::optional<OpenedRoot> takeHandedRoot(const HandedRoot& handed, const std::st
         static_cast<std::uint64_t>(status.st_ino) != handed.inode) {
         return std::nullopt;
     }
-    if (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode)) return std::nullopt;
+    const DriveKind kind = driveKindOf(status.st_mode);
+    if (kind == DriveKind::notReady) return std::nullopt;
     OpenedRoot opened;
     opened.hostRoot = hostRoot;
-    if (S_ISDIR(status.st_mode)) {
+    opened.kind = kind;
+    if (kind == DriveKind::folder) {
         std::string realPath = realPathOf(handed.descriptor, hostRoot);
         if (realPath.empty()) return std::nullopt;
         hostCalls().fcntl(handed.descriptor, F_SETFD, FD_CLOEXEC);
-        opened.kind = DriveKind::folder;
         opened.sealed.realPath = std::move(realPath);
         opened.sealed.descriptor = HostDescriptor(handed.descriptor);
     } else {
         hostCalls().fcntl(handed.descriptor, F_SETFD, FD_CLOEXEC);
-        opened.kind = DriveKind::discImage;
         image::OpenedImageFile file = image::imageFileOn(handed.descriptor);
         opened.image = std::move(file.file);
         opened.imageError = file.error;
