@@ -345,6 +345,69 @@ TEST_P(InjectedDiskFault, GivesTheRefusalDosWould) {
 INSTANTIATE_TEST_SUITE_P(EveryPath, InjectedDiskFault, ::testing::ValuesIn(faultCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Every other errno the host's table turns into a refusal, each where the
+// host gives it, so that no path of the disk answers one of them otherwise:
+// an opening, a creation, a write, a read or a removal the host refuses.
+std::vector<FaultCase> errnoTableCases() {
+    return {
+        {"openEnoent", openForReading, {once(HostCall::openat2, ENOENT, "file.txt")}, {DosError::fileNotFound, ""}},
+        {"openEnotdir", openForReading, {once(HostCall::openat2, ENOTDIR, "file.txt")}, {DosError::pathNotFound, ""}},
+        {"openEnametoolong",
+         openForReading,
+         {once(HostCall::openat2, ENAMETOOLONG, "file.txt")},
+         {DosError::pathNotFound, ""}},
+        {"openEacces", openForReading, {once(HostCall::openat2, EACCES, "file.txt")}, {DosError::accessDenied, ""}},
+        {"openEisdir", openForReading, {once(HostCall::openat2, EISDIR, "file.txt")}, {DosError::accessDenied, ""}},
+        {"openEbusy", openForReading, {once(HostCall::openat2, EBUSY, "file.txt")}, {DosError::sharingViolation, ""}},
+        {"openEtxtbsy",
+         openForReading,
+         {once(HostCall::openat2, ETXTBSY, "file.txt")},
+         {DosError::sharingViolation, ""}},
+        {"openEnfile", openForReading, {once(HostCall::openat2, ENFILE, "file.txt")}, {DosError::noFreeHandle, ""}},
+        {"openEnomem", openForReading, {once(HostCall::openat2, ENOMEM, "file.txt")}, {DosError::lackOfMemory, ""}},
+        {"openEnxio", openForReading, {once(HostCall::openat2, ENXIO, "file.txt")}, {DosError::driveNotReady, ""}},
+        {"openEnodev", openForReading, {once(HostCall::openat2, ENODEV, "file.txt")}, {DosError::driveNotReady, ""}},
+        {"openEnomedium",
+         openForReading,
+         {once(HostCall::openat2, ENOMEDIUM, "file.txt")},
+         {DosError::unknownMedium, ""}},
+        {"openEmediumtype",
+         openForReading,
+         {once(HostCall::openat2, EMEDIUMTYPE, "file.txt")},
+         {DosError::unknownMedium, ""}},
+        // An errno the table does not name is a general failure.
+        {"openEstale", openForReading, {once(HostCall::openat2, ESTALE, "file.txt")}, {DosError::deviceFailure, ""}},
+        // EPERM at openat2 is a system call filter without it: the walk opens the file.
+        {"openEpermFallsBackToTheWalk",
+         openForReading,
+         {once(HostCall::openat2, EPERM, "file.txt")},
+         {DosError::none, ""}},
+        {"createErofs", create, {once(HostCall::openat2, EROFS, "NEW.TXT")}, {DosError::writeProtected, ""}},
+        {"createEdquot", create, {once(HostCall::openat2, EDQUOT, "NEW.TXT")}, {DosError::cannotMakeEntry, ""}},
+        {"createNewEexist", createNew, {once(HostCall::openat2, EEXIST, "NEW.TXT")}, {DosError::fileExists, ""}},
+        {"writeEdquot", writeWhole, {once(HostCall::write, EDQUOT, "NEW.TXT")}, {DosError::diskFull, ""}},
+        {"writeEfbig", writeWhole, {once(HostCall::write, EFBIG, "NEW.TXT")}, {DosError::diskFull, ""}},
+        {"writeErofs", writeWhole, {once(HostCall::write, EROFS, "NEW.TXT")}, {DosError::writeProtected, ""}},
+        {"readEbadf", readWhole, {once(HostCall::read, EBADF, "file.txt")}, {DosError::accessDenied, ""}},
+        {"readEnomem", readWhole, {once(HostCall::read, ENOMEM, "file.txt")}, {DosError::lackOfMemory, ""}},
+        {"removeEperm",
+         removeFile,
+         {once(HostCall::unlinkat, EPERM, "file.txt")},
+         {DosError::accessDenied, "still there"}},
+        {"removeEbusy",
+         removeFile,
+         {once(HostCall::unlinkat, EBUSY, "file.txt")},
+         {DosError::sharingViolation, "still there"}},
+        {"removeErofs",
+         removeFile,
+         {once(HostCall::unlinkat, EROFS, "file.txt")},
+         {DosError::writeProtected, "still there"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryErrno, InjectedDiskFault, ::testing::ValuesIn(errnoTableCases()),
+                         [](const auto& info) { return info.param.name; });
+
 // After a fault the disk goes on as before: a handle refused is no handle
 // lost, and the next opening of the file works.
 TEST(InjectedDiskFaults, LeaveTheDiskUsableAfterwards) {
