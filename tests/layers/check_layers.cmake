@@ -1,5 +1,6 @@
 # Checks that every source of the project includes only headers of its own
-# folder and of the folders below it, so that the layers depend one way only.
+# folder and of the folders below it, so that the layers depend one way only,
+# and that no two folders of the tree include each other.
 # Run as: cmake -DSOURCE_DIR=<project> -P check_layers.cmake
 #
 # A folder's tests (a tests/ folder below it) may also use the test support:
@@ -88,6 +89,32 @@ foreach(folder IN LISTS folders)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# No two folders of the whole tree include each other (the tests, the test
+# support, the fuzz targets and the benchmarks too), by the includes as they
+# stand: a header's folder is the path it is included by.
+file(GLOB_RECURSE everySource RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.c")
+list(FILTER everySource EXCLUDE REGEX "^(build|\\.git)/")
+set(includePairs "")
+foreach(source IN LISTS everySource)
+  get_filename_component(from "${source}" DIRECTORY)
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[^\"]*/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)/[^/\"]+\".*" "\\1" to "${line}")
+    if(NOT to STREQUAL from)
+      list(APPEND includePairs "${from}>${to}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES includePairs)
+foreach(pair IN LISTS includePairs)
+  string(REPLACE ">" ";" ends "${pair}")
+  list(GET ends 0 from)
+  list(GET ends 1 to)
+  if("${to}>${from}" IN_LIST includePairs AND from STRLESS to)
+    string(APPEND failures "\n  ${from} and ${to} include each other")
+  endif()
 endforeach()
 
 if(failures)
