@@ -382,6 +382,21 @@ std::vector<FaultCase> errnoTableCases() {
          openForReading,
          {once(HostCall::openat2, EPERM, "file.txt")},
          {DosError::none, ""}},
+        // A path that loops or leads out, met only when a link changed after
+        // its folder was read, names nothing on the drive; a socket or a
+        // device without its driver is no regular file.
+        {"openEloopIsNoFile",
+         openForReading,
+         {once(HostCall::openat2, ELOOP, "file.txt")},
+         {DosError::fileNotFound, ""}},
+        {"openRegularEnxio",
+         readRegularWhole,
+         {once(HostCall::openat2, ENXIO, "file.txt")},
+         {DosError::notRegularFile, "(not opened)"}},
+        {"openRegularEloop",
+         readRegularWhole,
+         {once(HostCall::openat2, ELOOP, "file.txt")},
+         {DosError::fileNotFound, "(not opened)"}},
         {"createErofs", create, {once(HostCall::openat2, EROFS, "NEW.TXT")}, {DosError::writeProtected, ""}},
         {"createEdquot", create, {once(HostCall::openat2, EDQUOT, "NEW.TXT")}, {DosError::cannotMakeEntry, ""}},
         {"createNewEexist", createNew, {once(HostCall::openat2, EEXIST, "NEW.TXT")}, {DosError::fileExists, ""}},
