@@ -1,5 +1,7 @@
 #include "catalog_drafter/catalog_layout.h"
 
+#include "platform/dos/dos_dates.h"
+
 #include <cstdio>
 
 namespace raken::drafter {
@@ -9,6 +11,7 @@ namespace {
 constexpr std::size_t nameWidth = 13;  // the name and at least one blank: columns 1-13
 constexpr std::size_t sizeWidth = 8;   // columns 14-21
 constexpr std::uint64_t largestInSizeField = 99'999'999;
+constexpr std::uint64_t largestWithUnit = 9'999'999;  // seven digits and the unit's letter
 
 std::string rightAligned(std::string text, std::size_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -26,16 +29,21 @@ std::string_view withoutBlankEnds(std::string_view text) {
 
 std::string sizeField(std::uint64_t bytes) {
     if (bytes <= largestInSizeField) return rightAligned(std::to_string(bytes), sizeWidth);
-    const std::uint64_t kilobytes = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
-    if (kilobytes <= 9'999'999) return rightAligned(std::to_string(kilobytes) + "K", sizeWidth);
-    const std::uint64_t megabytes = kilobytes / 1024 + (kilobytes % 1024 != 0 ? 1 : 0);
-    return rightAligned(std::to_string(megabytes) + "M", sizeWidth);
+    // Each step divides by 1024 rounding up, so the field never shows less
+    // than the file holds; 2^64 bytes is 16,384 P, so the P always fits.
+    std::uint64_t count = bytes;
+    for (const char unit : {'K', 'M', 'G', 'T', 'P'}) {
+        count = count / 1024 + (count % 1024 != 0 ? 1 : 0);
+        if (count <= largestWithUnit || unit == 'P') return rightAligned(std::to_string(count) + unit, sizeWidth);
+    }
+    return {};  // not reached: the loop returns at P
 }
 
 std::string dateField(const std::tm& local) {
+    const std::tm shown = platform::dos::nearestDosTime(local);
     char text[16];
-    const int year = ((local.tm_year % 100) + 100) % 100;
-    std::snprintf(text, sizeof text, "%02d-%02d-%02d", (local.tm_mon + 1) % 100, local.tm_mday % 100, year);
+    const int year = ((shown.tm_year % 100) + 100) % 100;
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", (shown.tm_mon + 1) % 100, shown.tm_mday % 100, year);
     return text;
 }
 

@@ -24,10 +24,12 @@ inline constexpr std::size_t zipLastColumn = 73;      // the ZIP logger's last c
 constexpr std::size_t descriptionRoom(std::size_t lastColumn) { return lastColumn - descriptionColumn + 1; }
 
 // The size as it stands in columns 14-21: the bytes when they fit in 8
-// digits, else kilobytes (rounded up) with a K, else megabytes with an M.
+// digits, else in the smallest unit (K, M, G, T, P: powers of 1024, rounded
+// up) in which it fits in 7 digits, with the unit's letter.
 std::string sizeField(std::uint64_t bytes);
 
-// The date MM-DD-YY of a local calendar time, as DIR shows it.
+// The date MM-DD-YY of a local calendar time, as DIR shows it: one before
+// 1980 or after 2107 as the nearest date DOS holds.
 std::string dateField(const std::tm& local);
 
 // The longest start of text that fits in room characters and ends at a word

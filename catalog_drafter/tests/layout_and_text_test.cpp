@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace raken::drafter {
 namespace {
 
@@ -35,6 +37,9 @@ TEST(CatalogLine, PutsEveryFieldInItsColumnsAndEndsByTheLastColumn) {
         {"README", 99999999, "x", catalogLastColumn, "README       99999999  03-15-95  x"},
         {"BIG.ISO", 100000000, "", catalogLastColumn, "BIG.ISO        97657K  03-15-95"},
         {"HUGE.IMG", 10240000000001, "", catalogLastColumn, "HUGE.IMG     9765626M  03-15-95"},
+        // 16 TiB less a block, the largest file of ext4: too many megabytes for the field.
+        {"HUGE.IMG", 17592186040320, "", catalogLastColumn, "HUGE.IMG       16384G  03-15-95"},
+        {"HUGE.IMG", UINT64_MAX, "", catalogLastColumn, "HUGE.IMG       16384P  03-15-95"},
         // Cut at the last word boundary that ends by column 78 (73).
         {"A.ZIP", 1, "The quick brown fox jumps over the lazy dog and runs away", catalogLastColumn,
          "A.ZIP               1  03-15-95  The quick brown fox jumps over the lazy dog"},
@@ -58,6 +63,25 @@ TEST(CatalogLine, PutsEveryFieldInItsColumnsAndEndsByTheLastColumn) {
         // The loggers take the name exactly: raken10's row name and raken25's catalog name.
         EXPECT_EQ(upperCased(catalog_logger::catalogRowName(line)), std::string(c.name));
         EXPECT_EQ(zip_logger::zipCatalogName(line), std::string(c.name));
+    }
+}
+
+TEST(CatalogLine, DatesAsDirShowsThem) {
+    const struct {
+        int year, month, day;
+        std::string_view expected;
+    } cases[] = {
+        {1995, 3, 15, "03-15-95"}, {1980, 1, 1, "01-01-80"}, {1999, 12, 31, "12-31-99"}, {2000, 1, 1, "01-01-00"},
+        {2107, 12, 31, "12-31-07"},
+        // Outside what DOS holds: the nearest date it does.
+        {1975, 6, 1, "01-01-80"}, {1970, 1, 1, "01-01-80"}, {2150, 6, 1, "12-31-07"},
+    };
+    for (const auto& c : cases) {
+        std::tm when{};
+        when.tm_year = c.year - 1900;
+        when.tm_mon = c.month - 1;
+        when.tm_mday = c.day;
+        EXPECT_EQ(dateField(when), c.expected) << c.year;
     }
 }
 
