@@ -17,11 +17,15 @@
 #include <filesystem>
 
 #include <chrono>
-#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+// glibc 2.36 declares pidfd_open without C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,6 +252,7 @@ TEST(DraftedCatalog, WriteRefusesAndLeavesTheWorkFolderAsItWas) {
 // A draft run with its standard output a pipe, the test its reader.
 struct PipedDraft {
     pid_t child = -1;
+    int pidfd = -1;   // the child's, taken before anything can reap it
     int output = -1;  // the pipe's reading end
 };
 
@@ -276,7 +281,8 @@ PipedDraft startDraftIntoPipe(const std::string& disc, const TempFolder& work, c
         ::_exit(127);
     }
     ::close(ends[1]);
-    return {child, ends[0]};
+    if (child < 0) return {};
+    return {child, ::pidfd_open(child, 0), ends[0]};
 }
 
 // An ending signal during the pass ends the draft between two whole lines,
@@ -289,20 +295,25 @@ TEST(DraftedCatalog, AnEndingSignalEndsItBetweenTwoWholeLines) {
     TempFolder work;
     TempFolder streams;
     const PipedDraft draft = startDraftIntoPipe(disc.path(), work, streams.at("errors"), {"E", "MANY"});
-    ASSERT_GT(draft.child, 0);
+    ASSERT_GE(draft.pidfd, 0);
     const int capacity = ::fcntl(draft.output, F_GETPIPE_SZ);
     ASSERT_GT(capacity, 0);
-    // The deadline only bounds how long a draft that never fills the pipe takes to fail.
+    // The pipe is looked at again while the draft runs; its ending wakes the
+    // wait at once. The deadline only bounds how long a draft that never
+    // fills the pipe takes to fail.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int held = 0;
-    int status = 0;
     while (::ioctl(draft.output, FIONREAD, &held) == 0 && held < capacity &&
            std::chrono::steady_clock::now() < deadline) {
-        ASSERT_EQ(::waitpid(draft.child, &status, WNOHANG), 0) << "the draft ended before its output filled the pipe";
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pollfd ended{draft.pidfd, POLLIN, 0};
+        ASSERT_EQ(::poll(&ended, 1, 5), 0) << "the draft ended before its output filled the pipe";
     }
     ASSERT_EQ(held, capacity) << "the draft never filled its output pipe";
-    ASSERT_EQ(::kill(draft.child, SIGTERM), 0);
+    // Through the pidfd: a draft that ended meanwhile is a failure, never a
+    // signal to a process that got its number.
+    ASSERT_EQ(::pidfd_send_signal(draft.pidfd, SIGTERM, nullptr, 0), 0);
+    ::close(draft.pidfd);
+    int status = 0;
     std::string output;
     char buffer[4096];
     for (ssize_t got; (got = ::read(draft.output, buffer, sizeof buffer)) != 0;) {
