@@ -1,8 +1,9 @@
 // raken-catalog: drafts the description catalog that raken10 or raken25
 // needs from what the disc itself holds (an existing catalog, the
 // FILE_ID.DIZ inside each archive, the folder's FILES.BBS or DESCRIPT.ION),
-// for the system operator to review before a run. It never takes over the
-// terminal and writes nothing but the catalog.
+// for the system operator to review before a run. It never opens the
+// terminal (the platform starts it without one) and writes nothing but the
+// catalog.
 
 #include "about/about.h"
 #include "catalog_drafter/catalog_output.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv, char** envp) {
         return 2;
     }
 
-    auto platform = platform::HostPlatform::start(programName, argv[0], envp);
+    auto platform = platform::HostPlatform::start(programName, argv[0], envp, platform::TerminalUse::none);
     if (!platform) return 2;
     // Regular files alone are read, the old catalog's through the text-file layer too.
     raken::preview::RegularReadsDisk disk(platform->host().disk, [](std::string_view dosPath) {

@@ -1,7 +1,7 @@
 // raken-preview: tells the system operator, before a run of raken10 or
 // raken25, which files of a CD-ROM directory the run would log, which it would
 // miss, and why. It writes nothing (an ordered catalog aside, when asked) and
-// never takes over the terminal.
+// never opens the terminal: the platform starts it without one.
 
 #include "about/about.h"
 #include "common/run/run_context.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv, char** envp) {
         return 2;
     }
 
-    auto platform = platform::HostPlatform::start(programName, argv[0], envp);
+    auto platform = platform::HostPlatform::start(programName, argv[0], envp, platform::TerminalUse::none);
     if (!platform) return 2;
     platform::Host& base = platform->host();
     ListingDisk disk(base.disk);

@@ -15,7 +15,7 @@ int startProgram(const about::ProgramAbout& about, std::string_view moduleName, 
     // Asked for help or the version, the program answers before it takes
     // over the terminal or looks at a drive.
     if (std::optional<int> status = about::answerInfoRequest(about, argc, argv)) return *status;
-    auto platform = platform::HostPlatform::start(about.name, argv[0], envp);
+    auto platform = platform::HostPlatform::start(about.name, argv[0], envp, platform::TerminalUse::screenAndKeys);
     if (!platform) return 1;
     RunContext run{
         .host = platform->host(), .moduleName = std::string(moduleName), .endRoutine = endings::reportEnding};

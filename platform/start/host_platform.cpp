@@ -32,13 +32,14 @@ std::string systemFolder(const char* programPath) {
 
 class RunningHostPlatform : public HostPlatform {
 public:
-    RunningHostPlatform(DriveMap drives, EnvironmentBlock environment)
+    RunningHostPlatform(DriveMap drives, EnvironmentBlock environment, TerminalUse terminal)
         : drives_(std::move(drives)),
           signals_(makeHostSignals()),
           disk_(makeHostDrives(drives_)),
           processes_(makeHostProcesses(*disk_, *signals_)),
           output_(makeHostStandardOutput()),
-          terminal_(makeTerminalServices(hostCalls().isatty(0) == 1, *signals_)),
+          terminal_(terminal == TerminalUse::none ? makeServicesWithoutTerminal(*signals_)
+                                                  : makeTerminalServices(hostCalls().isatty(0) == 1, *signals_)),
           host_{*disk_,
                 *processes_,
                 *terminal_.screen,
@@ -84,7 +85,7 @@ private:
 }  // namespace
 
 std::unique_ptr<HostPlatform> HostPlatform::start(std::string_view programName, const char* programPath,
-                                                  const char* const* envp) {
+                                                  const char* const* envp, TerminalUse terminal) {
     RunStart start = startRun(envp, systemFolder(programPath));
     if (!start.drives) {
         const std::string folder = start.startFolder.empty() ? "(which the host cannot name)" : start.startFolder;
@@ -96,7 +97,7 @@ std::unique_ptr<HostPlatform> HostPlatform::start(std::string_view programName, 
                      static_cast<int>(programName.size()), programName.data(), folder.c_str(), why);
         return nullptr;
     }
-    return std::make_unique<RunningHostPlatform>(std::move(*start.drives), std::move(start.environment));
+    return std::make_unique<RunningHostPlatform>(std::move(*start.drives), std::move(start.environment), terminal);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_services.h"
 
+#include "platform/terminal/no_keyboard.h"
 #include "platform/terminal/redirected_keyboard.h"
 #include "platform/terminal/terminal_control.h"
 #include "platform/terminal/terminal_keyboard.h"
@@ -27,6 +28,10 @@ TerminalServices makeTerminalServices(bool inputIsTerminal, Signals& signals) {
         services.keyboard = makeRedirectedKeyboard(STDIN_FILENO, signals, *services.screen);
     }
     return services;
+}
+
+TerminalServices makeServicesWithoutTerminal(Signals& signals) {
+    return {makeVirtualScreen(nullptr), makeNoKeyboard(signals)};
 }
 
 }  // namespace platform

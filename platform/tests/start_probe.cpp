@@ -11,7 +11,8 @@
 extern char** environ;
 
 int main(int, char** argv) {
-    std::unique_ptr<platform::HostPlatform> started = platform::HostPlatform::start("probe", argv[0], environ);
+    std::unique_ptr<platform::HostPlatform> started = platform::HostPlatform::start(
+        "probe", argv[0], environ, platform::TerminalUse::screenAndKeys);
     if (!started) return 1;
     platform::Host& host = started->host();
     std::string report;

@@ -1,12 +1,19 @@
 // raken-preview on a pseudo-terminal: the report arrives as plain lines, with
-// no escape sequence, no cursor query and no key wait, so the terminal is
-// never taken over; and a catalog that is the console device is an error at
-// once, never a read of the keyboard.
+// no escape sequence, no cursor query and no key wait; the terminal is never
+// opened, its settings never changed, and a signal ends the preview all the
+// same; a catalog that is the console device is an error at once, never a
+// read of the keyboard.
 
 #include "preview/tests/preview_rig.h"
+#include "tests/terminal/process_watch.h"
 #include "tests/terminal/pty_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace raken::preview::tests {
 namespace {
@@ -34,6 +41,43 @@ TEST(PreviewOnATerminal, writesPlainLinesAndNeverTakesTheTerminalOver) {
     EXPECT_EQ(run.rowText(1), "LOGGED   A.ZIP         row 2");
     EXPECT_EQ(run.rowText(2), "SKIPPED  A-B.ZIP       row 1: hidden by row 2 (A.ZIP)");
     EXPECT_EQ(run.rowText(3), "1 LOGGED, 1 SKIPPED, 0 NO LINE, 0 UNUSED, 0 WARN");
+}
+
+// Held in its listing command (an interpreter that notes the preview's
+// process and waits), the preview holds no descriptor on the terminal but the
+// standard streams it was given: it never opened /dev/tty. A SIGTERM there
+// ends it as ever, with 143 and one line; the terminal keeps its settings.
+TEST(PreviewOnATerminal, neverOpensTheTerminalAndASignalStillEndsIt) {
+    TempFolder disc;
+    TempFolder work;
+    TempFolder notes;
+    disc.write("GAMES/A.ZIP", "x");
+    work.write("GAM.CAT", "A.ZIP  a file\r\n");
+    work.write("HOLD.COM", "#!/bin/sh\necho $PPID >'" + notes.at("preview.new") + "' && mv '" + notes.at("preview.new") +
+                               "' '" + notes.at("preview") + "'\nexec sleep 600\n");
+    ASSERT_EQ(::chmod(work.at("HOLD.COM").c_str(), 0755), 0);
+    ::tests::terminal::PtyOptions options = previewOnATerminal(disc, work, "GAMES");
+    options.environment.push_back("COMSPEC=C:\\HOLD.COM");
+    ::tests::terminal::PtyRun run(options);
+    ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("preview")); })) << run.output();
+    ASSERT_EQ(notes.read("preview"), std::to_string(run.pid()) + "\n");
+    if (::tests::terminal::mayListDescriptors(run.pid())) {
+        const auto terminals = ::tests::terminal::terminalDescriptorsOf(run.pid());
+        EXPECT_EQ(terminals.size(), 3U) << "standard input, output and error are the terminal";
+        for (const auto& terminal : terminals) {
+            EXPECT_LE(terminal.descriptor, 2) << terminal.file;
+            EXPECT_NE(terminal.file, "/dev/tty") << terminal.descriptor;
+        }
+    }
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    EXPECT_EQ(run.output(), "raken-preview: stopped by signal 15\r\n");
+    EXPECT_EQ(run.cursorQueries(), 0);
+    const termios after = run.settings();
+    EXPECT_EQ(after.c_lflag, run.initialSettings().c_lflag);
+    EXPECT_EQ(after.c_iflag, run.initialSettings().c_iflag);
+    EXPECT_EQ(after.c_oflag, run.initialSettings().c_oflag);
 }
 
 // CONTRIB gives the catalog CON.CAT: read, it would be the keyboard until a

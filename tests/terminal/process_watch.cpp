@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <fcntl.h>
@@ -93,6 +94,34 @@ std::string programNameOf(pid_t pid) {
     std::getline(file, first, '\0');
     const std::size_t slash = first.rfind('/');
     return slash == std::string::npos ? first : first.substr(slash + 1);
+}
+
+namespace {
+
+bool namesATerminal(const std::string& file) {
+    return file == "/dev/tty" || file == "/dev/console" || file == "/dev/ptmx" || file.starts_with("/dev/pts/") ||
+           file.starts_with("/dev/tty");
+}
+
+}  // namespace
+
+std::vector<TerminalDescriptor> terminalDescriptorsOf(pid_t pid) {
+    std::vector<TerminalDescriptor> terminals;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(procPath(pid, "fd"), error)) {
+        std::error_code unreadable;
+        const std::string file = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        if (unreadable || !namesATerminal(file)) continue;
+        terminals.push_back({std::stoi(entry.path().filename().string()), file});
+    }
+    return terminals;
+}
+
+bool mayListDescriptors(pid_t pid) {
+    if (tracingDeclaredOff()) return false;
+    std::error_code error;
+    std::filesystem::directory_iterator listing(procPath(pid, "fd"), error);
+    return !error;
 }
 
 bool signalPending(pid_t pid, int signal) {

@@ -51,6 +51,19 @@ std::vector<pid_t> childrenOf(pid_t pid);
 // The file name part of the process's argv[0]; empty when it is gone.
 std::string programNameOf(pid_t pid);
 
+// A descriptor the process holds open on a terminal, and the file it opened
+// ("/dev/tty" for the controlling terminal opened by that name).
+struct TerminalDescriptor {
+    int descriptor = -1;
+    std::string file;
+};
+// The process's descriptors open on a terminal (/dev/tty, a pseudo-terminal,
+// a console, a ptmx), read from /proc/PID/fd, which needs the same right as
+// a system call does; none when refused (see mayListDescriptors) or gone.
+std::vector<TerminalDescriptor> terminalDescriptorsOf(pid_t pid);
+// Whether the system lets the test list the process's descriptors.
+bool mayListDescriptors(pid_t pid);
+
 // Whether the signal was sent to the process and not yet taken by it (a
 // handler run, an action taken): false once it is, or once the process is gone.
 bool signalPending(pid_t pid, int signal);

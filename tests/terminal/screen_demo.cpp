@@ -10,6 +10,8 @@
 //          and reads a line, then takes it back and shows where the cursor was.
 //   overflow  takes the terminal over, waits for a key, then recurses until
 //          its stack runs out: a crash with no stack left to handle it on.
+// A second argument "screenless" gives it the services of a program without a
+// screen, which never touch the terminal, in place of the terminal's.
 // Every stage line and the ending are also written to standard output when
 // that is not a terminal. The host's signals are in force: an ending signal
 // ends it with 128 plus the signal number, after the screen shows
@@ -194,12 +196,14 @@ int deeper(int depth) {
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     const std::unique_ptr<platform::Signals> signals = platform::makeHostSignals();
-    platform::TerminalServices services = platform::makeTerminalServices(isatty(STDIN_FILENO) == 1, *signals);
+    const bool screenless = argc > 2 && std::string_view(argv[2]) == "screenless";
+    platform::TerminalServices services = screenless ? platform::makeServicesWithoutTerminal(*signals)
+                                                     : platform::makeTerminalServices(isatty(STDIN_FILENO) == 1, *signals);
     Demo demo{*services.screen, *services.keyboard, *signals};
     if (mode == "keys") showKeys(demo);
     if (mode == "draw") draw(demo);
     if (mode == "child") handOver(demo);
     if (mode == "overflow") overflow(demo);
-    std::fprintf(stderr, "usage: screen_demo keys|draw|child|overflow\n");
+    std::fprintf(stderr, "usage: screen_demo keys|draw|child|overflow [screenless]\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 // The terminal services in a program of their own (screen_demo) on a
 // pseudo-terminal run by the harness: what a user at an xterm would see and
-// what the terminal is left with, with and without a terminal, with
+// what the terminal is left with, with and without a terminal (and with the
+// services of a program without a screen, which never touch it), with
 // redirected input and output, signals and a child in between.
 
 #include "tests/support/temp_folder.h"
@@ -296,6 +297,32 @@ TEST(ScreenDemo, WithoutATerminalTheVirtualScreenRunsToTheEnd) {
     EXPECT_TRUE(run.exitStatus().exited);
     EXPECT_EQ(run.exitStatus().code, 0);
     EXPECT_EQ(run.output(), "START 1;1\nSTAGES DONE\nEND 0\n");
+}
+
+// The services of a program without a screen, on a real terminal: it draws,
+// its key wait ends at once as at the end of an input, and the terminal sees
+// none of it: no byte but the echo of the keys typed ahead (which are never
+// read), no cursor query, its settings as the user had them.
+TEST(ScreenDemo, ScreenlessServicesNeverTouchTheTerminal) {
+    raken::tests::TempFolder folder;
+    const std::pair<const char*, const char*> modes[] = {{"draw", "START 1;1\nSTAGES DONE\nEND 0\n"},
+                                                         {"keys", "START 1;1\nKEY 1 END 00\nEND 0\n"}};
+    for (const auto& [mode, report] : modes) {
+        PtyOptions options = demo(mode);
+        options.arguments.push_back("screenless");
+        options.standardOutputFile = folder.at(mode);
+        options.typedAhead = "ab";
+        PtyRun run(options);
+        ASSERT_TRUE(run.waitForExit()) << mode << ": " << run.output();
+        EXPECT_EQ(run.exitStatus().code, 0) << mode;
+        EXPECT_EQ(folder.read(mode), report) << mode;
+        EXPECT_EQ(run.output(), "ab") << mode;
+        EXPECT_EQ(run.cursorQueries(), 0) << mode;
+        const termios settings = run.settings();
+        EXPECT_EQ(settings.c_lflag, run.initialSettings().c_lflag) << mode;
+        EXPECT_EQ(settings.c_iflag, run.initialSettings().c_iflag) << mode;
+        EXPECT_EQ(settings.c_oflag, run.initialSettings().c_oflag) << mode;
+    }
 }
 
 }  // namespace
