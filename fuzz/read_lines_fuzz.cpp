@@ -3,8 +3,10 @@
 // The lines delivered at width 0 must be exactly those of the line-end rules
 // (the soak test's model of them: a carriage return ends a line unless it
 // follows a line feed, CR LF is one line end, byte 0 is dropped, byte 26 ends
-// the data), the lines at width 79 the same lines cut or filled to 79, and
-// the lines taken when they begin with a start the same lines again.
+// the data), the same when the file is read 512 bytes at a time instead of
+// ahead in growing blocks, the lines at width 79 the same lines cut or filled
+// to 79, and the lines taken when they begin with a start the same lines
+// again.
 
 #include "common/files/files.h"
 #include "fuzz/fuzz_check.h"
@@ -101,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t endOfData = std::min(bytes.find('\x1a'), bytes.size());
     require(delivered <= endOfData, "no more bytes delivered than stand before the first byte 26");
     require(*asRead == modelLines, "the lines are those of the line-end rules");
+
+    fuzzRun.disk().readAhead = false;
+    std::optional<std::vector<std::string>> inSmallReads = readAllLines(fuzzRun.run, "LINES.TXT", 0, modelLines.size());
+    fuzzRun.disk().readAhead = true;
+    require(inSmallReads == asRead, "the lines are the same in reads of 512 bytes");
 
     std::optional<std::vector<std::string>> rows =
         readAllLines(fuzzRun.run, "C:\\LINES.TXT", catalogWidth, modelLines.size());

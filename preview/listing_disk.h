@@ -37,6 +37,10 @@ public:
     void setRawMode(int handle) override {
         if (handle != servedHandle) RegularReadsDisk::setRawMode(handle);
     }
+    // The served listing is in memory: any read of it is answered at once.
+    bool mayReadAhead(int handle) override {
+        return handle == servedHandle || RegularReadsDisk::mayReadAhead(handle);
+    }
 
     // Far above the handles the host disk gives (lowest free from 5).
     static constexpr int servedHandle = 4000;

@@ -40,6 +40,7 @@ public:
     platform::DosError close(int handle) override { return inner_.close(handle); }
     bool isCharacterDevice(int handle) override { return inner_.isCharacterDevice(handle); }
     void setRawMode(int handle) override { inner_.setRawMode(handle); }
+    bool mayReadAhead(int handle) override { return inner_.mayReadAhead(handle); }
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     platform::DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }

@@ -46,7 +46,8 @@ bool isOpenUnderAnyNumber(RunContext& run, const std::string& path) {
 }
 
 // Enters the opened handle under number. A character device is switched to
-// raw mode and gets a buffer of one byte, so nothing waits in the buffer.
+// raw mode and gets a buffer of one byte, so nothing waits in the buffer; a
+// file for reading that its disk lets be read ahead gets its first block.
 void enterFile(RunContext& run, int number, FileMode mode, int handle, std::string path) {
     TextFile file;
     file.mode = mode;
@@ -56,6 +57,11 @@ void enterFile(RunContext& run, int number, FileMode mode, int handle, std::stri
     if (run.host.disk.isCharacterDevice(handle)) {
         run.host.disk.setRawMode(handle);
         file.bufferLimit = 1;
+    } else if (mode == FileMode::reading && run.host.disk.mayReadAhead(handle)) {
+        file.readAhead = true;
+        file.bufferLimit = firstReadAhead;
+        file.buffer.resize(firstReadAhead);
+        file.lowBytes.resize(firstReadAhead / 64);
     }
     tableOf(run).open[static_cast<std::size_t>(number)] = std::move(file);
 }

@@ -1,7 +1,9 @@
-// Reading lines of a DOS text file through its 512-byte buffer: one disk read
-// for every 512 bytes, a carriage return (with or without its line feed) ends
-// a line, a lone line feed does not, byte 0 is dropped and byte 26 ends the
-// data for good.
+// Reading lines of a DOS text file through its buffer: one disk read for
+// every 512 bytes, or for every block of a file read ahead (file_table.h); a
+// carriage return (with or without its line feed) ends a line, a lone line
+// feed does not, byte 0 is dropped and byte 26 ends the data for good. The
+// lines, the end and every failure come at the same bytes whatever the
+// blocks.
 
 #include "common/files/files.h"
 #include "common/files/open_files.h"
@@ -75,15 +77,33 @@ void markLowBytes(TextFile& file) {
     }
 }
 
+// A file read ahead reads twice the block it read last, up to the largest;
+// it is called when every byte of the buffer has been taken.
+void growBlock(TextFile& file) {
+    if (!file.readAhead || file.filled == 0 || file.bufferLimit >= largestReadAhead) return;
+    file.bufferLimit = std::min(file.bufferLimit * 2, largestReadAhead);
+    file.buffer.resize(static_cast<std::size_t>(file.bufferLimit));
+    file.lowBytes.resize(static_cast<std::size_t>(file.bufferLimit / 64));
+}
+
 // Reads the next block into the buffer; false when the file holds no more.
 bool refill(RunContext& run, TextFile& file, CallSite site) {
     checkSignals(run);
+    if (file.deferredReadError != platform::DosError::none) failTransfer(run, file.deferredReadError, site);
+    growBlock(file);
     auto into = std::span<std::uint8_t>(file.buffer).first(static_cast<std::size_t>(file.bufferLimit));
     platform::TransferResult got = run.host.disk.read(file.handle, into);
     if (got.error != platform::DosError::none) {
-        // A read that blocks fails when a signal interrupts it.
-        checkSignals(run);
-        failTransfer(run, got.error, site);
+        // A read ahead that failed part way gives the 512-byte blocks it got
+        // whole, as reads of 512 bytes would have, and fails at the next.
+        const std::size_t whole = file.readAhead ? got.count / bufferSize * bufferSize : 0;
+        if (whole == 0) {
+            // A read that blocks fails when a signal interrupts it.
+            checkSignals(run);
+            failTransfer(run, got.error, site);
+        }
+        file.deferredReadError = got.error;
+        got.count = whole;
     }
     file.position = 0;
     file.filled = static_cast<int>(got.count);

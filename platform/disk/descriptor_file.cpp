@@ -19,16 +19,12 @@ namespace {
 
 class DescriptorFile : public OpenFile {
 public:
-    DescriptorFile(HostDescriptor descriptor, bool isDosDevice, std::optional<bool> isCharacterDevice,
-                   bool readsMayWait)
-        : descriptor_(std::move(descriptor)),
-          isDosDevice_(isDosDevice),
-          isCharacterDevice_(isCharacterDevice),
-          readsMayWait_(readsMayWait) {}
+    DescriptorFile(HostDescriptor descriptor, const DescriptorFacts& facts)
+        : descriptor_(std::move(descriptor)), facts_(facts) {}
 
     TransferResult read(std::span<std::uint8_t> into) override {
         if (into.empty()) return {};
-        HostTransfer done = readFully(descriptor_.get(), into, !isDosDevice_);
+        HostTransfer done = readFully(descriptor_.get(), into, !facts_.isDosDevice);
         return {done.count, dosErrorFromErrno(done.hostErrno)};
     }
 
@@ -39,13 +35,13 @@ public:
     }
 
     DosError seekToEnd() override {
-        if (isDosDevice_) return DosError::none;
+        if (facts_.isDosDevice) return DosError::none;
         if (hostCalls().lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 
     DosError seekTo(std::uint64_t position) override {
-        if (isDosDevice_) return DosError::none;
+        if (facts_.isDosDevice) return DosError::none;
         if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return DosError::deviceFailure;
         if (hostCalls().lseek(descriptor_.get(), static_cast<off_t>(position), SEEK_SET) < 0)
             return dosErrorFromErrno(errno);
@@ -54,12 +50,13 @@ public:
 
     bool isCharacterDevice() override {
         // The kind of an open file never changes; the opening may know it.
-        if (isCharacterDevice_) return *isCharacterDevice_;
+        if (facts_.isCharacterDevice) return *facts_.isCharacterDevice;
         struct stat status {};
         return hostCalls().fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
     }
 
-    bool readsMayWait() const override { return readsMayWait_; }
+    bool readsMayWait() const override { return facts_.readsMayWait; }
+    bool mayReadAhead() const override { return facts_.mayReadAhead; }
 
     DosError close() override {
         // The descriptor is gone even when close reports an error; the error
@@ -70,23 +67,20 @@ public:
 
 private:
     DosError cutAtPosition() {
-        if (isDosDevice_) return DosError::none;
+        if (facts_.isDosDevice) return DosError::none;
         off_t position = hostCalls().lseek(descriptor_.get(), 0, SEEK_CUR);
         if (position < 0 || hostCalls().ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 
     HostDescriptor descriptor_;
-    bool isDosDevice_;
-    std::optional<bool> isCharacterDevice_;
-    bool readsMayWait_;
+    DescriptorFacts facts_;
 };
 
 }  // namespace
 
-std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
-                                             std::optional<bool> isCharacterDevice, bool readsMayWait) {
-    return std::make_unique<DescriptorFile>(std::move(descriptor), isDosDevice, isCharacterDevice, readsMayWait);
+std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, const DescriptorFacts& facts) {
+    return std::make_unique<DescriptorFile>(std::move(descriptor), facts);
 }
 
 }  // namespace platform

@@ -10,12 +10,20 @@
 
 namespace platform {
 
-// An open file on a host descriptor. A DOS device (NUL, CON) delivers what one
-// read gives, and seeking and cutting pass it over. isCharacterDevice, when
-// the opening has looked already, spares the file its own look. readsMayWait:
-// the file is no regular file on a local disk (OpenFile::readsMayWait).
-std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, bool isDosDevice,
-                                             std::optional<bool> isCharacterDevice = std::nullopt,
-                                             bool readsMayWait = false);
+// What the opening knows of the file on a descriptor.
+struct DescriptorFacts {
+    // A DOS device (NUL, CON): it delivers what one read gives, and seeking
+    // and cutting pass it over.
+    bool isDosDevice = false;
+    // When the opening has looked already, it spares the file its own look.
+    std::optional<bool> isCharacterDevice{};
+    // The file is no regular file on a local disk (OpenFile::readsMayWait).
+    bool readsMayWait = false;
+    // A regular file on a local disk, opened for reading (OpenFile::mayReadAhead).
+    bool mayReadAhead = false;
+};
+
+// An open file on a host descriptor.
+std::unique_ptr<OpenFile> makeDescriptorFile(HostDescriptor descriptor, const DescriptorFacts& facts);
 
 }  // namespace platform

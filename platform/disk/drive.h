@@ -40,6 +40,8 @@ public:
     // A read may wait long: the file is no regular file on a local disk (a
     // FIFO, a device, a file on a network or user-space file system).
     virtual bool readsMayWait() const { return false; }
+    // A reader may fetch ahead (Disk::mayReadAhead).
+    virtual bool mayReadAhead() const { return false; }
     // Closes the file; an error tells of data that may be lost.
     virtual DosError close() = 0;
 };

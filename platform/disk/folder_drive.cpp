@@ -91,7 +91,7 @@ bool onRemoteFileSystem(int descriptor) {
 // file: a FIFO or a device that stands at the name now, whatever a listing
 // said, is seen by fstat and closed at once; a regular file then reads as any
 // other, blocking mode back.
-FileOpening regularFileOf(Beneath opened, bool readsMayWait) {
+FileOpening regularFileOf(Beneath opened, const DescriptorFacts& facts) {
     // A socket, or a device without its driver, cannot be opened at all.
     if (!opened.descriptor.valid() && opened.error == ENXIO) return refused(DosError::notRegularFile);
     if (!opened.descriptor.valid()) return refused(lookupRefusal(opened.error));
@@ -102,7 +102,7 @@ FileOpening regularFileOf(Beneath opened, bool readsMayWait) {
     if (!S_ISREG(status.st_mode)) return refused(DosError::notRegularFile);
     // The flags it was opened with, less O_NONBLOCK (F_SETFL changes no others).
     if (hostCalls().fcntl(descriptor, F_SETFL, O_RDONLY) != 0) return refused(dosErrorFromErrno(errno));
-    return {makeDescriptorFile(std::move(opened.descriptor), false, false, readsMayWait), DosError::none};
+    return {makeDescriptorFile(std::move(opened.descriptor), facts), DosError::none};
 }
 
 // A folder of the drive held open for its files' openings: each file is
@@ -111,20 +111,19 @@ FileOpening regularFileOf(Beneath opened, bool readsMayWait) {
 class HeldHostFolder : public OpenFolder {
 public:
     HeldHostFolder(std::shared_ptr<const SealedRoot> root, std::string relative, HostDescriptor folder,
-                   bool readsMayWait)
-        : root_(std::move(root)), relative_(std::move(relative)), folder_(std::move(folder)),
-          readsMayWait_(readsMayWait) {}
+                   const DescriptorFacts& facts)
+        : root_(std::move(root)), relative_(std::move(relative)), folder_(std::move(folder)), facts_(facts) {}
 
     FileOpening openRegular(const DosDirectoryEntry& entry) override {
         return regularFileOf(openBeneathFolder(*root_, folder_.get(), relative_, entry.hostName, O_RDONLY | O_NONBLOCK),
-                             readsMayWait_);
+                             facts_);
     }
 
 private:
     std::shared_ptr<const SealedRoot> root_;
     std::string relative_;
     HostDescriptor folder_;
-    bool readsMayWait_;
+    DescriptorFacts facts_;  // of every regular file opened in it
 };
 
 class FolderDrive : public Drive {
@@ -150,7 +149,7 @@ public:
     FileOpening openRegular(const DosParts& path) override {
         HostPath found = find(path);
         if (found.error != DosError::none) return refused(found.error);
-        return regularFileOf(openBeneath(*root_, found.path, O_RDONLY | O_NONBLOCK), beforeWaiting_ && remote());
+        return regularFileOf(openBeneath(*root_, found.path, O_RDONLY | O_NONBLOCK), regularFileFacts());
     }
 
     FileOpening create(const DosParts& path) override {
@@ -181,7 +180,7 @@ public:
                                                         : dosErrorFromCreateErrno(opened.error));
         }
         forgetFolderView(views_, folderOf(found.path));
-        return {makeDescriptorFile(std::move(opened.descriptor), false, false), DosError::none};
+        return {makeDescriptorFile(std::move(opened.descriptor), {.isCharacterDevice = false}), DosError::none};
     }
 
     DosDirectory list(const DosParts& folder) override {
@@ -201,8 +200,7 @@ public:
         if (!opened.descriptor.valid()) return {nullptr, {{}, folderRefusal(opened.error)}};
         DosDirectory listing = readFolder(opened.descriptor.get(), found.path, true).view;
         if (listing.error != DosError::none) return {nullptr, std::move(listing)};
-        return {std::make_unique<HeldHostFolder>(root_, found.path, std::move(opened.descriptor),
-                                                 beforeWaiting_ && remote()),
+        return {std::make_unique<HeldHostFolder>(root_, found.path, std::move(opened.descriptor), regularFileFacts()),
                 std::move(listing)};
     }
 
@@ -396,9 +394,23 @@ private:
             return refused(DosError::accessDenied);
         }
         // Only asked when someone waits to be told.
-        const bool readsMayWait = beforeWaiting_ && (!S_ISREG(status.st_mode) || remote());
-        return {makeDescriptorFile(std::move(opened.descriptor), false, S_ISCHR(status.st_mode), readsMayWait),
+        // Where the file lies is only asked when someone waits to be told, or
+        // when a regular file is read, which may then be read ahead on a local disk.
+        const bool regular = S_ISREG(status.st_mode);
+        const bool readsMayWait = beforeWaiting_ && (!regular || remote());
+        const bool mayReadAhead = regular && (flags & O_ACCMODE) == O_RDONLY && !remote();
+        return {makeDescriptorFile(std::move(opened.descriptor), {.isCharacterDevice = S_ISCHR(status.st_mode),
+                                                                  .readsMayWait = readsMayWait,
+                                                                  .mayReadAhead = mayReadAhead}),
                 DosError::none};
+    }
+
+    // What the opening of a regular file for reading knows of it: its reads
+    // may wait, for someone waiting to be told, only on a remote file system;
+    // elsewhere it may be read ahead.
+    DescriptorFacts regularFileFacts() {
+        const bool onRemote = remote();
+        return {.isCharacterDevice = false, .readsMayWait = beforeWaiting_ && onRemote, .mayReadAhead = !onRemote};
     }
 
     // Whether the drive lies on a remote file system, asked once of its open root.

@@ -139,6 +139,11 @@ public:
         return file != nullptr && file->isCharacterDevice();
     }
 
+    bool mayReadAhead(int handle) override {
+        OpenFile* file = find(handle);
+        return file != nullptr && file->mayReadAhead();
+    }
+
     void setRawMode(int handle) override {
         auto found = handles_.find(handle);
         if (found != handles_.end()) found->second.rawMode = true;
@@ -316,7 +321,8 @@ private:
         if (!descriptor.valid()) return {nullptr, DosError::driveNotReady};
         // The terminal's keys come when they come.
         const bool readsMayWait = found.device == Device::con;
-        return {makeDescriptorFile(std::move(descriptor), true, std::nullopt, readsMayWait), DosError::none};
+        return {makeDescriptorFile(std::move(descriptor), {.isDosDevice = true, .readsMayWait = readsMayWait}),
+                DosError::none};
     }
 
     bool askAgain() { return whenInterrupted_ && whenInterrupted_(); }

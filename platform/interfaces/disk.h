@@ -157,6 +157,14 @@ public:
     virtual bool isCharacterDevice(int handle) = 0;
     // Switches a character device to raw (binary) mode.
     virtual void setRawMode(int handle) = 0;
+    // Whether a reader of the handle may fetch ahead, more than it needs at
+    // the moment: the handle reads a regular file of a folder on a local
+    // disk, whose reads are answered at once from the bytes it holds, so a
+    // larger read gives the same bytes in fewer calls. Never so for a FIFO, a
+    // device, a file on a network or user-space file system (their reads may
+    // wait for more to come) or a file of a disc image, nor for a handle open
+    // for writing.
+    virtual bool mayReadAhead(int handle) = 0;
 
     // The drive's current directory in DOS form without the drive ("\" or
     // "\WORK\SUB"); nullopt when the drive does not exist.

@@ -61,6 +61,8 @@ public:
     }
 
     bool isCharacterDevice() override { return false; }
+    // Bytes in memory are there at once, as a local disk's are.
+    bool mayReadAhead() const override { return access_ == Access::read; }
     DosError close() override { return DosError::none; }
 
 private:

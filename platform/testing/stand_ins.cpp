@@ -121,7 +121,11 @@ HandleResult FaultyDisk::createNew(std::string_view dosPath) {
 }
 
 TransferResult FaultyDisk::read(int handle, std::span<std::uint8_t> into) {
-    if (const Rule* rule = ruleFor(Operation::read)) return {0, rule->error};
+    if (const Rule* rule = ruleFor(Operation::read)) {
+        std::size_t partial = std::min(rule->partial, into.size());
+        if (partial > 0) partial = inner_.read(handle, into.first(partial)).count;
+        return {partial, rule->error};
+    }
     return inner_.read(handle, into);
 }
 

@@ -156,7 +156,9 @@ public:
         DosError error;
         // write: bytes that still reach the inner disk; with diskFull the
         // write is a short one, its count the bytes written and no refusal,
-        // as DOS tells a full disk.
+        // as DOS tells a full disk. read: bytes read from the inner disk
+        // before the refusal, and counted beside it, as a read that fails
+        // part way tells them.
         std::size_t partial = 0;
         bool onward = false;  // every call from the Nth on, not the Nth alone
     };
@@ -177,6 +179,9 @@ public:
     // blocked call arrives while it waits.
     std::function<void()> whileFailing;
     std::array<int, 10> counts{};
+    // false: no handle may be read ahead, as if every file lay where reads
+    // may wait, so that a reader keeps to its smallest reads.
+    bool readAhead = true;
 
     HandleResult open(std::string_view dosPath, Access access) override;
     HandleResult openRegular(std::string_view dosPath) override;
@@ -189,6 +194,7 @@ public:
     DosError close(int handle) override;
     bool isCharacterDevice(int handle) override { return inner_.isCharacterDevice(handle); }
     void setRawMode(int handle) override { inner_.setRawMode(handle); }
+    bool mayReadAhead(int handle) override { return readAhead && inner_.mayReadAhead(handle); }
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }

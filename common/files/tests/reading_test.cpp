@@ -1,15 +1,22 @@
 // Reading lines from files on the real disk: what ends a line, what a line
-// keeps, when the file counts as ended, widths, the line limit and the one
-// disk read for every 512 bytes.
+// keeps, when the file counts as ended, widths, the line limit, the one disk
+// read for every 512 bytes of a file that may wait and for every block of one
+// read ahead, and the same lines, ends and failures whichever the blocks.
 
 #include "soak/random_source.h"
+#include "soak/text_model.h"
 #include "tests/support/stand_in_run.h"
 
 #include "common/files/files.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,26 +65,36 @@ const std::vector<ReadCase> readCases = {
      0,
      {std::string(511, 'A'), std::string(600, 'B'), "C"}},
     {"crLfSplitByBufferEdge", std::string(511, 'A') + "\r\nB", 0, {std::string(511, 'A'), "B"}},
+    // The first two blocks of a file read ahead end at 4096 and 12288.
+    {"crLfSplitByReadAheadEdges",
+     std::string(4095, 'A') + "\r\n" + std::string(8190, 'B') + "\r\nC",
+     0,
+     {std::string(4095, 'A'), std::string(8190, 'B'), "C"}},
+    {"ctrlZFirstInABlock", std::string(4094, 'A') + "\r\n" + bytes({26, 'B', 13, 10}), 0, {std::string(4094, 'A')}},
 };
 
 class ReadLineRules : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadLineRules, deliversTheLinesAndEndsAfterTheLast) {
     const ReadCase& c = GetParam();
-    StandInRun t;
-    t.folder.write("IN.TXT", c.bytes);
-    files::openForInput(t.run, 1, "IN.TXT");
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-        ASSERT_FALSE(files::atEnd(t.run, 1)) << "before line " << i;
-        EXPECT_EQ(files::readLine(t.run, 1, c.width), c.lines[i]) << "line " << i;
-    }
-    EXPECT_TRUE(files::atEnd(t.run, 1));
-    EXPECT_TRUE(files::atEnd(t.run, 1)) << "an ended file stays ended";
+    for (const bool readAhead : {true, false}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "512-byte reads");
+        StandInRun t;
+        t.disk().readAhead = readAhead;
+        t.folder.write("IN.TXT", c.bytes);
+        files::openForInput(t.run, 1, "IN.TXT");
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_FALSE(files::atEnd(t.run, 1)) << "before line " << i;
+            EXPECT_EQ(files::readLine(t.run, 1, c.width), c.lines[i]) << "line " << i;
+        }
+        EXPECT_TRUE(files::atEnd(t.run, 1));
+        EXPECT_TRUE(files::atEnd(t.run, 1)) << "an ended file stays ended";
 
-    const CallSite site = CallSite::here();
-    auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
-    EXPECT_EQ(status, 62);
-    EXPECT_EQ(t.output(), reportLine("Input past end of file", site));
+        const CallSite site = CallSite::here();
+        auto status = endStatusOf([&] { files::readLine(t.run, 1, 0, site); });
+        EXPECT_EQ(status, 62);
+        EXPECT_EQ(t.output(), reportLine("Input past end of file", site));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadLineRules, ::testing::ValuesIn(readCases),
@@ -186,21 +203,138 @@ INSTANTIATE_TEST_SUITE_P(Files, LineLimit,
                                            LimitCase{"farTooLong", 70000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadBuffer, oneDiskReadForEvery512Bytes) {
-    for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1024u, 5000u}) {
-        StandInRun t;
-        std::string content;
-        for (std::size_t i = 0; i < size; ++i) content.push_back(i % 40 == 39 ? '\r' : 'x');
-        t.folder.write("DATA.TXT", content);
-        files::openForInput(t.run, 1, "DATA.TXT");
-        std::string joined;
-        while (!files::atEnd(t.run, 1)) joined += files::readLine(t.run, 1, 0) + "\r";
-        std::string expected = content;
-        if (!expected.empty() && expected.back() != '\r') expected += "\r";
-        EXPECT_EQ(joined, expected) << size;
-        // Every full or partial block once, and the read that finds no byte.
-        EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), static_cast<int>((size + 511) / 512 + 1)) << size;
+// The blocks a file of size bytes is read in: 512 bytes each, or read ahead
+// 4 KiB first and each next twice the last, up to 64 KiB.
+int blocksOf(std::size_t size, bool readAhead) {
+    int blocks = 0;
+    std::size_t block = readAhead ? 4096 : 512;
+    for (std::size_t covered = 0; covered < size; ++blocks) {
+        covered += block;
+        if (readAhead) block = std::min<std::size_t>(block * 2, 65536);
     }
+    return blocks;
+}
+
+TEST(ReadBuffer, oneDiskReadForEveryBlock) {
+    for (const bool readAhead : {false, true}) {
+        for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1024u, 4095u, 4096u, 4097u, 12288u, 12289u, 200000u}) {
+            StandInRun t;
+            t.disk().readAhead = readAhead;
+            std::string content;
+            for (std::size_t i = 0; i < size; ++i) content.push_back(i % 40 == 39 ? '\r' : 'x');
+            t.folder.write("DATA.TXT", content);
+            files::openForInput(t.run, 1, "DATA.TXT");
+            std::string joined;
+            while (!files::atEnd(t.run, 1)) joined += files::readLine(t.run, 1, 0) + "\r";
+            std::string expected = content;
+            if (!expected.empty() && expected.back() != '\r') expected += "\r";
+            EXPECT_EQ(joined, expected) << size;
+            // Every full or partial block once, and the read that finds no byte.
+            EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), blocksOf(size, readAhead) + 1)
+                << size << (readAhead ? " read ahead" : "");
+        }
+    }
+}
+
+// A FIFO is never read ahead: each read waits for its whole block or the end.
+TEST(ReadBuffer, aFifoIsReadIn512ByteBlocks) {
+    StandInRun t;
+    const std::string fifo = t.folder.at("PIPE.TXT");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string content;
+    for (int i = 0; i < 5000; ++i) content.push_back(i % 50 == 48 ? '\r' : i % 50 == 49 ? '\n' : 'x');
+    // The writer's opening waits for the reader's, and the reader's for it.
+    std::thread writer([&] {
+        const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor < 0) return;
+        for (std::size_t at = 0; at < content.size();) {
+            const ssize_t put = ::write(descriptor, content.data() + at, content.size() - at);
+            if (put <= 0) break;
+            at += static_cast<std::size_t>(put);
+        }
+        ::close(descriptor);
+    });
+    std::vector<std::string> lines;
+    const std::optional<int> ended = endStatusOf([&] {
+        files::openForInput(t.run, 1, "PIPE.TXT");
+        while (!files::atEnd(t.run, 1)) lines.push_back(files::readLine(t.run, 1, 0));
+    });
+    if (ended) {
+        // Lets a writer still waiting for a reader open, so that it can end.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        ::close(reader);
+        FAIL() << "the run ended with " << *ended << ": " << t.output();
+    }
+    writer.join();
+    EXPECT_EQ(lines, soak::linesOf(content));
+    EXPECT_EQ(t.diskCalls(FaultyDisk::Operation::read), blocksOf(content.size(), false) + 1);
+}
+
+// A line end, byte 0 or byte 26 at every place around the edges of the blocks
+// of both kinds of reading: the lines of the line-end rules, ending where they
+// do, whichever the blocks.
+TEST(ReadBuffer, theBlocksNeverShowInTheLines) {
+    const std::vector<std::string> marks = {"\r\n", "\r", "\n\r", "\r\r", std::string(1, '\0'), "\x1a"};
+    for (const std::size_t edge : {512u, 4096u, 12288u, 61440u, 126976u, 192512u}) {
+        for (const std::size_t before : {edge - 2, edge - 1, edge, edge + 1}) {
+            for (const std::string& mark : marks) {
+                std::string content;
+                for (std::size_t i = 0; i < before; ++i) content.push_back(i % 70 == 68 ? '\r' : i % 70 == 69 ? '\n' : 'x');
+                content += mark + "after\r\nlast";
+                const std::vector<std::string> expected = soak::linesOf(content);
+                for (const bool readAhead : {true, false}) {
+                    StandInRun t;
+                    t.disk().readAhead = readAhead;
+                    t.folder.write("EDGE.TXT", content);
+                    files::openForInput(t.run, 1, "EDGE.TXT");
+                    std::vector<std::string> lines;
+                    while (!files::atEnd(t.run, 1)) lines.push_back(files::readLine(t.run, 1, 0));
+                    EXPECT_TRUE(lines == expected) << "mark " << static_cast<int>(mark[0]) << " at " << before
+                                                   << (readAhead ? ", read ahead" : ", 512-byte reads");
+                }
+            }
+        }
+    }
+}
+
+// A read ahead that fails part way: the lines of its whole 512-byte blocks
+// are still delivered, and the run ends at the same line with the same
+// report as with 512-byte reads, whose read of the block after them fails.
+TEST(ReadBuffer, aReadAheadFailingPartWayEndsWhere512ByteReadsEnd) {
+    std::string content;
+    for (int i = 0; i < 300; ++i) content += "LINE " + std::to_string(1000 + i) + std::string(40, '.') + "\r\n";
+    struct Reading {
+        std::vector<std::string> lines;
+        std::string output;
+        std::optional<int> status;
+    };
+    auto readFailing = [&](bool readAhead, FaultyDisk::Rule rule) {
+        StandInRun t;
+        t.disk().readAhead = readAhead;
+        t.disk().rules = {rule};
+        t.folder.write("IN.TXT", content);
+        Reading reading;
+        const CallSite site = CallSite::here();
+        reading.status = endStatusOf([&] {
+            files::openForInput(t.run, 1, "IN.TXT");
+            while (!files::atEnd(t.run, 1, site)) reading.lines.push_back(files::readLine(t.run, 1, 0, site));
+        });
+        reading.output = t.output();
+        return reading;
+    };
+    using platform::DosError;
+    // The 10th read of 512 bytes is at 4608: the 2nd read ahead, from 4096,
+    // gets 1000 bytes before it fails, of which the block up to 4608 is whole.
+    const Reading small = readFailing(false, {FaultyDisk::Operation::read, 10, DosError::deviceFailure});
+    const Reading ahead =
+        readFailing(true, {.operation = FaultyDisk::Operation::read, .callNumber = 2, .error = DosError::deviceFailure,
+                           .partial = 1000});
+    ASSERT_EQ(small.status, 57);
+    EXPECT_EQ(ahead.status, small.status);
+    EXPECT_EQ(ahead.lines, small.lines);
+    EXPECT_EQ(ahead.output, small.output);
+    EXPECT_EQ(small.lines.size(), 4608u / 51);
 }
 
 TEST(ReadBuffer, atEndLooksOneByteAheadWithoutLosingIt) {
