@@ -2,8 +2,8 @@
 
 #include "common/commands/run_command.h"
 #include "common/run/run_context.h"
-#include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
+#include "preview/drive_advice.h"
 #include "preview/run_stop.h"
 
 namespace raken::preview {
@@ -50,19 +50,6 @@ std::string whyNoInterpreter(RunContext& run, const Ending& ending) {
     return why + " (" + endingText(ending) + "); set COMSPEC to the path of COMMAND.COM";
 }
 
-// What to set for a drive the interpreter could not list.
-std::string driveAdvice(RunContext& run, char driveLetter, std::string_view complaint) {
-    const char letter = platform::dos::upperCase(driveLetter);
-    if (letter < 'A' || letter > 'Z') return {};
-    const std::string entry = std::string("RAKEN_DRIVE_") + letter;
-    if (!run.host.disk.currentDirectory(letter)) {
-        return "; drive " + std::string(1, letter) + ": is not mapped: set " + entry +
-               " to its host folder or disc image";
-    }
-    if (complaint.starts_with("Not ready")) return "; " + entry + " names a folder or image that is missing or unreadable";
-    return {};
-}
-
 }  // namespace
 
 std::string runListingCommand(RunContext& run, const std::string& listingCommand, char driveLetter,
@@ -77,8 +64,8 @@ std::string runListingCommand(RunContext& run, const std::string& listingCommand
     }
     if (listed.exitCode != 0 && failed == FailedListing::listsNothing) return {};
     if (listed.exitCode != 0) {
-        const std::string complaint = complaintOf(listed.errors);
-        throw PreviewFailure{what + " failed: " + complaint + driveAdvice(run, driveLetter, complaint)};
+        const DriveAdvice advice = driveAdvice(run, driveLetter);
+        throw PreviewFailure{what + " failed: " + complaintOf(listed.errors) + advice.words, 2, advice.named};
     }
     return std::move(listed.output);
 }

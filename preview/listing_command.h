@@ -3,7 +3,7 @@
 // COMSPEC names, with its output read from a pipe; a command that cannot run
 // or that fails is a PreviewFailure that says what to set: COMSPEC and the
 // path it led to, or the RAKEN_DRIVE_<letter> of a drive that is not mapped
-// or not ready.
+// or names what is no drive.
 
 #include <string>
 

@@ -41,8 +41,8 @@ bool writeAll(int handle, const std::string& text) {
     return platform::makeHostStandardStream(handle)->write(bytes) == platform::DosError::none;
 }
 
-int fail(const std::string& message, int status) {
-    writeAll(2, std::string(programName) + ": " + raken::preview::glyphsOf(message) + "\n");
+int fail(const std::string& message, int status, const std::string& hostText = {}) {
+    writeAll(2, std::string(programName) + ": " + raken::preview::glyphsOf(message) + hostText + "\n");
     return status;
 }
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv, char** envp) {
         if (!writeAll(1, outcome.report)) return fail("standard output cannot be written", 2);
         return outcome.exitStatus;
     } catch (const PreviewFailure& failure) {
-        return fail(failure.message, failure.exitStatus);
+        return fail(failure.message, failure.exitStatus, failure.hostText);
     } catch (const RunStopped& stopped) {
         // An ending outside every step that names its own context.
         const bool signal = stopped.ending.kind == raken::EndingKind::signal;

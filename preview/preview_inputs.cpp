@@ -7,6 +7,7 @@
 #include "common/files/files.h"
 #include "common/run/run_context.h"
 #include "platform/dos/dos_names.h"
+#include "preview/drive_advice.h"
 #include "preview/listing_command.h"
 #include "preview/refusal_words.h"
 #include "preview/run_stop.h"
@@ -205,6 +206,22 @@ void readCatalog(RunContext& run, PreviewInputs& inputs, bool catalogOnly) {
     inputs.unreadTail = unreadTailOf(run, inputs.catalogPath);
 }
 
+// The listing file's name and outlook, the listing, and the login script's outlook.
+void readListingAndLoginScript(RunContext& run, ListingDisk& disk, PreviewInputs& inputs, const RunNames& names) {
+    inputs.listingPath =
+        during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + inputs.listingName + "\"",
+               [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
+    inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
+    inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
+    readListing(run, disk, inputs);
+    // The run opens its login script once it has opened its listing.
+    inputs.loginScriptName = names.loginScriptName;
+    const std::optional<std::string> loginPath = loggersPath(run, inputs.loginScriptName);
+    if (inputs.listing.fate != ListingFate::noFile && loginPath) {
+        inputs.login = foreseeLoginScript(run.host.disk, *loginPath, run.host.version);
+    }
+}
+
 }  // namespace
 
 std::string loggerName(Rules rules) { return rules == Rules::catalogLogger ? "raken10" : "raken25"; }
@@ -238,22 +255,13 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
     const std::optional<std::string> catalogPath = loggersPath(run, inputs.catalogName);
     inputs.catalogPath = catalogPath.value_or(inputs.catalogName);
     if (catalogPath) refuseSpecialCatalog(run, inputs);
+    // A subdirectory answer that names a drive ("F:X") puts the run's files
+    // on it: a failure there says what to set or mend for that drive.
     if (!request.catalogOnly) {
-        inputs.listingPath =
-            during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + inputs.listingName +
-                       "\"",
-                   [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
-        inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
-        inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
-        readListing(run, disk, inputs);
-        // The run opens its login script once it has opened its listing.
-        inputs.loginScriptName = names.loginScriptName;
-        const std::optional<std::string> loginPath = loggersPath(run, inputs.loginScriptName);
-        if (inputs.listing.fate != ListingFate::noFile && loginPath) {
-            inputs.login = foreseeLoginScript(run.host.disk, *loginPath, run.host.version);
-        }
+        advisingOnDrive(run, driveOfName(inputs.listingName),
+                        [&] { readListingAndLoginScript(run, disk, inputs, names); });
     }
-    readCatalog(run, inputs, request.catalogOnly);
+    advisingOnDrive(run, driveOfName(inputs.catalogName), [&] { readCatalog(run, inputs, request.catalogOnly); });
     return inputs;
 }
 

@@ -17,6 +17,7 @@ std::string describedRefusal(platform::DosError error) {
     case DosError::noFreeHandle: return "no free handle";
     case DosError::invalidDrive: return "no such drive";
     case DosError::driveNotReady: return "the drive is not ready";
+    case DosError::unknownMedium: return "the disk cannot be read";
     default: return "the disk refused it";
     }
 }

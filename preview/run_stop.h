@@ -22,10 +22,13 @@ struct RunStopped {
 // The preview's ending routine: throws RunStopped.
 [[noreturn]] void stopRun(RunContext& run, const Ending& ending);
 
-// Thrown by the preview's steps; main shows the message on standard error.
+// Thrown by the preview's steps; main shows the message on standard error,
+// its bytes as DOS shows them, and then the host text in the host's own
+// bytes (a host path, which the user types as the host names it).
 struct PreviewFailure {
     std::string message;
     int exitStatus = 2;
+    std::string hostText{};
 };
 
 // The ending as words: the text of its error number ("File not found").

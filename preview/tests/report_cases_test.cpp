@@ -456,6 +456,53 @@ TEST_F(PreviewRun, errorsEndWithStatusTwoAndOneLineOnStandardError) {
     }
 }
 
+// A drive that is not mapped, or whose RAKEN_DRIVE_F names what is no drive,
+// named as the DRIVE or in the SUBDIR answer ("F:X" puts the run's files on
+// F:), ends the preview with status 2 and a message that names the entry and
+// what it names, in the host's own bytes. A sound drive gets no such advice.
+TEST_F(PreviewRun, aDriveThatIsNoDriveNamesItsEntry) {
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    TempFolder elsewhere;
+    elsewhere.write("notes.txt", "no disc image\n");
+    const std::string textFile = "RAKEN_DRIVE_F=" + elsewhere.at("notes.txt");
+    const std::string missing = elsewhere.at("Jeux \xc3\xa9t\xc3\xa9");  // UTF-8 "Jeux été", never made
+    const std::string unmapped = "; drive F: is not mapped: set RAKEN_DRIVE_F to its host folder or disc image";
+    const std::string noImage = "; RAKEN_DRIVE_F names a file that cannot be read as a disc image: " +
+                                elsewhere.at("notes.txt");
+    struct DriveCase {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string messageEnd;  // the end of the one line on standard error
+    } cases[] = {
+        {{"E", "F:X"}, {}, "gives no valid listing name \"F:X.DIR\": Device unavailable" + unmapped},
+        {{"--zip", "E", "F:X"}, {}, "gives no valid listing name \"F:X.DIR\": Device unavailable" + unmapped},
+        {{"--columns", "E", "F:X"}, {}, "the catalog F:X.CAT: Device unavailable" + unmapped},
+        {{"F", "GAMES"}, {textFile}, "\"DIR F:\\GAMES\" failed: General failure reading drive F" + noImage},
+        {{"E", "F:X"}, {textFile}, "the listing \"F:X.DIR\" cannot be read: the disk cannot be read" + noImage},
+        {{"--columns", "E", "F:X"}, {textFile}, "the catalog F:\\X.CAT: Disk-media error" + noImage},
+        {{"E", "F:X"},
+         {"RAKEN_DRIVE_F=" + missing},
+         "the listing \"F:X.DIR\" cannot be read: the drive is not ready; RAKEN_DRIVE_F names a folder or image that "
+         "is missing or unreadable: " + missing},
+        {{"F", "GAMSE"},
+         {"RAKEN_DRIVE_F=" + disc.path()},
+         "the listing command \"DIR F:\\GAMSE\" failed: File not found"},
+    };
+    for (const DriveCase& c : cases) {
+        const ProgramResult result = preview(c.arguments, c.environment);
+        EXPECT_EQ(result.exitStatus, 2) << c.messageEnd;
+        EXPECT_EQ(result.output, "") << c.messageEnd;
+        EXPECT_TRUE(result.errors.starts_with("raken-preview: ")) << result.errors;
+        EXPECT_TRUE(result.errors.ends_with(c.messageEnd + "\n")) << result.errors << "expected the end: " << c.messageEnd;
+        EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << result.errors;
+    }
+    // And the run ends as the message says, having logged nothing.
+    const ProgramResult real = runLogger(Logger::catalog, disc, work, "E", "F:X");
+    EXPECT_NE(real.output.find("Device unavailable in module"), std::string::npos) << real.output;
+    EXPECT_EQ(filesBelow(work).size(), 1u) << "only the catalog stands in the work folder";
+}
+
 // An ending signal while the listing command runs ends the preview with 128 +
 // the signal's number and no report. The preview is held there by its
 // interpreter, a script that notes the preview's process and waits until the
