@@ -4,6 +4,7 @@
 #include "common/run/run_context.h"
 #include "platform/dos/dos_characters.h"
 #include "platform/dos/dos_names.h"
+#include "preview/listing_outlook.h"
 #include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
@@ -13,6 +14,22 @@
 namespace raken::preview {
 
 namespace {
+
+// Whether two full DOS paths name one file: one DOS name without regard to
+// case, in one folder, by its DOS path or as one host folder (reached through
+// a link of the drive, or through another drive on the same host folder).
+bool nameOneFile(platform::Disk& disk, std::string_view a, std::string_view b) {
+    const std::size_t endOfA = a.find_last_of('\\') + 1;
+    const std::size_t endOfB = b.find_last_of('\\') + 1;
+    if (!platform::dos::equalIgnoringCase(a.substr(endOfA), b.substr(endOfB))) return false;
+    const std::string folderA = folderOfPath(a);
+    const std::string folderB = folderOfPath(b);
+    if (platform::dos::equalIgnoringCase(folderA, folderB)) return true;
+    const platform::FileStatus atA = disk.status(folderA);
+    const platform::FileStatus atB = disk.status(folderB);
+    return atA.error == platform::DosError::none && atB.error == platform::DosError::none &&
+           atA.identity != platform::HostIdentity{} && atA.identity == atB.identity;
+}
 
 std::string bytesOf(const std::vector<std::string>& lines, std::string_view unreadTail) {
     std::string bytes;
@@ -96,11 +113,17 @@ std::optional<std::string> whyNoOrderedCatalogName(std::string_view name) {
 }
 
 std::string writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
-                                std::string_view unreadTail) {
+                                std::string_view unreadTail, std::span<const FileOfTheRun> runsFiles) {
     const std::string shown = "--write-ordered=" + std::string(name);
     if (auto why = whyNoOrderedCatalogName(name)) throw PreviewFailure{shown + ": " + *why};
     const std::string path =
         during(shown + ": no valid DOS name", [&] { return files::resolveFileName(run, name, CallSite::here()); });
+    for (const FileOfTheRun& file : runsFiles) {
+        if (file.path.empty() || !nameOneFile(run.host.disk, path, file.path)) continue;
+        throw PreviewFailure{shown + ": " + path + " is " + file.what + " of the run" +
+                             (file.path == path ? "" : " (as " + file.path + ")") +
+                             ", which writes over it: the ordered catalog would be lost; nothing was written"};
+    }
     writeNewDosFile(run, shown, path, bytesOf(lines, unreadTail));
     return path;
 }

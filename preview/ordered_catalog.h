@@ -6,6 +6,7 @@
 // byte 0, which reading drops, is gone).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,13 +50,22 @@ int createNewDosFile(RunContext& run, std::string_view shown, const std::string&
 void writeToNewDosFile(RunContext& run, std::string_view shown, const std::string& path, int handle,
                        std::string_view bytes, bool closing);
 
+// A file that the run writes (its listing file, its login script), which
+// the ordered catalog must not be: the run would write over it.
+struct FileOfTheRun {
+    std::string what;  // "the listing file"
+    std::string path;  // its full DOS path; empty where the run has none
+};
+
 // Writes the lines with CR LF ends (a line ended by LF alone kept as it is
 // when it stays last, its closing line feeds dropped elsewhere), then the
 // unread tail as it stood, as the new DOS file name (checked as above) in
-// the current directory, and gives its full DOS path. The file is made by
-// the disk's create-new: a name that exists in any form is refused and
-// nothing is written or changed.
+// the current directory, and gives its full DOS path. A name that is one of
+// the run's files (by its DOS name without regard to case, in the same
+// folder by its path or as the host's one folder) is refused. The file is
+// made by the disk's create-new: a name that exists in any form is refused
+// and nothing is written or changed.
 std::string writeOrderedCatalog(RunContext& run, std::string_view name, const std::vector<std::string>& lines,
-                                std::string_view unreadTail);
+                                std::string_view unreadTail, std::span<const FileOfTheRun> runsFiles);
 
 }  // namespace raken::preview

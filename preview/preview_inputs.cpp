@@ -216,9 +216,9 @@ void readListingAndLoginScript(RunContext& run, ListingDisk& disk, PreviewInputs
     readListing(run, disk, inputs);
     // The run opens its login script once it has opened its listing.
     inputs.loginScriptName = names.loginScriptName;
-    const std::optional<std::string> loginPath = loggersPath(run, inputs.loginScriptName);
-    if (inputs.listing.fate != ListingFate::noFile && loginPath) {
-        inputs.login = foreseeLoginScript(run.host.disk, *loginPath, run.host.version);
+    inputs.loginScriptPath = loggersPath(run, inputs.loginScriptName).value_or("");
+    if (inputs.listing.fate != ListingFate::noFile && !inputs.loginScriptPath.empty()) {
+        inputs.login = foreseeLoginScript(run.host.disk, inputs.loginScriptPath, run.host.version);
     }
 }
 

@@ -46,6 +46,7 @@ struct PreviewInputs {
     std::string listingRefusal;
     std::vector<std::string> listingLines;
     std::string loginScriptName;  // as the logger names it; empty where only the catalog is read
+    std::string loginScriptPath;  // its full DOS path; empty where the logger refuses the name
     // What the run meets at its login script, when it gets there (its listing opened).
     LoginOutlook login;
     std::string catalogName;  // as the logger names it

@@ -26,8 +26,11 @@ std::string writeOrdered(RunContext& run, const std::string& name, const Preview
                              std::to_string(tableRows) + "-row table of raken10; a run on the file written would "
                              "end with \"Subscript out of range\" and log nothing, so nothing was written"};
     }
-    const std::string path = writeOrderedCatalog(
-        run, name, orderedLines(inputs.catalogLines, preview.matchingRowsInListingOrder), inputs.unreadTail);
+    const FileOfTheRun runsFiles[] = {{"the listing file", inputs.listingPath},
+                                      {"the login script", inputs.loginScriptPath}};
+    const std::string path =
+        writeOrderedCatalog(run, name, orderedLines(inputs.catalogLines, preview.matchingRowsInListingOrder),
+                            inputs.unreadTail, runsFiles);
     const std::string dosName = path.substr(path.find_last_of('\\') + 1);
     return "wrote the ordered catalog " + glyphsOf(dosName) + " (" + glyphsOf(path) + "), host file " + hostFolder +
            "/" + dosName;

@@ -638,6 +638,59 @@ TEST_F(PreviewRun, writeOrderedNeverOverwritesAndRefusesWhatItCannotWriteExactly
         << tooLong.errors;
 }
 
+// NAME is refused where it is a file the run writes over, its listing file
+// or its login script, compared as the DOS names they resolve to: in another
+// letter case, standing already, or in the current folder reached through
+// its alias or through a link of the drive. A real run does write there.
+TEST_F(PreviewRun, writeOrderedRefusesTheFilesTheRunWritesOver) {
+    files({"A.ZIP"});
+    work.write("GAM.CAT", line("A.ZIP"));
+    const std::string overwritten = ", which writes over it: the ordered catalog would be lost; nothing was written\n";
+    const std::pair<std::string, std::string> refusals[] = {
+        {"GAMES.DIR", "C:\\GAMES.DIR is the listing file of the run"},
+        {"games.dir", "C:\\GAMES.DIR is the listing file of the run"},
+        {"GAMES.LOG", "C:\\GAMES.LOG is the login script of the run"},
+        {"Games.Log", "C:\\GAMES.LOG is the login script of the run"},
+    };
+    for (const bool scriptStands : {false, true}) {
+        if (scriptStands) work.write("GAMES.LOG", "the records of an earlier run");
+        for (const auto& [name, message] : refusals) {
+            const ProgramResult result = preview({"--write-ordered=" + name, "E", "GAMES"});
+            EXPECT_EQ(result.exitStatus, 2) << name;
+            EXPECT_EQ(result.output, "") << name;
+            EXPECT_EQ(result.errors, "raken-preview: --write-ordered=" + name + ": " + message + overwritten);
+        }
+    }
+
+    // The current folder C:\RAKEN-~1 (raken-test-XXXXXX to the host), with
+    // C:\LINK a link of the drive to it.
+    TempFolder top;
+    TempFolder current(top.path());
+    std::filesystem::create_symlink(std::filesystem::path(current.path()).filename(), top.at("LINK"));
+    const std::vector<std::string> driveC{"RAKEN_DRIVE_C=" + top.path()};
+    disc.write("raken-disc/GAMES/A.ZIP", "x");  // E:\RAKEN-~1\GAMES
+    disc.write("LINK/GAMES/A.ZIP", "x");
+    top.write("RA.CAT", line("A.ZIP"));
+    top.write("LI.CAT", line("A.ZIP"));
+    struct AliasCase {
+        std::string subdir, name, message;
+    } aliases[] = {
+        {"\\RAKEN-~1\\GAMES", "GAMES.DIR", "C:\\RAKEN-~1\\GAMES.DIR is the listing file of the run"},
+        {"\\LINK\\GAMES", "games.log",
+         "C:\\RAKEN-~1\\GAMES.LOG is the login script of the run (as C:\\LINK\\GAMES.LOG)"},
+    };
+    for (const AliasCase& c : aliases) {
+        const auto before = folderListing(current);
+        const ProgramResult result = runPreview(disc, current, {"--write-ordered=" + c.name, "E", c.subdir}, driveC);
+        EXPECT_EQ(result.exitStatus, 2) << c.subdir;
+        EXPECT_EQ(result.errors, "raken-preview: --write-ordered=" + c.name + ": " + c.message + overwritten);
+        EXPECT_EQ(folderListing(current), before) << c.subdir;
+    }
+    // Through the link, the run's login script is the current folder's GAMES.LOG.
+    runLogger(Logger::catalog, disc, current, "E", "\\LINK\\GAMES", -1, driveC);
+    EXPECT_EQ(loggedNames(current.read("GAMES.LOG")), (std::vector<std::string>{"A.ZIP"}));
+}
+
 // A last line ended by LF alone: its line feed is its end. Moved up, the line
 // gets CR LF in its place (a CR LF behind the LF would join it to the next
 // line); left last, it stays as it was (its name, line feed included, matches
