@@ -3,12 +3,14 @@
 // folder of 10,000 files listed from a host folder and from an ISO image of
 // it, where the image's volume descriptor, root and that folder are read and
 // named in each run; a folder of 20,000 files by turns with the sequential
-// floor (bench/dir_floor.c); and COMMAND.COM's start by turns with a static
+// floor (bench/dir_floor.c); DEL of one file among 2,000 by turns with DEL of
+// a file alone in its folder; and COMMAND.COM's start by turns with a static
 // program that only parses its command line (bench/parse_only.c).
 
 #include "bench/big_folder.h"
 #include "bench/by_turns.h"
 #include "bench/run_conditions.h"
+#include "platform/testing/settled_folder.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -188,12 +190,43 @@ void startBesideAStaticProgram(benchmark::State& state) {
     raken::bench::labelConditions(state);
 }
 
+// DEL of one file in a folder of 2,000 others, by turns with DEL of one file
+// alone in its folder: what the other entries cost it. The file is made
+// again before each run, outside the time; argument 0 waits until the
+// folder's times have settled (the view DEL matches against is then kept for
+// its removal, as in a run where the folder last changed a tick before),
+// argument 1 starts at once (the folder is read for each).
+void delOfOneFileAmongTwoThousand(benchmark::State& state) {
+    raken::tests::TempFolder top;
+    for (int i = 0; i < 2000; ++i) top.write("big/F" + std::to_string(10000 + i) + ".TXT", "x");
+    top.makeFolder("alone");
+    const bool settled = state.range(0) == 0;
+    auto timedDel = [&](const std::string& folder) {
+        top.write(folder + "/GAMES.DIR", "listing");
+        if (settled) platform::testing::waitUntilSettled(top.at(folder));
+        return raken::bench::secondsOf([&] {
+            if (runChild({"/C DEL GAMES.DIR"}, {"RAKEN_DRIVE_C=" + top.at(folder)}, top.at(folder)) != 0 ||
+                top.exists(folder + "/GAMES.DIR")) {
+                state.SkipWithError("COMMAND.COM failed");
+            }
+        });
+    };
+    std::vector<double> amongTimes, aloneTimes;
+    for (auto _ : state) {
+        amongTimes.push_back(timedDel("big"));
+        aloneTimes.push_back(timedDel("alone"));
+    }
+    raken::bench::countByTurns(state, "among_2000", amongTimes, "alone", aloneTimes);
+    raken::bench::labelConditions(state);
+}
+
 }  // namespace
 
 BENCHMARK(dirOfFiveThousandFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(dirOfTenThousandFilesInAFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(dirOfTenThousandFilesOnAnImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(dirOfTwentyThousandFilesBesideItsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(delOfOneFileAmongTwoThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(201);
 BENCHMARK(startBesideAStaticProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(500);
 
 BENCHMARK_MAIN();

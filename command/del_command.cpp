@@ -48,14 +48,15 @@ int runDel(Session& session, const std::vector<std::string>& arguments) {
         return 1;
     }
 
-    platform::DosDirectory folder = session.disk.list(path.folder);
-    if (folder.error != platform::DosError::none) {
-        reportError(session, messageForFolder(folder.error), drive);
+    // The names are enough to match, and no entry's size or time is asked for.
+    std::shared_ptr<const platform::DosDirectory> folder = session.disk.listNames(path.folder);
+    if (folder->error != platform::DosError::none) {
+        reportError(session, messageForFolder(folder->error), drive);
         return 1;
     }
     bool wildcards = hasWildcards(path.last);
     std::vector<std::string> names;
-    for (const platform::DosDirectoryEntry& entry : folder.entries) {
+    for (const platform::DosDirectoryEntry& entry : folder->entries) {
         if (!matchesPattern(path.last, entry.base, entry.extension)) continue;
         if (entry.isDirectory) {
             // A folder named outright is refused; a pattern passes folders over.

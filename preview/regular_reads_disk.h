@@ -44,6 +44,9 @@ public:
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     platform::DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    std::shared_ptr<const platform::DosDirectory> listNames(std::string_view dosFolder) override {
+        return inner_.listNames(dosFolder);
+    }
     platform::HeldFolder openFolder(std::string_view dosFolder) override { return inner_.openFolder(dosFolder); }
     platform::HandleResult openRegularIn(int folder, const platform::DosDirectoryEntry& entry) override {
         return inner_.openRegularIn(folder, entry);

@@ -110,6 +110,11 @@ public:
     // the medium (Disk::createNew).
     virtual FileOpening createNew(const DosParts& path) = 0;
     virtual DosDirectory list(const DosParts& folder) = 0;
+    // The folder's names (Disk::listNames); a drive whose listing costs no
+    // look at its entries gives its listing.
+    virtual std::shared_ptr<const DosDirectory> listNames(const DosParts& folder) {
+        return std::make_shared<const DosDirectory>(list(folder));
+    }
     // Lists the folder and holds it for its files' openings; a drive whose
     // openings by path cost little holds nothing (the listing alone).
     virtual FolderOpening openFolder(const DosParts& folder) { return {nullptr, list(folder)}; }

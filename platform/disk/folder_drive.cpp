@@ -4,8 +4,9 @@
 // (sealed_root.h), never through a path string of its own. A lookup takes
 // each folder's kept DOS view while one fstat of the folder, opened beneath
 // the root, shows it unchanged (folder_views.h); listings always read afresh,
-// for their sizes and times change without the folder. Listings look at
-// each entry relative to their opened folder, removal unlinks relative to it.
+// for their sizes and times change without the folder, except a listing of
+// names alone (DEL's match), which is that view. Listings look at each entry
+// relative to their opened folder, removal unlinks relative to it.
 // A folder held open (openFolder) keeps its descriptor and gives its listing
 // away: its files are opened by their host names relative to it, beneath it
 // by the kernel, and by their whole paths beneath the root where that cannot
@@ -191,6 +192,17 @@ public:
         return readFolder(opened.descriptor.get(), found.path, true).view;
     }
 
+    // The view a lookup takes, kept or read afresh by the same rule: the
+    // names alone, so an entry is looked at only where its record does not
+    // tell its kind, or it is a link.
+    std::shared_ptr<const DosDirectory> listNames(const DosParts& folder) override {
+        HostPath found = find(folder);
+        if (found.error != DosError::none) return refusedListing(found.error);
+        Beneath opened = openBeneath(*root_, found.path, O_PATH | O_DIRECTORY);
+        if (!opened.descriptor.valid()) return refusedListing(folderRefusal(opened.error));
+        return viewOf(opened.descriptor.get(), found.path);
+    }
+
     // The folder is found, opened and read once; its listing is not kept as
     // a view, for the holder has it.
     FolderOpening openFolder(const DosParts& folder) override {
@@ -333,9 +345,7 @@ private:
             // The root is open already: its own descriptor is the folder.
             if (relative.empty()) return viewOf(root_->descriptor.get(), relative);
             Beneath opened = openBeneath(*root_, relative, O_PATH | O_DIRECTORY);
-            if (!opened.descriptor.valid()) {
-                return std::make_shared<const DosDirectory>(DosDirectory{{}, folderRefusal(opened.error)});
-            }
+            if (!opened.descriptor.valid()) return refusedListing(folderRefusal(opened.error));
             return viewOf(opened.descriptor.get(), relative);
         });
     }
@@ -375,6 +385,10 @@ private:
         });
         if (taken) return DosError::fileExists;
         return readError == 0 ? DosError::none : dosErrorFromErrno(readError);
+    }
+
+    static std::shared_ptr<const DosDirectory> refusedListing(DosError error) {
+        return std::make_shared<const DosDirectory>(DosDirectory{{}, error});
     }
 
     static DosError folderRefusal(int error) {

@@ -166,6 +166,13 @@ public:
         return found.drive->list(found.parts);
     }
 
+    std::shared_ptr<const DosDirectory> listNames(std::string_view dosFolder) override {
+        Located found = locate(dosFolder);
+        if (found.error == DosError::none && found.device != Device::none) found.error = DosError::pathNotFound;
+        if (found.error != DosError::none) return std::make_shared<const DosDirectory>(DosDirectory{{}, found.error});
+        return found.drive->listNames(found.parts);
+    }
+
     HeldFolder openFolder(std::string_view dosFolder) override {
         Located found = locate(dosFolder);
         if (found.error != DosError::none) return {-1, {{}, found.error}};

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -175,6 +176,13 @@ public:
     // The entries of the folder at a full DOS path ("E:\GAMES", "E:\"), each
     // under its 8.3 name, with kind, size and modification time.
     virtual DosDirectory list(std::string_view dosFolder) = 0;
+
+    // The entries of the folder as list() names them, in the same order,
+    // for a caller that matches names alone (DEL): which are folders and
+    // which special files is sure, sizes and times are not. A folder drive
+    // gives the view its lookups keep (no look at an entry where the host
+    // tells its kind), shared rather than copied; never null.
+    virtual std::shared_ptr<const DosDirectory> listNames(std::string_view dosFolder) = 0;
 
     // Lists a folder as list() does and holds it open, for a reader that
     // then opens many of its files one after another: the folder is found

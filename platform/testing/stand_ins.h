@@ -133,9 +133,9 @@ public:
 
 // A disk that passes every call to an inner disk, except those a rule makes
 // fail. Calls of the handle operations are counted per operation from 1; the
-// folder operations (list, openFolder, closeFolder, status, remove, volume)
-// always pass. For faults of
-// the host calls beneath the disk, see host_faults.h.
+// folder operations (list, listNames, openFolder, closeFolder, status,
+// remove, volume) always pass. For faults of the host calls beneath the
+// disk, see host_faults.h.
 class FaultyDisk : public Disk {
 public:
     enum class Operation : std::uint8_t {
@@ -198,6 +198,9 @@ public:
     std::optional<std::string> currentDirectory(char drive) override { return inner_.currentDirectory(drive); }
     char currentDrive() override { return inner_.currentDrive(); }
     DosDirectory list(std::string_view dosFolder) override { return inner_.list(dosFolder); }
+    std::shared_ptr<const DosDirectory> listNames(std::string_view dosFolder) override {
+        return inner_.listNames(dosFolder);
+    }
     HeldFolder openFolder(std::string_view dosFolder) override { return inner_.openFolder(dosFolder); }
     HandleResult openRegularIn(int folder, const DosDirectoryEntry& entry) override;
     DosError closeFolder(int folder) override { return inner_.closeFolder(folder); }
