@@ -1,6 +1,8 @@
 // An open file on a host descriptor: reads and writes through the one
 // transfer helper, every errno through the one table, and the DOS cut of a
-// zero-byte write as a truncation at the file's position.
+// zero-byte write as a truncation at the file's position. A file with no
+// position (a FIFO, a socket) has nothing to cut and no end to move to, as a
+// DOS device has none: a login script that is a FIFO gets its records.
 
 #include "platform/disk/descriptor_file.h"
 #include "platform/host/host_calls.h"
@@ -36,7 +38,7 @@ public:
 
     DosError seekToEnd() override {
         if (facts_.isDosDevice) return DosError::none;
-        if (hostCalls().lseek(descriptor_.get(), 0, SEEK_END) < 0) return dosErrorFromErrno(errno);
+        if (hostCalls().lseek(descriptor_.get(), 0, SEEK_END) < 0 && errno != ESPIPE) return dosErrorFromErrno(errno);
         return DosError::none;
     }
 
@@ -69,6 +71,7 @@ private:
     DosError cutAtPosition() {
         if (facts_.isDosDevice) return DosError::none;
         off_t position = hostCalls().lseek(descriptor_.get(), 0, SEEK_CUR);
+        if (position < 0 && errno == ESPIPE) return DosError::none;
         if (position < 0 || hostCalls().ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);
         return DosError::none;
     }

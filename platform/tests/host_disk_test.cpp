@@ -682,6 +682,35 @@ TEST(HostDiskWaits, AFifosOpeningAndReadsAreToldFirstAPlainFilesAreNot) {
     ::close(holder);
 }
 
+// A file written through a FIFO in a folder (a login script a reader takes
+// as it comes) has no position: its cut at the first write-out and the move
+// to its end at closing are nothing to do, and every byte reaches the reader.
+TEST(HostDiskWaits, AFifoIsWrittenWithNothingToCutAndNoEndToMoveTo) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.at("games.log").c_str(), 0600), 0);
+    // Held for reading, so that opening it for writing never waits here.
+    const int reader = ::open(folder.at("games.log").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    DriveMap drives;
+    drives.roots['C' - 'A'] = folder.path();
+    std::unique_ptr<platform::HostDisk> disk = makeHostDrives(drives);
+
+    HandleResult opened = disk->open("C:\\GAMES.LOG", Access::write);
+    ASSERT_EQ(opened.error, DosError::none);
+    EXPECT_EQ(disk->write(opened.handle, {}).error, DosError::none) << "the cut";
+    const std::string record = "LOGIN LIB\\CHESS.ZIP\r\n";
+    const TransferResult put =
+        disk->write(opened.handle, {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+    EXPECT_EQ(put.error, DosError::none);
+    EXPECT_EQ(put.count, record.size());
+    EXPECT_EQ(disk->seekToEnd(opened.handle), DosError::none);
+    EXPECT_EQ(disk->close(opened.handle), DosError::none);
+    char arrived[64] = {};
+    EXPECT_EQ(::read(reader, arrived, sizeof arrived), static_cast<ssize_t>(record.size()));
+    EXPECT_EQ(std::string(arrived), record);
+    ::close(reader);
+}
+
 // What the status tells beyond kind and size, all without opening the file:
 // a FIFO found never waits, leave to write follows the modes (root may write
 // everything), and two paths to one folder share its identity.

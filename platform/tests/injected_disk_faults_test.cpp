@@ -289,12 +289,15 @@ std::vector<FaultCase> faultCases() {
          cutByEmptyWrite,
          {once(HostCall::lseek, EIO, "file.txt")},
          {DosError::deviceFailure, "ab23456789"}},
+        // A file with no position (a FIFO) has nothing to cut, no end to move to.
+        {"cutSeekEspipe", cutByEmptyWrite, {once(HostCall::lseek, ESPIPE, "file.txt")}, {DosError::none, "ab23456789"}},
         // Closing: an error tells of data that may be lost, but an
         // interrupted close has closed all the same.
         {"closeEio", closeAfterWriting, {once(HostCall::close, EIO, "NEW.TXT")}, {DosError::deviceFailure, alphabet}},
         {"closeEnospc", closeAfterWriting, {once(HostCall::close, ENOSPC, "NEW.TXT")}, {DosError::diskFull, alphabet}},
         {"closeEintr", closeAfterWriting, {once(HostCall::close, EINTR, "NEW.TXT")}, {DosError::none, alphabet}},
         {"seekToEndEio", seekToEnd, {once(HostCall::lseek, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
+        {"seekToEndEspipe", seekToEnd, {once(HostCall::lseek, ESPIPE, "file.txt")}, {DosError::none, ""}},
         {"seekToEio", seekTo, {once(HostCall::lseek, EIO, "file.txt")}, {DosError::deviceFailure, ""}},
         // Listing: a folder that cannot be read, or read only in part, is a
         // refusal; a folder read a few records at a time lists the same.
