@@ -24,18 +24,22 @@ TextFile& fileForWriting(RunContext& run, int number, CallSite site) {
 // A write that was refused, or done only in part. The collected bytes are
 // lost either way. A file being closed is closed first, so that the ending
 // does not meet it again; a disk that took only part of the bytes is full, and
-// its file is closed too.
+// its file is closed too. A write that waits (a FIFO nobody reads) fails
+// when an ending signal cuts it short, and that signal ends the run: the
+// file keeps what it took, and the ending writes none of those bytes again.
 [[noreturn]] void failWriteOut(RunContext& run, int number, const platform::TransferResult& result, bool partly,
                                CallSite site, bool closing) {
     ErrorCode code = partly ? ErrorCode::diskFull : transferErrorCode(result.error);
     if (closing || code == ErrorCode::diskFull) dropFile(run, number);
+    if (result.error == platform::DosError::interrupted) checkSignals(run);
     raiseRunError(run, code, site);
 }
 
 }  // namespace
 
 // No signal is looked at here: a write-out can fall inside a login record, and
-// ending there would leave half a record. The reads between records see it.
+// ending there would leave half a record. The reads between records see it;
+// only a write-out that a signal cut short, and that cannot go on, ends there.
 void writeOut(RunContext& run, int number, CallSite site, bool closing) {
     TextFile& file = *findOpenFile(run, number);
     platform::Disk& disk = run.host.disk;

@@ -42,8 +42,8 @@ using EndRoutine = void (*)(RunContext& run, const Ending& ending);
 // Ends the run through signalEnding when an ending signal is pending, and
 // carries out a stop or a continue noted meanwhile (the run then goes on);
 // the safe points of the file operations and the command call it, and so does
-// an opening or a read that failed, since a blocked one fails when a signal
-// interrupts it.
+// an opening, a read or a write-out that failed, since a blocked one fails
+// when a signal interrupts it.
 void checkSignals(RunContext& run);
 
 }  // namespace raken

@@ -32,7 +32,8 @@ public:
 
     TransferResult write(std::span<const std::uint8_t> bytes) override {
         if (bytes.empty()) return {0, cutAtPosition()};
-        HostTransfer done = writeFully(descriptor_.get(), bytes);
+        // Cut short by a signal, it tells so with the count written: the disk serves it.
+        HostTransfer done = writeFully(descriptor_.get(), bytes, true);
         return {done.count, dosErrorFromErrno(done.hostErrno)};
     }
 
@@ -57,7 +58,7 @@ public:
         return hostCalls().fstat(descriptor_.get(), &status) == 0 && S_ISCHR(status.st_mode);
     }
 
-    bool readsMayWait() const override { return facts_.readsMayWait; }
+    bool transfersMayWait() const override { return facts_.transfersMayWait; }
     bool mayReadAhead() const override { return facts_.mayReadAhead; }
 
     DosError close() override {

@@ -17,8 +17,8 @@ struct DescriptorFacts {
     bool isDosDevice = false;
     // When the opening has looked already, it spares the file its own look.
     std::optional<bool> isCharacterDevice{};
-    // The file is no regular file on a local disk (OpenFile::readsMayWait).
-    bool readsMayWait = false;
+    // The file is no regular file on a local disk (OpenFile::transfersMayWait).
+    bool transfersMayWait = false;
     // A regular file on a local disk, opened for reading (OpenFile::mayReadAhead).
     bool mayReadAhead = false;
 };

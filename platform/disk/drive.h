@@ -37,9 +37,9 @@ public:
     // To a byte offset from the start; past the end, a read gives nothing.
     virtual DosError seekTo(std::uint64_t position) = 0;
     virtual bool isCharacterDevice() = 0;
-    // A read may wait long: the file is no regular file on a local disk (a
-    // FIFO, a device, a file on a network or user-space file system).
-    virtual bool readsMayWait() const { return false; }
+    // A read or a write may wait long: the file is no regular file on a local
+    // disk (a FIFO, a device, a file on a network or user-space file system).
+    virtual bool transfersMayWait() const { return false; }
     // A reader may fetch ahead (Disk::mayReadAhead).
     virtual bool mayReadAhead() const { return false; }
     // Closes the file; an error tells of data that may be lost.

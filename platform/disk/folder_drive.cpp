@@ -411,10 +411,10 @@ private:
         // Where the file lies is only asked when someone waits to be told, or
         // when a regular file is read, which may then be read ahead on a local disk.
         const bool regular = S_ISREG(status.st_mode);
-        const bool readsMayWait = beforeWaiting_ && (!regular || remote());
+        const bool transfersMayWait = beforeWaiting_ && (!regular || remote());
         const bool mayReadAhead = regular && (flags & O_ACCMODE) == O_RDONLY && !remote();
         return {makeDescriptorFile(std::move(opened.descriptor), {.isCharacterDevice = S_ISCHR(status.st_mode),
-                                                                  .readsMayWait = readsMayWait,
+                                                                  .transfersMayWait = transfersMayWait,
                                                                   .mayReadAhead = mayReadAhead}),
                 DosError::none};
     }
@@ -424,7 +424,7 @@ private:
     // elsewhere it may be read ahead.
     DescriptorFacts regularFileFacts() {
         const bool onRemote = remote();
-        return {.isCharacterDevice = false, .readsMayWait = beforeWaiting_ && onRemote, .mayReadAhead = !onRemote};
+        return {.isCharacterDevice = false, .transfersMayWait = beforeWaiting_ && onRemote, .mayReadAhead = !onRemote};
     }
 
     // Whether the drive lies on a remote file system, asked once of its open root.

@@ -97,7 +97,7 @@ public:
         if (file == nullptr) return {0, DosError::accessDenied};
         TransferResult done;
         for (;;) {
-            if (beforeWaiting_ && file->readsMayWait()) beforeWaiting_();
+            if (beforeWaiting_ && file->transfersMayWait()) beforeWaiting_();
             const TransferResult got = file->read(into.subspan(done.count));
             done.count += got.count;
             done.error = got.error;
@@ -110,10 +110,21 @@ public:
         return done;
     }
 
+    // A write that waits (a FIFO nobody reads) and that a signal cut short
+    // writes the rest once the signal is served, nothing twice; when the run
+    // is to end, it gives the interruption with the count written before it.
+    // What the screen gathered is seen first, as before a read that may wait.
     TransferResult write(int handle, std::span<const std::uint8_t> bytes) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};
-        return file->write(bytes);
+        TransferResult done;
+        for (;;) {
+            if (beforeWaiting_ && file->transfersMayWait()) beforeWaiting_();
+            const TransferResult put = file->write(bytes.subspan(done.count));
+            done.count += put.count;
+            done.error = put.error;
+            if (put.error != DosError::interrupted || !askAgain()) return done;
+        }
     }
 
     DosError seekToEnd(int handle) override {
@@ -327,8 +338,8 @@ private:
         // A process without a terminal has no CON to talk to.
         if (!descriptor.valid()) return {nullptr, DosError::driveNotReady};
         // The terminal's keys come when they come.
-        const bool readsMayWait = found.device == Device::con;
-        return {makeDescriptorFile(std::move(descriptor), {.isDosDevice = true, .readsMayWait = readsMayWait}),
+        const bool transfersMayWait = found.device == Device::con;
+        return {makeDescriptorFile(std::move(descriptor), {.isDosDevice = true, .transfersMayWait = transfersMayWait}),
                 DosError::none};
     }
 

@@ -28,8 +28,8 @@ public:
     // file of a drive; a device or a folder is notExecutable.
     virtual ProgramFile openProgram(std::string_view dosPath) = 0;
 
-    // What to call just before an opening or a read that may wait long (a
-    // FIFO, a device, a file on a network or user-space file system), on
+    // What to call just before an opening, a read or a write that may wait long
+    // (a FIFO, a device, a file on a network or user-space file system), on
     // every drive; nothing is called when none is given.
     virtual void callBeforeWaiting(BeforeWaiting beforeWaiting) = 0;
 
@@ -38,12 +38,14 @@ public:
     // (handed_drives.h). The descriptors stay the disk's.
     virtual std::vector<ChildDrive> drivesForChild() = 0;
 
-    // What to call when a signal cut an opening, a creation or a read short
-    // (one that waits: a FIFO, a device): it serves what the signal noted and
-    // says whether to ask again. The same call is then made again (a read for
-    // the bytes still to come), so that a stop or a resize never turns into a
-    // failed operation or lost bytes; when it says no (the run is to end), or
-    // none is given, the call gives what it has, or the interruption.
+    // What to call when a signal cut an opening, a creation, a read or a
+    // write short (one that waits: a FIFO, a device): it serves what the
+    // signal noted and says whether to ask again. The same call is then made
+    // again (a read for the bytes still to come, a write for those not yet
+    // written), so that a stop or a resize never turns into a failed
+    // operation or lost bytes; when it says no (the run is to end), or none
+    // is given, the call gives what it has, or the interruption (a write: with
+    // the count written before it).
     virtual void callWhenInterrupted(WhenInterrupted whenInterrupted) = 0;
 };
 

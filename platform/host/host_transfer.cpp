@@ -1,5 +1,6 @@
 // Reads and writes on host file descriptors, looping on short transfers (and
-// writes on EINTR), for the disk, standard output and the terminal alike.
+// writes on EINTR unless told to stop there), for the disk, standard output
+// and the terminal alike.
 
 #include "platform/host/host_transfer.h"
 #include "platform/host/host_calls.h"
@@ -42,16 +43,16 @@ HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::ui
     return result;
 }
 
-HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes) {
+HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes, bool stopWhenInterrupted) {
     HostTransfer result;
     while (result.count < bytes.size()) {
         ssize_t put = hostCalls().write(descriptor, bytes.data() + result.count, bytes.size() - result.count);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !stopWhenInterrupted) continue;
             if (errno == EAGAIN) {
                 // A descriptor set not to block (the terminal is): wait until it takes more.
                 pollfd ready{descriptor, POLLOUT, 0};
-                if (hostCalls().poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+                if (hostCalls().poll(&ready, 1, -1) >= 0 || (errno == EINTR && !stopWhenInterrupted)) continue;
             }
             result.hostErrno = errno;
             break;

@@ -26,9 +26,13 @@ HostTransfer readFully(int descriptor, std::span<std::uint8_t> into, bool wholeS
 // position, until the span is full or the end of the file.
 HostTransfer readFullyAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> into);
 
-// Writes the whole span, going on after interruptions; a disk that takes
-// nothing more gives ENOSPC, a file at the host's size limit EFBIG. On a
-// descriptor that does not block, it waits for room instead of giving EAGAIN.
-HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes);
+// Writes the whole span; a disk that takes nothing more gives ENOSPC, a file
+// at the host's size limit EFBIG. On a descriptor that does not block, it
+// waits for room instead of giving EAGAIN. An interrupted call is made again,
+// unless stopWhenInterrupted: then the write stops with EINTR and the count
+// written before it, as a read does, so that a write that blocks (a FIFO
+// nobody reads) keeps no stop from being carried out and no run from ending;
+// the caller serves the signal and writes the rest.
+HostTransfer writeFully(int descriptor, std::span<const std::uint8_t> bytes, bool stopWhenInterrupted = false);
 
 }  // namespace platform

@@ -5,14 +5,14 @@
 //   (hang-up, termination, quit, interrupt, USR1, USR2, ALRM, VTALRM, PROF,
 //   IO, PWR, XCPU, STKFLT and the real-time signals), the first one's number,
 //   so that none of them tears a record or leaves the terminal raw. Their
-//   handlers do not restart an interrupted call, so that an opening or a read
-//   that blocks (a FIFO) returns and the run can end. The signals of a crash
-//   are the terminal's business (platform/terminal/terminal_rescue.h).
+//   handlers do not restart an interrupted call, so that an opening, a read
+//   or a write that blocks (a FIFO) returns and the run can end. The signals
+//   of a crash are the terminal's business (platform/terminal/terminal_rescue.h).
 // - Job control (stop asked, continued) and a resize of the terminal: flags.
 //   Their handlers do not restart an interrupted call either, so that a stop
-//   takes effect wherever the run waits (an opening or a read of a FIFO): the
-//   host disk serves the note there and makes the same call again, so that
-//   none turns into a failed operation (platform/disk/host_disk.h).
+//   takes effect wherever the run waits (an opening, a read or a write of a
+//   FIFO): the host disk serves the note there and makes the same call again,
+//   so that none turns into a failed operation (platform/disk/host_disk.h).
 // - A closed pipe on standard output is no signal but a failed write, and a
 //   write beyond the file-size limit is a full disk: SIGPIPE and SIGXFSZ are
 //   ignored.

@@ -55,14 +55,16 @@ public:
                     std::exit(status);
                 }} {
         host_.version = systemVersion(host_.environment);
-        // What the screen gathered is seen while an opening or a read waits
-        // long (a FIFO, a remote drive), so the delay never grows with it.
+        // What the screen gathered is seen while an opening, a read or a
+        // write waits long (a FIFO, a remote drive), so the delay never grows
+        // with it.
         disk_->callBeforeWaiting([this] {
             terminal_.screen->flush();
             output_->flush();
         });
-        // A stop (or a continue, a resize) is carried out while an opening or
-        // a read waits, which then goes on; an ending signal ends the run.
+        // A stop (or a continue, a resize) is carried out while an opening, a
+        // read or a write waits, which then goes on; an ending signal ends the
+        // run.
         disk_->callWhenInterrupted([this] {
             serveJobControl(*signals_, *terminal_.screen);
             return signals_->pending() == 0;

@@ -263,8 +263,10 @@ std::vector<FaultCase> faultCases() {
          {DosError::cannotMakeEntry, ""}},
         {"createNewEnospc", createNew, {once(HostCall::openat2, ENOSPC, "NEW.TXT")}, {DosError::cannotMakeEntry, ""}},
         {"createNewEmfile", createNew, {once(HostCall::openat2, EMFILE, "NEW.TXT")}, {DosError::noFreeHandle, ""}},
-        // Writing: a refusal with the count written before it; short writes,
-        // interruptions and a full pipe's EAGAIN go on until all is written.
+        // Writing: a refusal with the count written before it; short writes
+        // and a full pipe's EAGAIN go on until all is written, and an
+        // interruption stops with the count written before it. (Nobody
+        // serves it here; see AnInterruptionIsServedAndTheCallMadeAgain.)
         {"writeEnospc", writeWhole, {once(HostCall::write, ENOSPC, "NEW.TXT")}, {DosError::diskFull, ""}},
         {"writeEio", writeWhole, {once(HostCall::write, EIO, "NEW.TXT")}, {DosError::deviceFailure, ""}},
         {"writeEnospcFromTheSecond",
@@ -277,8 +279,14 @@ std::vector<FaultCase> faultCases() {
          {DosError::diskFull, ""}},
         {"writeShortOnce", writeWhole, {shortFrom(HostCall::write, 1, "NEW.TXT", 1, 1)}, {DosError::none, alphabet}},
         {"writeShortOnward", writeWhole, {shortFrom(HostCall::write, 1, "NEW.TXT")}, {DosError::none, alphabet}},
-        {"writeEintrOnce", writeWhole, {once(HostCall::write, EINTR, "NEW.TXT")}, {DosError::none, alphabet}},
-        {"writeEintrRun", writeWhole, {run(HostCall::write, EINTR, "NEW.TXT", 50)}, {DosError::none, alphabet}},
+        {"writeEintrBeforeAnyByte",
+         writeWhole,
+         {once(HostCall::write, EINTR, "NEW.TXT")},
+         {DosError::interrupted, ""}},
+        {"writeEintrAfterBytes",
+         writeWhole,
+         {shortFrom(HostCall::write, 5, "NEW.TXT", 1, 1), onward(HostCall::write, EINTR, "NEW.TXT", 2)},
+         {DosError::interrupted, "abcde"}},
         {"writeEagainOnce", writeWhole, {once(HostCall::write, EAGAIN, "NEW.TXT")}, {DosError::none, alphabet}},
         {"writeEagainRun", writeWhole, {run(HostCall::write, EAGAIN, "NEW.TXT", 50)}, {DosError::none, alphabet}},
         {"cutEio",
@@ -441,13 +449,18 @@ TEST(InjectedDiskFaults, LeaveTheDiskUsableAfterwards) {
     drive.disk->close(opened.handle);
 }
 
-// A signal that cuts an opening or a read short is served by whoever the
-// disk was given, and the call is made again: the opening opens, the read
-// reads on to the end, nothing lost. When the run is to end instead, the
-// opening gives the interruption and the read the bytes it had.
+// A signal that cuts an opening, a read or a write short is served by
+// whoever the disk was given, and the call is made again: the opening opens,
+// the read reads on to the end, the write writes the rest, nothing lost and
+// nothing twice. When the run is to end instead, the opening gives the
+// interruption, the read the bytes it had, and the write the interruption
+// with the bytes it wrote (writeWhole tells a count that is not the file's).
 TEST(InjectedDiskFaults, AnInterruptionIsServedAndTheCallMadeAgain) {
     const HostFault readFourBytes = shortFrom(HostCall::read, 4, "file.txt", 1, 1);
     const HostFault thenTwoInterruptions{.call = HostCall::read, .error = EINTR, .nth = 2, .times = 2, .name = "file.txt"};
+    const HostFault writeFiveBytes = shortFrom(HostCall::write, 5, "NEW.TXT", 1, 1);
+    const HostFault thenTwoWriteInterruptions{
+        .call = HostCall::write, .error = EINTR, .nth = 2, .times = 2, .name = "NEW.TXT"};
     const struct {
         const char* name;
         Operation operation;
@@ -465,6 +478,15 @@ TEST(InjectedDiskFaults, AnInterruptionIsServedAndTheCallMadeAgain) {
         {"readBeforeAnyByteToEnd", readWhole, {once(HostCall::read, EINTR, "file.txt")}, false,
          {DosError::interrupted, ""}, 1},
         {"readAfterBytesToEnd", readWhole, {readFourBytes, thenTwoInterruptions}, false, {DosError::none, "0123"}, 1},
+        {"writeBeforeAnyByte", writeWhole, {once(HostCall::write, EINTR, "NEW.TXT")}, true,
+         {DosError::none, alphabet}, 1},
+        {"writeAfterBytes", writeWhole, {writeFiveBytes, thenTwoWriteInterruptions}, true, {DosError::none, alphabet},
+         2},
+        {"writeRun", writeWhole, {run(HostCall::write, EINTR, "NEW.TXT", 50)}, true, {DosError::none, alphabet}, 50},
+        {"writeBeforeAnyByteToEnd", writeWhole, {once(HostCall::write, EINTR, "NEW.TXT")}, false,
+         {DosError::interrupted, ""}, 1},
+        {"writeAfterBytesToEnd", writeWhole, {writeFiveBytes, thenTwoWriteInterruptions}, false,
+         {DosError::interrupted, "abcde"}, 1},
     };
     for (const auto& c : cases) {
         Drive drive;

@@ -40,6 +40,7 @@ namespace raken::tests {
 namespace {
 
 using ::tests::terminal::blockedIn;
+using ::tests::terminal::blockedWritingTo;
 using ::tests::terminal::childrenOf;
 using ::tests::terminal::CursorShape;
 using ::tests::terminal::CursorState;
@@ -778,6 +779,106 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"catalogOpeningStopSent", Held::catalogOpening, Disturbance::stopSent},
                       WaitCase{"catalogOpeningResize", Held::catalogOpening, Disturbance::resize}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------- a write that waits
+
+// raken25 writes its login script into a FIFO whose reader took one page and
+// then stopped reading: the pipe is full, and the run waits in its write of
+// the next block.
+class LoginScriptOnAFullFifo : public SignalsOnTerminal {
+protected:
+    TempFolder calm;
+    std::string undisturbedScript;
+    std::vector<std::string> undisturbedRows;
+    std::optional<HeldFifo> script;
+    std::string taken;  // what the reader took before it stopped
+    std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+
+    void SetUp() override {
+        SignalsOnTerminal::SetUp();
+        script.emplace(work.at("BIG.LOG"));
+        ASSERT_TRUE(script->openReading());
+        const int capacity = script->holdLittle();
+        ASSERT_GT(capacity, 0);
+        // Some 120 bytes a record: the script fills the pipe, the page
+        // taken and the pipe again, with more to come.
+        const std::string catalog = makeBigDisc(4 * capacity / 100);
+        undisturbedRows = runZipUndisturbed(calm, catalog);
+        undisturbedScript = calm.read("BIG.LOG");
+        ASSERT_GT(undisturbedScript.size(), 2 * static_cast<std::size_t>(capacity) + page);
+        work.write("raken/BIG.cat", catalog);
+    }
+
+    // Blocked in its write to the FIFO, the pipe full. Where the test may not
+    // see the call: asleep with the pipe full, which in the pass only that
+    // write can be.
+    bool waitsInItsWrite(PtyRun& run) {
+        if (!script->full()) return false;
+        if (!maySeeSystemCalls(run.pid())) return run.processState() == 'S';
+        return blockedWritingTo(run.pid(), script->path());
+    }
+
+    // Answers, takes the first page once the pipe is full, and waits until
+    // the run has filled it again and waits in its write.
+    bool holdInTheWrite(PtyRun& run) {
+        answerQuestions(run, zipQuestions, zipAnswers);
+        return run.waitFor([this](PtyRun&) { return script->full(); }) && run.waitFor([this](PtyRun&) {
+                   script->readAvailable(taken, page - taken.size());
+                   return taken.size() == page;
+               }) && run.waitFor([this](PtyRun& r) { return waitsInItsWrite(r); });
+    }
+};
+
+// A stop is carried out in the write at once: the terminal given back; the
+// continue takes the terminal over and draws the screen again while the
+// write still waits, and once the reader drains the FIFO the run ends as one
+// never disturbed, every byte of the script there once.
+TEST_F(LoginScriptOnAFullFifo, AStopIsCarriedOutThereAndTheWriteGoesOn) {
+    PtyRun run(options("raken25"));
+    ASSERT_TRUE(holdInTheWrite(run)) << "never held in its write\n" << run.screenText();
+    ASSERT_TRUE(run.sendSignal(SIGTSTP));
+    ASSERT_TRUE(run.waitForState('T')) << "not stopped while it waits in its write\n" << run.screenText();
+    expectGivenBack(run, "stopped");
+    // Read once the giving back was: all that the run sent before it.
+    const std::vector<std::string> heldRows = screenRows(run);
+    run.writeFromOutside("\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[25;1HSHELL ON ROW 25");
+    ASSERT_TRUE(run.waitForText("SHELL ON ROW 25"));
+    ASSERT_TRUE(run.sendSignal(SIGCONT));
+    ASSERT_TRUE(run.waitFor([&](PtyRun& r) { return screenRows(r) == heldRows; })) << run.screenText();
+    expectTakenOver(run, "continued");
+    ASSERT_TRUE(run.waitFor([this](PtyRun& r) { return waitsInItsWrite(r); })) << "not back in its write";
+
+    std::string rest;
+    ASSERT_TRUE(readUntilEnd(run, *script, rest));
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 0) << run.screenText();
+    EXPECT_TRUE(taken + rest == undisturbedScript)
+        << (taken + rest).size() << " bytes arrived of " << undisturbedScript.size();
+    EXPECT_EQ(screenRows(run), undisturbedRows) << run.screenText();
+    expectGivenBack(run, "at the end");
+}
+
+// An ending signal ends the run in the write at once, with nobody reading:
+// the terminal given back, the signal's status, and the FIFO holding what it
+// took before, every byte as a run never disturbed wrote it, in whole blocks,
+// and nothing written again by the ending.
+TEST_F(LoginScriptOnAFullFifo, AnEndingSignalEndsTheRunThere) {
+    PtyRun run(options("raken25"));
+    ASSERT_TRUE(holdInTheWrite(run)) << "never held in its write\n" << run.screenText();
+    const int held = script->unread();
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit()) << "still waits in its write\n" << run.screenText();
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
+    expectGivenBack(run, "ended");
+
+    std::string rest;
+    ASSERT_TRUE(readUntilEnd(run, *script, rest));
+    EXPECT_EQ(rest.size(), static_cast<std::size_t>(held)) << "the ending wrote no more";
+    const std::string arrived = taken + rest;
+    EXPECT_EQ(arrived.size() % blockSize, 0u);
+    EXPECT_LT(arrived.size(), undisturbedScript.size());
+    EXPECT_TRUE(arrived == undisturbedScript.substr(0, arrived.size())) << "the bytes of an undisturbed run";
+}
 
 // raken-catalog and raken-preview write what they found at the end, in one
 // go: a resize or a continue that comes while that write waits on a full

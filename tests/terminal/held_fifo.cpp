@@ -2,6 +2,7 @@
 
 #include "tests/terminal/process_watch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -110,14 +111,14 @@ bool HeldFifo::openReading() {
     return reader_ >= 0;
 }
 
-bool HeldFifo::readAvailable(std::string& into) {
+bool HeldFifo::readAvailable(std::string& into, std::size_t most) {
     // POLLHUP only once a writer has come and gone: a reading end opened
     // before any writer sees no end yet.
     pollfd state{reader_, POLLIN, 0};
     if (reader_ < 0 || poll(&state, 1, 0) <= 0) return false;
     if (state.revents & POLLIN) {
         char chunk[8192];
-        const ssize_t got = read(reader_, chunk, sizeof chunk);
+        const ssize_t got = read(reader_, chunk, std::min(most, sizeof chunk));
         if (got > 0) into.append(chunk, static_cast<std::size_t>(got));
         return false;
     }
@@ -128,6 +129,11 @@ bool HeldFifo::full() const {
     const int end = writer_ >= 0 ? writer_ : reader_;
     const int capacity = end >= 0 ? fcntl(end, F_GETPIPE_SZ) : -1;
     return capacity > 0 && unread() >= capacity;
+}
+
+int HeldFifo::holdLittle() {
+    const int end = writer_ >= 0 ? writer_ : reader_;
+    return end >= 0 ? fcntl(end, F_SETPIPE_SZ, 1) : -1;
 }
 
 void HeldFifo::closeReading() { closeEnd(reader_); }

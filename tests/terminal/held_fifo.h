@@ -20,6 +20,7 @@
 #include "tests/terminal/pty_harness.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,12 @@ public:
     // Opens the reading end without blocking; a writer waiting in its
     // opening goes on.
     bool openReading();
-    // Appends what the pipe holds now; true once every writer has closed it
-    // and all was read.
-    bool readAvailable(std::string& into);
+    // Appends what the pipe holds now, at most the given count; true once
+    // every writer has closed it and all was read.
+    bool readAvailable(std::string& into, std::size_t most = 8192);
+    // Lets the pipe hold about as little as the host allows (a page), so that
+    // a writer fills it with a few blocks; the bytes it holds now, or -1.
+    int holdLittle();
     // The pipe holds as much as it can: a writer waits for the test to read.
     bool full() const;
     void closeReading();

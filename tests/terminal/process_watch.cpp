@@ -41,7 +41,7 @@ SystemCall systemCallOf(pid_t pid) {
     char* end = nullptr;
     const long number = std::strtol(text, &end, 10);
     if (end == text || number < 0) return {CallState::running, -1};
-    return {CallState::blocked, number};
+    return {CallState::blocked, number, std::strtol(end, nullptr, 16)};
 }
 
 bool maySeeSystemCalls(pid_t pid) {
@@ -78,6 +78,15 @@ bool isWaitingForChild(long number) { return number == SYS_wait4 || number == SY
 bool blockedIn(pid_t pid, bool (*kind)(long number)) {
     const SystemCall call = systemCallOf(pid);
     return call.state == CallState::blocked && kind(call.number);
+}
+
+bool blockedWritingTo(pid_t pid, const std::string& path) {
+    const SystemCall call = systemCallOf(pid);
+    if (call.state != CallState::blocked || !isWriting(call.number) || call.firstArgument < 0) return false;
+    std::error_code unreadable;
+    const std::filesystem::path file =
+        std::filesystem::read_symlink(procPath(pid, ("fd/" + std::to_string(call.firstArgument)).c_str()), unreadable);
+    return !unreadable && file == std::filesystem::weakly_canonical(path, unreadable);
 }
 
 std::vector<pid_t> childrenOf(pid_t pid) {

@@ -26,7 +26,8 @@ enum class CallState {
 
 struct SystemCall {
     CallState state = CallState::gone;
-    long number = -1;  // valid when blocked
+    long number = -1;         // valid when blocked
+    long firstArgument = -1;  // valid when blocked: the descriptor of a read or a write
 };
 
 // The state of the process's main thread as /proc/PID/syscall has it.
@@ -44,6 +45,9 @@ bool isWaitingForChild(long number);  // wait4, waitid
 
 // Blocked in a call of the kind; false while it runs, when refused or gone.
 bool blockedIn(pid_t pid, bool (*kind)(long number));
+// Blocked in a write to the file at the path (a FIFO it fills), not to
+// another one (the terminal); false while it runs, when refused or gone.
+bool blockedWritingTo(pid_t pid, const std::string& path);
 
 // The process's children (its main thread's), oldest first.
 std::vector<pid_t> childrenOf(pid_t pid);
