@@ -436,6 +436,25 @@ TEST(SignalEnding, aCallFailedByTheSignalEndsWithTheSignalNotItsRefusal) {
     }
 }
 
+// A write-out that waits (a FIFO nobody reads) fails when an ending signal
+// cuts it short: the signal ends the run there, no refusal is reported, and
+// the ending writes none of the cut write-out again.
+TEST(SignalEnding, aWriteOutCutShortByTheSignalEndsWithTheSignalNotItsRefusal) {
+    StandInRun t({.inputIsConsole = true, .outputIsConsole = true});
+    files::openForOutput(t.run, 3, "GAMES.LOG");
+    files::writeText(t.run, 3, std::string(512, 'a'));  // the buffer full, nothing written yet
+    t.disk().counts = {};
+    // The first write is the cut of the old contents, the second the block.
+    t.disk().rules = {fail(Operation::write, 2, DosError::interrupted)};
+    t.disk().whileFailing = [&t] { t.testHost.signals.signal = 15; };
+    EXPECT_EQ(endStatusOf([&] { files::writeText(t.run, 3, "b"); }), 128 + 15);
+    EXPECT_EQ(t.output(), "");
+    EXPECT_EQ(t.keyboard.waits, 0);
+    EXPECT_EQ(t.disk().counts[static_cast<std::size_t>(Operation::write)], 2);
+    EXPECT_EQ(t.folder.read("GAMES.LOG"), "");
+    EXPECT_TRUE(noFileOpen(t.run));
+}
+
 // A stop noted while the run works is carried out at the next safe point:
 // the screen steps aside, the process stops, the screen comes back, and the
 // operation goes on; a resize is drawn there too; a stop with an ending
