@@ -1,8 +1,9 @@
 // An open file on a host descriptor: reads and writes through the one
 // transfer helper, every errno through the one table, and the DOS cut of a
 // zero-byte write as a truncation at the file's position. A file with no
-// position (a FIFO, a socket) has nothing to cut and no end to move to, as a
-// DOS device has none: a login script that is a FIFO gets its records.
+// position (a FIFO, a socket) has nothing to cut and no end to move to, and a
+// character device nothing to cut, as a DOS device has none: a login script
+// that is a FIFO or a device node gets its records.
 
 #include "platform/disk/descriptor_file.h"
 #include "platform/host/host_calls.h"
@@ -70,7 +71,8 @@ public:
 
 private:
     DosError cutAtPosition() {
-        if (facts_.isDosDevice) return DosError::none;
+        // A character device (a device node in a folder) has no length to cut either.
+        if (facts_.isDosDevice || isCharacterDevice()) return DosError::none;
         off_t position = hostCalls().lseek(descriptor_.get(), 0, SEEK_CUR);
         if (position < 0 && errno == ESPIPE) return DosError::none;
         if (position < 0 || hostCalls().ftruncate(descriptor_.get(), position) != 0) return dosErrorFromErrno(errno);

@@ -445,6 +445,25 @@ TEST_F(HostDisk, SeesADeviceNodeInAFolderAsACharacterDevice) {
     EXPECT_EQ(disk->close(node.handle), DosError::none);
 }
 
+// A device node written as a file (a login script the system operator made
+// a null device) has no length to cut: the cut at the first write-out and the
+// move to the end at closing are nothing to do, and the bytes go to the device.
+TEST_F(HostDisk, WritesADeviceNodeWithNothingToCut) {
+    if (::mknod(folder.at("work/nullnode").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no leave to make a device node here";
+    }
+    HandleResult node = disk->open("C:\\WORK\\NULLNODE", Access::write);
+    ASSERT_EQ(node.error, DosError::none);
+    EXPECT_EQ(disk->write(node.handle, {}).error, DosError::none) << "the cut";
+    const std::string record = "LOGIN LIB\\CHESS.ZIP\r\n";
+    const TransferResult put =
+        disk->write(node.handle, {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+    EXPECT_EQ(put.error, DosError::none);
+    EXPECT_EQ(put.count, record.size());
+    EXPECT_EQ(disk->seekToEnd(node.handle), DosError::none);
+    EXPECT_EQ(disk->close(node.handle), DosError::none);
+}
+
 TEST_F(HostDisk, SeesConAsTheTerminalOrAsNotReadyWithoutOne) {
     int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     bool hasTerminal = terminal >= 0;

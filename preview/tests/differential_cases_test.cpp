@@ -62,6 +62,7 @@ struct DifferentialCase {
     int previewStatus = 0;      // 2: an error, nothing reported
     bool loggerMakesScript = true;  // a login script file stands after the run (an old one counts)
     std::string warning{};  // a part of a WARN the report holds
+    std::optional<int> realStatus{};  // the real run's exit status, where the report tells how it ends
     // Checks of the report and the real login script beyond the logged names.
     std::function<void(const std::vector<TsvLine>&, const std::string& loginScript)> check{};
 };
@@ -251,7 +252,8 @@ const DifferentialCase cases[] = {
      .previewStatus = 1,
      .loggerMakesScript = false,
      .warning = "the login script GAMES.LOG is a device node: raken10 writes its records into the device, and no "
-                "file keeps them"},
+                "file keeps them",
+     .realStatus = 0},
     {.what = "a current folder this user may not write, the old listing writable: the login script cannot be made",
      .logger = Logger::zip,
      .unprivileged = true,
@@ -369,6 +371,9 @@ TEST_P(DifferentialCases, namesAreARealRunsRecords) {
 
     const ProgramResult real = runLogger(c.logger, disc, work, "E", c.subdir, user, environment);
     ASSERT_FALSE(real.timedOut);
+    if (c.realStatus) {
+        EXPECT_EQ(real.exitStatus, *c.realStatus) << real.output;
+    }
     // What the warning (or the error, where there is no report) says
     // COMMAND.COM says is what it says in the real run, and the error it says
     // the run ends with is the run's report.
