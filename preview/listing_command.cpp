@@ -6,12 +6,15 @@
 #include "preview/drive_advice.h"
 #include "preview/run_stop.h"
 
+#include <csignal>
+
 namespace raken::preview {
 
 namespace {
 
-// What the interpreter said, its lines joined into one.
-std::string complaintOf(std::string_view errors) {
+// What the interpreter said, its lines joined into one; the signal that
+// ended it where it said nothing.
+std::string complaintOf(std::string_view errors, int endingSignal) {
     std::string said;
     for (char c : errors) {
         if (c == '\r') continue;
@@ -22,7 +25,8 @@ std::string complaintOf(std::string_view errors) {
         said += c;
     }
     while (!said.empty() && (said.back() == ' ' || said.back() == ';')) said.pop_back();
-    return said.empty() ? "no message" : said;
+    if (!said.empty()) return said;
+    return endingSignal != 0 ? "ended by signal " + std::to_string(endingSignal) : "no message";
 }
 
 // Why the interpreter could not start: the COMSPEC entry (or its absence)
@@ -62,10 +66,15 @@ std::string runListingCommand(RunContext& run, const std::string& listingCommand
         if (stopped.ending.kind != EndingKind::failure) during(what, [&] { throw stopped; });
         throw PreviewFailure{what + " cannot run: " + whyNoInterpreter(run, stopped.ending)};
     }
+    // The interrupt or quit key typed at the terminal goes to the whole
+    // foreground group: the interpreter ends by it while the preview, as any
+    // program waiting for its listing command, ignores it. It was meant for
+    // the preview, which then ends as by that signal.
+    if (listed.endingSignal == SIGINT || listed.endingSignal == SIGQUIT) throw stoppedBySignal(listed.endingSignal);
     if (listed.exitCode != 0 && failed == FailedListing::listsNothing) return {};
     if (listed.exitCode != 0) {
         const DriveAdvice advice = driveAdvice(run, driveLetter);
-        throw PreviewFailure{what + " failed: " + complaintOf(listed.errors) + advice.words, 2, advice.named};
+        throw PreviewFailure{what + " failed: " + complaintOf(listed.errors, listed.endingSignal) + advice.words, 2, advice.named};
     }
     return std::move(listed.output);
 }

@@ -31,6 +31,11 @@ struct PreviewFailure {
     std::string hostText{};
 };
 
+// The preview's ending by a signal: exit status 128 plus its number.
+inline PreviewFailure stoppedBySignal(int number) {
+    return PreviewFailure{"stopped by signal " + std::to_string(number), 128 + number};
+}
+
 // The ending as words: the text of its error number ("File not found").
 std::string endingText(const Ending& ending);
 
@@ -41,10 +46,7 @@ auto during(std::string_view what, Step&& step) -> decltype(step()) {
     try {
         return step();
     } catch (const RunStopped& stopped) {
-        if (stopped.ending.kind == EndingKind::signal) {
-            throw PreviewFailure{"stopped by signal " + std::to_string(stopped.ending.signalNumber),
-                                 128 + stopped.ending.signalNumber};
-        }
+        if (stopped.ending.kind == EndingKind::signal) throw stoppedBySignal(stopped.ending.signalNumber);
         throw PreviewFailure{std::string(what) + ": " + endingText(stopped.ending)};
     }
 }

@@ -64,7 +64,8 @@ CommandOutput runCommandCapturing(RunContext& run, std::string_view commandLine,
     platform::CapturedChild captured = run.host.processes.runCapturing(program, tail, run.host.environment);
     checkStarted(run, captured.result, site);
     checkSignals(run);
-    return {captured.result.exitCode, std::move(captured.output), std::move(captured.errors)};
+    return {captured.result.exitCode, captured.result.endingSignal, std::move(captured.output),
+            std::move(captured.errors)};
 }
 
 }  // namespace raken::commands

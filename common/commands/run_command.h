@@ -21,6 +21,7 @@ void runCommand(RunContext& run, std::string_view commandLine, CallSite site = C
 
 struct CommandOutput {
     int exitCode = 0;
+    int endingSignal = 0;  // the signal that ended the interpreter; 0 when it exited
     std::string output;  // what the interpreter wrote on standard output
     std::string errors;  // and on standard error
 };

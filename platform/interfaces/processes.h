@@ -14,7 +14,8 @@ struct ChildResult {
     // none when the child ran; lackOfMemory when it could not be started for lack
     // of memory or processes; any other value for every other refusal.
     DosError error = DosError::none;
-    int exitCode = 0;
+    int exitCode = 0;  // 128 plus the signal's number for a child a signal ended
+    int endingSignal = 0;  // the signal that ended the child; 0 when it exited
 };
 
 // A child whose standard output and standard error were read into memory.

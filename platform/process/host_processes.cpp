@@ -123,10 +123,10 @@ std::vector<std::string> environmentWithDrives(const EnvironmentBlock& environme
     return entries;
 }
 
-int exitCodeOf(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return 0;
+ChildResult resultOf(int status) {
+    if (WIFEXITED(status)) return {DosError::none, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status)) return {DosError::none, 128 + WTERMSIG(status), WTERMSIG(status)};
+    return {};
 }
 
 // An ending signal of the parent's, sent on to the child once: it
@@ -147,15 +147,15 @@ private:
     bool passedOn_ = false;
 };
 
-// The exit code of the child once it has ended; a wait that fails for another
-// reason than an interruption counts as a child that ran. An ending noted
-// before the wait (or before the start) is passed on as well.
-int waitForChild(pid_t child, EndingPassedOn& ending) {
+// How the child ended, once it has; a wait that fails for another reason
+// than an interruption counts as a child that ran. An ending noted before the
+// wait (or before the start) is passed on as well.
+ChildResult waitForChild(pid_t child, EndingPassedOn& ending) {
     int childStatus = 0;
     for (;;) {
         ending.check();
-        if (hostCalls().waitpid(child, &childStatus, 0) == child) return exitCodeOf(childStatus);
-        if (errno != EINTR) return 0;
+        if (hostCalls().waitpid(child, &childStatus, 0) == child) return resultOf(childStatus);
+        if (errno != EINTR) return {};
     }
 }
 
@@ -301,7 +301,7 @@ private:
             capture->errors.closeWrite();
             drainPipes(capture->output, capture->errors, captured, ending);
         }
-        captured.result = {DosError::none, waitForChild(child, ending)};
+        captured.result = waitForChild(child, ending);
         return captured;
     }
 

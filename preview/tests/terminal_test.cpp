@@ -80,6 +80,39 @@ TEST(PreviewOnATerminal, neverOpensTheTerminalAndASignalStillEndsIt) {
     EXPECT_EQ(after.c_oflag, run.initialSettings().c_oflag);
 }
 
+// The interrupt and quit keys typed while the preview waits for its listing
+// command reach the interpreter too, which they end; the preview ends as by
+// the key's signal, not as a listing command that failed.
+TEST(PreviewOnATerminal, theInterruptAndQuitKeysInTheListingCommandEndIt) {
+    const struct {
+        std::string_view key;
+        int signal;
+    } cases[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        TempFolder disc;
+        TempFolder work;
+        TempFolder notes;
+        disc.write("GAMES/A.ZIP", "x");
+        work.write("GAM.CAT", "A.ZIP  a file\r\n");
+        work.write("HOLD.COM", "#!/bin/sh\ntouch '" + notes.at("started") + "'\nexec sleep 600\n");
+        ASSERT_EQ(::chmod(work.at("HOLD.COM").c_str(), 0755), 0);
+        ::tests::terminal::PtyOptions options = previewOnATerminal(disc, work, "GAMES");
+        options.environment.push_back("COMSPEC=C:\\HOLD.COM");
+        ::tests::terminal::PtyRun run(options);
+        // The interpreter runs from its start until the key ends it.
+        ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("started")); })) << run.output();
+        ASSERT_TRUE(run.initialSettings().c_lflag & ISIG);
+        run.send(c.key);
+        ASSERT_TRUE(run.waitForExit());
+        EXPECT_EQ(run.exitStatus().code, 128 + c.signal);
+        EXPECT_NE(run.output().find("raken-preview: stopped by signal " + std::to_string(c.signal) + "\r\n"),
+                  std::string::npos)
+            << run.output();
+        EXPECT_EQ(run.output().find("failed"), std::string::npos) << run.output();
+    }
+}
+
 // CONTRIB gives the catalog CON.CAT: read, it would be the keyboard until a
 // byte 26. The preview ends without a key, saying so.
 TEST(PreviewOnATerminal, aCatalogThatIsTheConsoleIsAnErrorAndNoKeyIsRead) {
