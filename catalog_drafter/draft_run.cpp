@@ -8,7 +8,7 @@
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/list_source.h"
 #include "catalog_drafter/merged_catalog.h"
-#include "catalog_drafter/special_files.h"
+#include "catalog_drafter/not_regular_files.h"
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"

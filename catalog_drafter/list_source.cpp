@@ -3,7 +3,7 @@
 #include "catalog_drafter/bounded_lines.h"
 #include "catalog_drafter/description_lists.h"
 #include "catalog_drafter/description_text.h"
-#include "catalog_drafter/special_files.h"
+#include "catalog_drafter/not_regular_files.h"
 #include "common/run/bytes.h"
 #include "platform/dos/dos_aliases.h"
 

@@ -12,7 +12,7 @@
 #include "catalog_drafter/draft_output.h"
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/draft_run.h"
-#include "catalog_drafter/special_files.h"
+#include "catalog_drafter/not_regular_files.h"
 #include "common/run/run_context.h"
 #include "common/run/run_ending.h"
 #include "platform/start/host_platform.h"

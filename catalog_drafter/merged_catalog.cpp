@@ -1,7 +1,7 @@
 #include "catalog_drafter/merged_catalog.h"
 
 #include "catalog_drafter/draft_failure.h"
-#include "catalog_drafter/special_files.h"
+#include "catalog_drafter/not_regular_files.h"
 #include "catalog_logger/catalog_table.h"
 #include "catalog_logger/listing_line.h"
 #include "common/files/files.h"

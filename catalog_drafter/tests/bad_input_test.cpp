@@ -12,7 +12,7 @@
 #include "platform/disk/host_disk.h"
 #include "platform/libarchive/archive_library.h"
 #include "preview/tests/preview_rig.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "common/run/bytes.h"
 #include "preview/tests/preview_rig.h"
 #include "tests/support/disc_images.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 
 #include <gtest/gtest.h>
 

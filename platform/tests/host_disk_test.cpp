@@ -11,7 +11,7 @@
 #include "platform/start/host_services.h"
 #include "platform/testing/host_faults.h"
 #include "tests/support/read_only_mount.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_names.h"
 

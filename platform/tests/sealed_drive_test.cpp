@@ -7,7 +7,7 @@
 
 #include "platform/start/host_services.h"
 #include "platform/testing/stand_ins.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

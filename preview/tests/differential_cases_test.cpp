@@ -10,7 +10,7 @@
 #include "preview/tests/preview_rig.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/read_only_mount.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 #include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/disk/host_disk.h"
 #include "preview/listing_disk.h"
 #include "preview/run_stop.h"
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

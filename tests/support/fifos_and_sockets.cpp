@@ -1,4 +1,4 @@
-#include "tests/support/special_files.h"
+#include "tests/support/fifos_and_sockets.h"
 
 #include <cerrno>
 #include <stdexcept>

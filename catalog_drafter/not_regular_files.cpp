@@ -1,4 +1,4 @@
-#include "catalog_drafter/special_files.h"
+#include "catalog_drafter/not_regular_files.h"
 
 namespace raken::drafter {
 

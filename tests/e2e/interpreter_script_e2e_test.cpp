@@ -56,7 +56,7 @@ const ProgramCase programs[] = {
      true},
 };
 
-class ComspecScript : public ::testing::Test {
+class InterpreterScript : public ::testing::Test {
 protected:
     TempFolder disc;  // drive E:
 
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(ComspecScript, AShellScriptOnDriveCWritesTheListingOfARealRun) {
+TEST_F(InterpreterScript, AShellScriptOnDriveCWritesTheListingOfARealRun) {
     for (const ProgramCase& c : programs) {
         TempFolder work;
         const ProgramResult result = run(c, work, "LISTER.SH", listingScript);
@@ -92,7 +92,7 @@ TEST_F(ComspecScript, AShellScriptOnDriveCWritesTheListingOfARealRun) {
     }
 }
 
-TEST_F(ComspecScript, AScriptWhoseInterpreterIsMissingIsARefusedStart) {
+TEST_F(InterpreterScript, AScriptWhoseInterpreterIsMissingIsARefusedStart) {
     for (const ProgramCase& c : programs) {
         TempFolder work;
         const ProgramResult result = run(c, work, "LOST.SH", "#!/nonexistent/interpreter\n");
