@@ -16,7 +16,6 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -115,13 +114,6 @@ raken::tests::ProgramRun draftRun(const TempFolder& disc, const TempFolder& work
             {"--zip", "E", "BENCH"}};
 }
 
-template <class Run>
-double secondsOf(Run&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void draftBesideItsFloor(benchmark::State& state) {
     TempFolder disc, work;
     writeDisc(disc, 2000, 20000, 300);
@@ -130,10 +122,10 @@ void draftBesideItsFloor(benchmark::State& state) {
         raken::tests::binFolder() + "/diz_floor", work.path(), {"TZ=UTC"}, "", {disc.at("BENCH")}};
     std::vector<double> draftTimes, floorTimes;
     for (auto _ : state) {
-        draftTimes.push_back(secondsOf([&] {
+        draftTimes.push_back(raken::bench::secondsOf([&] {
             if (raken::tests::runProgram(draft).exitStatus != 0) state.SkipWithError("raken-catalog failed");
         }));
-        floorTimes.push_back(secondsOf([&] {
+        floorTimes.push_back(raken::bench::secondsOf([&] {
             if (raken::tests::runProgram(floor).exitStatus != 0) state.SkipWithError("diz_floor failed");
         }));
     }

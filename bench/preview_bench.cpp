@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -43,13 +42,6 @@ std::vector<std::string> listedNames() {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-template <class Work>
-double secondsOf(Work work) {
-    const auto started = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void previewBesideTheRun(benchmark::State& state) {
@@ -84,10 +76,10 @@ void previewBesideTheRun(benchmark::State& state) {
                                        .input = "E\r\nLIB\r\nBENCH\r\nkw\r\nme\r\n"};
     std::vector<double> previewTimes, runTimes;
     for (auto _ : state) {
-        previewTimes.push_back(secondsOf([&] {
+        previewTimes.push_back(raken::bench::secondsOf([&] {
             if (raken::tests::runProgram(preview).exitStatus != 0) state.SkipWithError("raken-preview failed");
         }));
-        runTimes.push_back(secondsOf([&] {
+        runTimes.push_back(raken::bench::secondsOf([&] {
             if (raken::tests::runProgram(run).exitStatus != 0) state.SkipWithError("raken10 failed");
         }));
     }
