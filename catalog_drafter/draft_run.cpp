@@ -8,7 +8,6 @@
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/list_source.h"
 #include "catalog_drafter/merged_catalog.h"
-#include "catalog_drafter/not_regular_files.h"
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
@@ -16,6 +15,7 @@
 #include "platform/dos/dos_aliases.h"
 #include "platform/dos/dos_names.h"
 #include "platform/libarchive/archive_library.h"
+#include "preview/listing_outlook.h"
 #include "preview/refusal_words.h"
 #include "preview/run_stop.h"
 
@@ -131,7 +131,7 @@ public:
                                       std::vector<DraftNote>& notes) {
         const std::string name = platform::dosNameOf(file);
         if (file.special != platform::SpecialFile::none) {
-            notes.push_back({NoteKind::note, name, "cannot be read: " + specialFileText(file.special) + ", never opened"});
+            notes.push_back({NoteKind::note, name, "cannot be read: " + preview::specialWords(file.special) + ", never opened"});
             return std::nullopt;
         }
         if (!load(notes)) return std::nullopt;

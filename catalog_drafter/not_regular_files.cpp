@@ -1,20 +1,12 @@
 #include "catalog_drafter/not_regular_files.h"
 
+#include "preview/listing_outlook.h"
+
 namespace raken::drafter {
 
-std::string specialFileText(platform::SpecialFile special) {
-    switch (special) {
-    case platform::SpecialFile::none: return {};
-    case platform::SpecialFile::fifo: return "a FIFO";
-    case platform::SpecialFile::deviceNode: return "a device node";
-    case platform::SpecialFile::socket: return "a socket";
-    }
-    return {};
-}
-
 std::string notRegularText(platform::Disk& disk, const std::string& dosPath) {
-    const std::string text = specialFileText(disk.status(dosPath).special);
-    return text.empty() ? "no regular file" : text;
+    const platform::SpecialFile special = disk.status(dosPath).special;
+    return special == platform::SpecialFile::none ? "no regular file" : preview::specialWords(special);
 }
 
 }  // namespace raken::drafter

@@ -17,9 +17,6 @@ struct NotRegularFile {
     std::string dosPath;
 };
 
-// "a FIFO", "a device node", "a socket"; empty for none.
-std::string specialFileText(platform::SpecialFile special);
-
 // What stands at a path that the opening for regular files refused: "a
 // FIFO" and the others by its status, asked after the refusal, never before
 // an opening; "no regular file" when the status no longer tells.
