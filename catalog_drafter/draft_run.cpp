@@ -8,6 +8,7 @@
 #include "catalog_drafter/draft_report.h"
 #include "catalog_drafter/list_source.h"
 #include "catalog_drafter/merged_catalog.h"
+#include "catalog_logger/catalog_table.h"
 #include "common/files/files.h"
 #include "common/run/bytes.h"
 #include "common/run/run_context.h"
@@ -28,7 +29,7 @@ namespace raken::drafter {
 namespace {
 
 // The catalog logger's table holds 800 rows; its run ends before its pass on more.
-constexpr std::size_t catalogTableRows = 800;
+constexpr std::size_t catalogTableRows = catalog_logger::catalogRows - 1;
 
 // Extensions of archives: one that libarchive cannot open is worth a note.
 constexpr std::string_view archiveExtensions[] = {"ZIP", "LZH", "LHA", "RAR", "7Z", "CAB", "ARJ"};

@@ -6,6 +6,7 @@
 #include "catalog_drafter/not_regular_files.h"
 #include "common/run/bytes.h"
 #include "platform/dos/dos_aliases.h"
+#include "platform/dos/dos_characters.h"
 
 #include <algorithm>
 #include <numeric>
@@ -16,14 +17,12 @@ namespace {
 
 constexpr std::size_t maxCutNotes = 10;
 
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The order of two names with a-z taken as A-Z.
 int compareFolded(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(folded(a[i]));
-        const auto y = static_cast<unsigned char>(folded(b[i]));
+        const auto x = static_cast<unsigned char>(platform::dos::upperCase(a[i]));
+        const auto y = static_cast<unsigned char>(platform::dos::upperCase(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
