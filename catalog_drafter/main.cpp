@@ -17,14 +17,11 @@
 #include "common/run/run_ending.h"
 #include "platform/start/host_platform.h"
 #include "platform/start/host_services.h"
+#include "preview/companion_edge.h"
 #include "preview/regular_reads_disk.h"
-#include "preview/report_format.h"
 #include "preview/run_stop.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -39,20 +36,6 @@ const raken::about::ProgramAbout about{
     .manualPage = programName,
 };
 
-// False when the stream (1 standard output, 2 standard error) could not take
-// the text (a closed pipe, a full disk). Through the platform's stream, which
-// writes on after a signal interrupts a write that waits for a full pipe: the
-// platform's handlers restart no call.
-bool writeAll(int handle, std::string_view text) {
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    return platform::makeHostStandardStream(handle)->write(bytes) == platform::DosError::none;
-}
-
-int fail(const std::string& message, int status) {
-    writeAll(2, std::string(programName) + ": " + raken::preview::glyphsOf(message) + "\n");
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
@@ -61,11 +44,7 @@ int main(int argc, char** argv, char** envp) {
     if (std::optional<int> status = raken::about::answerInfoRequest(about, argc, argv)) return *status;
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
-    if (!parsed.accepted) {
-        fail(parsed.error, 2);
-        std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
-        return 2;
-    }
+    if (!parsed.accepted) return raken::preview::refusedCommandLine(programName, parsed.error);
 
     auto platform = platform::HostPlatform::start(programName, argv[0], envp, platform::TerminalUse::none);
     if (!platform) return 2;
@@ -77,13 +56,13 @@ int main(int argc, char** argv, char** envp) {
     raken::RunContext run{.host = host, .moduleName = "CATALOG ", .endRoutine = raken::preview::stopRun};
 
     const DraftOptions& options = parsed.options;
-    BlockWriter report([](std::string_view bytes) { writeAll(2, bytes); });
+    BlockWriter report([](std::string_view bytes) { raken::preview::writeToStream(2, bytes); });
     ReportWriter reportWriter(report, options.format);
     std::optional<NewCatalogFile> file;
     BlockWriter catalog([&file, &run](std::string_view bytes) {
         if (file) {
             file->write(bytes);
-        } else if (!writeAll(1, bytes)) {
+        } else if (!raken::preview::writeToStream(1, bytes)) {
             // A write that a signal cut short: the signal ends the draft.
             raken::checkSignals(run);
             throw DraftFailure{"standard output cannot be written"};
@@ -101,7 +80,7 @@ int main(int argc, char** argv, char** envp) {
             // The failure told stands; this one adds nothing to it.
         }
         report.flush();
-        return fail(message, status);
+        return raken::preview::failLine(programName, message, status);
     };
     try {
         if (options.writeName) file.emplace(run, *options.writeName);
@@ -122,7 +101,6 @@ int main(int argc, char** argv, char** envp) {
     } catch (const raken::preview::PreviewFailure& failure) {
         return failed(failure.message, failure.exitStatus);
     } catch (const raken::preview::RunStopped& stopped) {
-        const bool signal = stopped.ending.kind == raken::EndingKind::signal;
-        return failed(raken::preview::endingText(stopped.ending), signal ? 128 + stopped.ending.signalNumber : 2);
+        return failed(raken::preview::endingText(stopped.ending), raken::preview::endingStatus(stopped.ending));
     }
 }
