@@ -103,9 +103,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
             if (formatGiven) return refused("--format is given twice");
             formatGiven = true;
             if (value == "text") {
-                options.format = ReportFormat::text;
+                options.format = preview::Format::text;
             } else if (value == "tsv") {
-                options.format = ReportFormat::tsv;
+                options.format = preview::Format::tsv;
             } else {
                 return refused("--format takes text or tsv, not \"" + std::string(value) + "\"");
             }

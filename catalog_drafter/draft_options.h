@@ -6,6 +6,8 @@
 // them, so a subdirectory may begin with "-". --help and --version, answered
 // by the main before this parse, stand alone.
 
+#include "preview/report_format.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +21,13 @@ enum class Logger { catalog, zip };
 // Where descriptions come from, tried in the order given.
 enum class Source { merge, diz, list };
 
-enum class ReportFormat { text, tsv };
-
 struct DraftOptions {
     Logger logger = Logger::catalog;
     std::vector<Source> sources{Source::merge, Source::diz, Source::list};
     std::optional<std::string> mergeCatalog;  // DOS names, as typed
     std::optional<std::string> listPath;
     std::optional<std::string> writeName;
-    ReportFormat format = ReportFormat::text;
+    preview::Format format = preview::Format::text;
     char drive = 0;      // upper case
     std::string subdir;  // as typed
 };

@@ -60,7 +60,7 @@ std::string totalsLine(const DraftTotals& totals) {
 }  // namespace
 
 void ReportWriter::file(const DraftedFile& file) {
-    std::string line = format_ == ReportFormat::text
+    std::string line = format_ == preview::Format::text
                            ? textLine(file)
                            : glyphsOf(file.name) + "\t" + tsvSource(file) + "\t" + glyphsOf(file.description);
     line += '\n';
@@ -69,7 +69,7 @@ void ReportWriter::file(const DraftedFile& file) {
 
 void ReportWriter::note(const DraftNote& note) {
     std::string line;
-    if (format_ == ReportFormat::text) {
+    if (format_ == preview::Format::text) {
         line = note.kind == NoteKind::warn ? "WARN " : "NOTE ";
         line += note.name.empty() ? glyphsOf(note.text) : glyphsOf(note.name) + ": " + glyphsOf(note.text);
     } else {
@@ -80,7 +80,7 @@ void ReportWriter::note(const DraftNote& note) {
 }
 
 void ReportWriter::totals(const DraftTotals& totals) {
-    if (format_ == ReportFormat::text) out_.add(totalsLine(totals) + "\n");
+    if (format_ == preview::Format::text) out_.add(totalsLine(totals) + "\n");
 }
 
 }  // namespace raken::drafter

@@ -15,7 +15,7 @@ namespace raken::drafter {
 
 class ReportWriter {
 public:
-    ReportWriter(BlockWriter& out, ReportFormat format) : out_(out), format_(format) {}
+    ReportWriter(BlockWriter& out, preview::Format format) : out_(out), format_(format) {}
     void file(const DraftedFile& file);
     void note(const DraftNote& note);
     // The text form's totals line; nothing in the tab-separated form.
@@ -23,7 +23,7 @@ public:
 
 private:
     BlockWriter& out_;
-    ReportFormat format_;
+    preview::Format format_;
 };
 
 }  // namespace raken::drafter

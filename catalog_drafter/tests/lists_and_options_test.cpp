@@ -117,7 +117,7 @@ struct OptionCase {
     std::vector<Source> sources{Source::merge, Source::diz, Source::list};
     char drive = 'E';
     std::string subdir = "GAMES";
-    ReportFormat format = ReportFormat::text;
+    preview::Format format = preview::Format::text;
 };
 
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {Source::merge, Source::diz, Source::list},
                    'E',
                    "GAMES",
-                   ReportFormat::tsv},
+                   preview::Format::tsv},
         OptionCase{{"--", "E", "-NEW-"}, "", Logger::catalog, {Source::merge, Source::diz, Source::list}, 'E', "-NEW-"},
         OptionCase{{"--merge=GAM.CAT", "--list=E:\\LISTS\\G.BBS", "--write=NEW.CAT", "E", "GAMES"}},
         OptionCase{{"E"}, "DRIVE and SUBDIR are both needed"}, OptionCase{{"E", "A", "B"}, "more than two operands"},
