@@ -8,6 +8,7 @@
 
 #include "catalog_drafter/archive_diz.h"
 
+#include "platform/dos/dos_characters.h"
 #include "platform/libarchive/archive_library.h"
 #include "preview/refusal_words.h"
 
@@ -121,15 +122,7 @@ la_int64_t seekTo(struct archive*, void* data, la_int64_t offset, int whence) {
 }
 
 bool sameName(const char* path, std::string_view name) {
-    if (path == nullptr) return false;
-    std::string_view given(path);
-    if (given.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = given[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != name[i]) return false;
-    }
-    return true;
+    return path != nullptr && platform::dos::equalIgnoringCase(path, name);
 }
 
 std::string failureOf(const ArchiveLibrary& library, struct archive* archive) {

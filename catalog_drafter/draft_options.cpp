@@ -1,5 +1,7 @@
 #include "catalog_drafter/draft_options.h"
 
+#include "platform/dos/dos_characters.h"
+
 namespace raken::drafter {
 
 namespace {
@@ -50,8 +52,7 @@ std::optional<std::string> parseSources(std::string_view text, std::vector<Sourc
 std::optional<char> driveOf(std::string_view operand) {
     if (operand.size() == 2 && operand[1] == ':') operand.remove_suffix(1);
     if (operand.size() != 1) return std::nullopt;
-    char letter = operand[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = platform::dos::upperCase(operand[0]);
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     return letter;
 }
