@@ -234,6 +234,10 @@ Beneath openBeneathFolder(const SealedRoot& root, int folder, std::string_view f
     if (onePart && (flags & O_CREAT) == 0) {
         Beneath kernel = openWithKernel(folder, name, flags, 0);
         if (!walkInstead(kernel.error)) return kernel;
+        // A kernel or a filter without openat2 says so again beneath the root: walk at once.
+        if (kernel.error == ENOSYS || kernel.error == EPERM) {
+            return openBeneath(root, beneathChild(folderRelative, name), flags, 0, BeneathWay::walkOnly);
+        }
     }
 #else
     (void)folder;
