@@ -95,36 +95,20 @@ public:
     TransferResult read(int handle, std::span<std::uint8_t> into) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};
-        TransferResult done;
-        for (;;) {
-            if (beforeWaiting_ && file->transfersMayWait()) beforeWaiting_();
-            const TransferResult got = file->read(into.subspan(done.count));
-            done.count += got.count;
-            done.error = got.error;
-            if (got.error != DosError::interrupted) return done;
-            if (!askAgain()) break;
-        }
+        TransferResult done = untilNotInterrupted(*file, [&](std::size_t at) { return file->read(into.subspan(at)); });
         // Bytes that came before the interruption are the read's result; the
         // signal is looked at before the next one.
-        if (done.count > 0) done.error = DosError::none;
+        if (done.error == DosError::interrupted && done.count > 0) done.error = DosError::none;
         return done;
     }
 
     // A write that waits (a FIFO nobody reads) and that a signal cut short
     // writes the rest once the signal is served, nothing twice; when the run
     // is to end, it gives the interruption with the count written before it.
-    // What the screen gathered is seen first, as before a read that may wait.
     TransferResult write(int handle, std::span<const std::uint8_t> bytes) override {
         OpenFile* file = find(handle);
         if (file == nullptr) return {0, DosError::accessDenied};
-        TransferResult done;
-        for (;;) {
-            if (beforeWaiting_ && file->transfersMayWait()) beforeWaiting_();
-            const TransferResult put = file->write(bytes.subspan(done.count));
-            done.count += put.count;
-            done.error = put.error;
-            if (put.error != DosError::interrupted || !askAgain()) return done;
-        }
+        return untilNotInterrupted(*file, [&](std::size_t at) { return file->write(bytes.subspan(at)); });
     }
 
     DosError seekToEnd(int handle) override {
@@ -351,6 +335,22 @@ private:
         for (;;) {
             FileOpening made = opening();
             if (made.error != DosError::interrupted || !askAgain()) return made;
+        }
+    }
+
+    // A read or a write of the file from a byte count on, which a signal may
+    // cut short: made again from where it stopped, for as long as the run
+    // goes on; the count is all that was moved, the error the last part's.
+    // What the screen gathered is seen first where the transfer may wait.
+    template <typename Transfer>
+    TransferResult untilNotInterrupted(const OpenFile& file, const Transfer& transfer) {
+        TransferResult done;
+        for (;;) {
+            if (beforeWaiting_ && file.transfersMayWait()) beforeWaiting_();
+            const TransferResult part = transfer(done.count);
+            done.count += part.count;
+            done.error = part.error;
+            if (part.error != DosError::interrupted || !askAgain()) return done;
         }
     }
 
