@@ -407,7 +407,6 @@ private:
         if (hostCalls().fstat(opened.descriptor.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
             return refused(DosError::accessDenied);
         }
-        // Only asked when someone waits to be told.
         // Where the file lies is only asked when someone waits to be told, or
         // when a regular file is read, which may then be read ahead on a local disk.
         const bool regular = S_ISREG(status.st_mode);
