@@ -142,9 +142,7 @@ public:
     FileOpening open(const DosParts& path, Access access) override {
         HostPath found = find(path);
         if (found.error != DosError::none) return refused(found.error);
-        // A FIFO's opening waits for the other end.
-        if (beforeWaiting_ && (found.special != SpecialFile::none || remote())) beforeWaiting_();
-        return openFile(found.path, access == Access::read ? O_RDONLY : O_WRONLY, false);
+        return openFile(found, access == Access::read ? O_RDONLY : O_WRONLY, false);
     }
 
     FileOpening openRegular(const DosParts& path) override {
@@ -159,8 +157,7 @@ public:
         if (found.error != DosError::none && !(found.error == DosError::fileNotFound && !found.path.empty())) {
             return refused(found.error);
         }
-        if (beforeWaiting_ && (found.special != SpecialFile::none || remote())) beforeWaiting_();
-        FileOpening created = openFile(found.path, O_WRONLY | O_CREAT | O_TRUNC, true);
+        FileOpening created = openFile(found, O_WRONLY | O_CREAT | O_TRUNC, true);
         if (!found.exists) forgetFolderView(views_, folderOf(found.path));
         return created;
     }
@@ -395,8 +392,10 @@ private:
         return leavesTheDrive(error) ? DosError::pathNotFound : dosErrorFromErrno(error);
     }
 
-    FileOpening openFile(const std::string& relative, int flags, bool creating) {
-        Beneath opened = openBeneath(*root_, relative, flags, 0666);
+    FileOpening openFile(const HostPath& found, int flags, bool creating) {
+        // A FIFO's opening waits for the other end.
+        if (beforeWaiting_ && (found.special != SpecialFile::none || remote())) beforeWaiting_();
+        Beneath opened = openBeneath(*root_, found.path, flags, 0666);
         if (!opened.descriptor.valid()) {
             // A link to outside the drive is no file to create over.
             if (creating && leavesTheDrive(opened.error)) return refused(DosError::accessDenied);
