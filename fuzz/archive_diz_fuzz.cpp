@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ArchiveOutcome::none: require(found.text.empty(), "nothing found, nothing kept"); break;
     case ArchiveOutcome::notArchive:
     case ArchiveOutcome::damaged:
-    case ArchiveOutcome::unreadable: require(!found.why.empty(), "a failure says why"); break;
+    case ArchiveOutcome::unreadable:
+    case ArchiveOutcome::needsMoreMemory: require(!found.why.empty(), "a failure says why"); break;
     }
     return 0;
 }
