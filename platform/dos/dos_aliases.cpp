@@ -224,11 +224,11 @@ std::vector<DosNamed> dosNamesInOrder(std::span<const std::string_view> hostName
     return merged;
 }
 
-void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
+std::vector<DosNamed> giveDosNames(std::vector<DosDirectoryEntry>& entries) {
     std::vector<std::string_view> hostNames;
     hostNames.reserve(entries.size());
     for (const DosDirectoryEntry& entry : entries) hostNames.push_back(entry.hostName);
-    const std::vector<DosNamed> order = dosNamesInOrder(hostNames);
+    std::vector<DosNamed> order = dosNamesInOrder(hostNames);
     std::vector<DosDirectoryEntry> listed;
     listed.reserve(order.size());
     for (const DosNamed& named : order) {
@@ -237,6 +237,7 @@ void giveDosNames(std::vector<DosDirectoryEntry>& entries) {
         entry.extension = extensionOf(named.name);
     }
     entries = std::move(listed);
+    return order;
 }
 
 void sortInListingOrder(std::vector<DosDirectoryEntry>& entries) {

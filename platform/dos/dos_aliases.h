@@ -49,8 +49,10 @@ std::vector<DosNamed> dosNamesInOrder(std::span<const std::string_view> hostName
 std::optional<std::string> dosFormOf(std::string_view hostName);
 
 // Gives each entry (hostName set) its 8.3 name or alias and sorts the entries
-// as DIR lists them (dosNamesInOrder on their host names).
-void giveDosNames(std::vector<DosDirectoryEntry>& entries);
+// as DIR lists them (dosNamesInOrder on their host names); gives back that
+// order, each entry's index its place before, for a caller that keeps more
+// beside each entry.
+std::vector<DosNamed> giveDosNames(std::vector<DosDirectoryEntry>& entries);
 
 // Sorts entries that have their DOS names into the order DIR lists them in:
 // by the name blank-filled to 8 and 3 characters.

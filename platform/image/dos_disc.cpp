@@ -1,5 +1,5 @@
-// Naming goes through dosNamesInOrder, the same step a folder drive's
-// listing takes, so an ISO name that is a valid 8.3 name is listed as it is
+// Naming goes through giveDosNames, on the same step a folder drive's
+// listing takes (dosNamesInOrder), so an ISO name that is a valid 8.3 name is listed as it is
 // and any other one (a long level 2 or 3 name, two points) gets its alias by
 // the same numbering; each named entry keeps the place of its data beside it
 // by the index the naming gives back. The
@@ -27,18 +27,10 @@ std::unique_ptr<const DosDiscFolder> nameFolder(DiscFolder folder) {
     }
     // The versions are settled: the names are unique now.
     folder.byName = {};
-    std::vector<std::string_view> hostNames;
-    hostNames.reserve(folder.entries.size());
-    for (const DosDirectoryEntry& entry : folder.entries) hostNames.push_back(entry.hostName);
-    const std::vector<DosNamed> order = dosNamesInOrder(hostNames);
-    named->listing.entries.reserve(order.size());
+    const std::vector<DosNamed> order = giveDosNames(folder.entries);
+    named->listing.entries = std::move(folder.entries);
     named->places.reserve(order.size());
-    for (const DosNamed& name : order) {
-        DosDirectoryEntry& entry = named->listing.entries.emplace_back(std::move(folder.entries[name.index]));
-        entry.base = baseOf(name.name);
-        entry.extension = extensionOf(name.name);
-        named->places.push_back(folder.places[name.index]);
-    }
+    for (const DosNamed& name : order) named->places.push_back(folder.places[name.index]);
     named->moreExtents = std::move(folder.moreExtents);
     return named;
 }
