@@ -90,11 +90,9 @@ DosNameKey aliasKey(const AliasStem& stem, unsigned number) {
     return dosNameKey(stem.base.substr(0, keep) + tail, stem.extension);
 }
 
-bool keyBefore(const DosNamed& a, const DosNamed& b) {
-    return a.name.high != b.name.high ? a.name.high < b.name.high : a.name.low < b.name.low;
-}
+bool keyBefore(const DosNamed& a, const DosNamed& b) { return a.name < b.name; }
 
-bool sameKey(const DosNamed& a, const DosNamed& b) { return a.name.high == b.name.high && a.name.low == b.name.low; }
+bool sameKey(const DosNamed& a, const DosNamed& b) { return a.name == b.name; }
 
 // Gives every name that needs one an alias, in the byte order of the host
 // names: each the first number of its stem that no name of the folder holds.
