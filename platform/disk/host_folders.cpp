@@ -1,6 +1,6 @@
 // A host folder read as DOS sees it: its entries listed once, then those
 // that need it looked at relative to the folder's descriptor (entry_status.h,
-// a large folder's on a few threads), then named by giveDosNames.
+// a large folder's on a few threads), then named by dosNamesInOrder.
 
 #include "platform/disk/host_folders.h"
 
