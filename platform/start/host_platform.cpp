@@ -38,8 +38,9 @@ public:
           disk_(makeHostDrives(drives_)),
           processes_(makeHostProcesses(*disk_, *signals_)),
           output_(makeHostStandardOutput()),
+          inputIsTerminal_(hostCalls().isatty(0) == 1),
           terminal_(terminal == TerminalUse::none ? makeServicesWithoutTerminal(*signals_)
-                                                  : makeTerminalServices(hostCalls().isatty(0) == 1, *signals_)),
+                                                  : makeTerminalServices(inputIsTerminal_, *signals_)),
           host_{*disk_,
                 *processes_,
                 *terminal_.screen,
@@ -48,7 +49,7 @@ public:
                 *signals_,
                 std::move(environment),
                 DosVersion{},
-                hostCalls().isatty(0) == 1,
+                inputIsTerminal_,
                 hostCalls().isatty(1) == 1,
                 [this](int status) {
                     output_->flush();
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<HostDisk> disk_;
     std::unique_ptr<Processes> processes_;
     std::unique_ptr<StandardOutput> output_;
+    bool inputIsTerminal_;  // asked of the host once, for the keyboard and the run alike
     TerminalServices terminal_;
     Host host_;
 };
