@@ -38,8 +38,7 @@ std::string whyNoInterpreter(RunContext& run, const Ending& ending) {
     // The entry is missing only where the host's was empty: an unset one has
     // its default, Z:\COMMAND.COM.
     const std::string source = comspec ? "COMSPEC names " + named : "COMSPEC is empty, so the interpreter is " + named;
-    const platform::ResolvedName resolved = platform::resolveDosName(
-        named, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    const platform::ResolvedName resolved = platform::resolveDosName(named, disk);
     std::string why;
     if (resolved.error != platform::NameError::none) {
         why = source + ", which is no valid DOS path";

@@ -60,22 +60,9 @@ RunNames namesOf(const PreviewRequest& request, PreviewInputs& inputs) {
 // The full DOS path of a name, resolved as the logger resolves it; nullopt
 // for a name it would refuse.
 std::optional<std::string> resolvedPath(RunContext& run, std::string_view name) {
-    platform::Disk& disk = run.host.disk;
-    const platform::ResolvedName resolved = platform::resolveDosName(
-        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    const platform::ResolvedName resolved = platform::resolveDosName(name, run.host.disk);
     if (resolved.error != platform::NameError::none) return std::nullopt;
     return resolved.path;
-}
-
-// The full DOS path of a file's name as the logger resolves it; nullopt for
-// a name it refuses.
-std::optional<std::string> loggersPath(RunContext& run, std::string_view name) {
-    try {
-        return files::resolveFileName(run, name, CallSite::here());
-    } catch (const RunStopped& stopped) {
-        if (stopped.ending.kind != EndingKind::failure) during(name, [&] { throw stopped; });
-        return std::nullopt;
-    }
 }
 
 // What a run would make of a device as each of its files, had it not refused it.
@@ -216,7 +203,7 @@ void readListingAndLoginScript(RunContext& run, ListingDisk& disk, PreviewInputs
     readListing(run, disk, inputs);
     // The run opens its login script once it has opened its listing.
     inputs.loginScriptName = names.loginScriptName;
-    inputs.loginScriptPath = loggersPath(run, inputs.loginScriptName).value_or("");
+    inputs.loginScriptPath = resolvedPath(run, inputs.loginScriptName).value_or("");
     if (inputs.listing.fate != ListingFate::noFile && !inputs.loginScriptPath.empty()) {
         inputs.login = foreseeLoginScript(run.host.disk, inputs.loginScriptPath, run.host.version);
     }
@@ -252,7 +239,7 @@ PreviewInputs gatherInputs(RunContext& run, ListingDisk& disk, const PreviewRequ
     refuseDevices(run, inputs, request.catalogOnly ? std::nullopt : std::optional(names.loginScriptName));
     // A catalog name the logger refuses ends its run only where it opens
     // the catalog, which it may never do (readCatalog tells).
-    const std::optional<std::string> catalogPath = loggersPath(run, inputs.catalogName);
+    const std::optional<std::string> catalogPath = resolvedPath(run, inputs.catalogName);
     inputs.catalogPath = catalogPath.value_or(inputs.catalogName);
     if (catalogPath) refuseSpecialCatalog(run, inputs);
     // A subdirectory answer that names a drive ("F:X") puts the run's files

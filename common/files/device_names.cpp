@@ -13,9 +13,7 @@
 namespace raken::files {
 
 bool namesADevice(RunContext& run, std::string_view name) {
-    platform::Disk& disk = run.host.disk;
-    const platform::ResolvedName resolved = platform::resolveDosName(
-        name, disk.currentDrive(), [&disk](char drive) { return disk.currentDirectory(drive); });
+    const platform::ResolvedName resolved = platform::resolveDosName(name, run.host.disk);
     return resolved.error == platform::NameError::none && platform::deviceOf(resolved.path) != platform::Device::none;
 }
 
