@@ -1,8 +1,8 @@
 #pragma once
 // The host names behind the aliases of the listed folder, for the hint of a
 // row that names a file by its long host name where DOS lists an alias. The
-// folder is read once, when the first alias asks, and not at all when the
-// listing shows none.
+// folder's names alone are read, once, when the first alias asks, and not at
+// all when the listing shows none.
 
 #include "platform/interfaces/disk.h"
 
