@@ -36,13 +36,43 @@ std::string specialWords(platform::SpecialFile special) {
     return "a file";
 }
 
+std::optional<WriteObstacle> writeObstacle(platform::Disk& disk, std::string_view dosPath,
+                                           const platform::FileStatus& there, std::optional<KnownFolder>& home) {
+    using platform::DosError;
+    const std::string drive(1, dosPath.front());
+    if (there.error == DosError::none) {
+        // A folder is refused before the disk is asked to write.
+        if (there.isDirectory) return WriteObstacle{"is a folder", DosError::accessDenied, true};
+        if (there.writeProtected) {
+            return WriteObstacle{"stands on drive " + drive + ":, a write-protected disk", DosError::writeProtected,
+                                 true};
+        }
+        if (!there.writable) {
+            return WriteObstacle{"stands and may not be written by this user", DosError::accessDenied, true};
+        }
+        return std::nullopt;
+    }
+    // A link the drive leaves out is no file to create over.
+    if (there.linkLeadsOut) return WriteObstacle{"is a link leading out of the drive", DosError::accessDenied, false};
+    const std::string folder = folderOfPath(dosPath);
+    if (!home || home->path != folder) home = KnownFolder{folder, disk.status(folder)};
+    const platform::FileStatus& status = home->status;
+    if (status.error != DosError::none) return std::nullopt;
+    if (status.writeProtected) {
+        return WriteObstacle{"cannot be made on drive " + drive + ":, a write-protected disk",
+                             DosError::writeProtected, false};
+    }
+    if (!status.writable) {
+        return WriteObstacle{"cannot be made in its folder " + folder + ", which this user may not write",
+                             DosError::accessDenied, false};
+    }
+    return std::nullopt;
+}
+
 ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingName, const std::string& listingPath,
-                              const std::string& listedFolder) {
+                              const std::string& listedFolder, std::optional<KnownFolder>& home) {
     using platform::DosError;
     const std::string named = "the listing file " + listingName;
-    // A disk that refuses every write is DOS's critical error, told with its drive.
-    const std::string drive(1, listingPath.front());
-    const std::string writeProtect = "Write protect error writing drive " + drive;
     const platform::FileStatus there = disk.status(listingPath);
     if (there.error == DosError::none) {
         if (there.special == platform::SpecialFile::fifo) {
@@ -52,39 +82,27 @@ ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingNa
             throw PreviewFailure{named + " is " + specialWords(there.special) +
                                  ", no file: a real run would write and read its listing there"};
         }
-        // A folder is refused before the disk is asked to write.
-        if (there.isDirectory) return {.fate = ListingFate::noFile, .why = "is a folder"};
-        if (there.writeProtected) {
-            return {.fate = ListingFate::oldKept,
-                    .why = "stands on drive " + drive + ":, a write-protected disk",
-                    .complaint = writeProtect};
-        }
-        if (!there.writable) return {.fate = ListingFate::oldKept, .why = "stands and may not be written by this user"};
-        return {};
-    }
-    if (there.error != DosError::fileNotFound) {
+    } else if (there.error != DosError::fileNotFound) {
         throw PreviewFailure{"the listing \"" + listingName + "\" cannot be read: " +
                              (there.error == DosError::pathNotFound ? std::string("Path not found")
                                                                     : describedRefusal(there.error))};
     }
-    if (there.linkLeadsOut) return {.fate = ListingFate::noFile, .why = "is a link leading out of the drive"};
-    const std::string folder = folderOfPath(listingPath);
-    const platform::FileStatus home = disk.status(folder);
-    if (home.error == DosError::none && home.writeProtected) {
-        return {.fate = ListingFate::noFile,
-                .why = "cannot be made on drive " + drive + ":, a write-protected disk",
-                .complaint = writeProtect};
-    }
-    if (home.error == DosError::none && !home.writable) {
-        return {.fate = ListingFate::noFile,
-                .why = "cannot be made in its folder " + folder + ", which this user may not write"};
-    }
     ListingOutlook outlook;
-    if (!listedFolder.empty() && home.error == DosError::none) {
-        const platform::FileStatus listed = disk.status(listedFolder);
-        outlook.listsItself = listed.error == DosError::none && listed.isDirectory &&
-                              listed.identity != platform::HostIdentity{} && listed.identity == home.identity;
+    if (const std::optional<WriteObstacle> obstacle = writeObstacle(disk, listingPath, there, home)) {
+        // A file that stands and cannot be replaced keeps the old listing;
+        // a folder, or a file that cannot be made, leaves none.
+        outlook.fate = obstacle->stands && !there.isDirectory ? ListingFate::oldKept : ListingFate::noFile;
+        outlook.why = obstacle->why;
+        // A disk that refuses every write is DOS's critical error, told with its drive.
+        if (obstacle->refusal == DosError::writeProtected) {
+            outlook.complaint = "Write protect error writing drive " + std::string(1, listingPath.front());
+        }
+        return outlook;
     }
+    if (there.error == DosError::none || listedFolder.empty() || home->status.error != DosError::none) return outlook;
+    const platform::FileStatus listed = disk.status(listedFolder);
+    outlook.listsItself = listed.error == DosError::none && listed.isDirectory &&
+                          listed.identity != platform::HostIdentity{} && listed.identity == home->status.identity;
     return outlook;
 }
 

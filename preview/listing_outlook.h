@@ -13,7 +13,9 @@
 
 #include "platform/interfaces/disk.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace raken::preview {
@@ -34,12 +36,37 @@ struct ListingOutlook {
     bool listsItself = false;
 };
 
+// The status of a folder the run makes its files in, asked once for all of
+// them: the listing file and the login script, whose names differ in their
+// extension alone, share it.
+struct KnownFolder {
+    std::string path;  // full DOS path
+    platform::FileStatus status;
+};
+
+// What keeps the run from writing its file at a name, and how the disk
+// refuses it (accessDenied, or writeProtected for a disk that refuses every
+// write).
+struct WriteObstacle {
+    std::string why;  // "is a folder", "stands and may not be written by this user", ...
+    platform::DosError refusal = platform::DosError::accessDenied;
+    bool stands = false;  // something stands at the name, which the run opens; else the run makes the file
+};
+
+// The obstacle for the file at the full DOS path, from there, its status
+// (no error, or fileNotFound; a FIFO, device node or socket is the caller's),
+// and, where nothing stands there, its folder's status, asked into home
+// unless home holds that folder already; nullopt where the run can write it.
+std::optional<WriteObstacle> writeObstacle(platform::Disk& disk, std::string_view dosPath,
+                                           const platform::FileStatus& there, std::optional<KnownFolder>& home);
+
 // listingPath: the listing file's full DOS path; listedFolder: the full DOS
-// path DIR lists, empty when it is no valid one. Throws PreviewFailure for a
-// FIFO, device node or socket at the name, and for a folder on the way that
-// is missing (the run would not find its listing).
+// path DIR lists, empty when it is no valid one; home as for writeObstacle.
+// Throws PreviewFailure for a FIFO, device node or socket at the name, and
+// for a folder on the way that is missing (the run would not find its
+// listing).
 ListingOutlook foreseeListing(platform::Disk& disk, const std::string& listingName, const std::string& listingPath,
-                              const std::string& listedFolder);
+                              const std::string& listedFolder, std::optional<KnownFolder>& home);
 
 // The listing lines with an entry line for the listing file (its DOS name,
 // size 0) put where DIR orders it: base, then extension, each blank-filled.

@@ -24,8 +24,8 @@ LoginOutlook creation(std::string why, DosError refusal, platform::DosVersion ve
 
 }  // namespace
 
-LoginOutlook foreseeLoginScript(platform::Disk& disk, const std::string& loginPath, platform::DosVersion version) {
-    const std::string drive(1, loginPath.front());
+LoginOutlook foreseeLoginScript(platform::Disk& disk, const std::string& loginPath, platform::DosVersion version,
+                                std::optional<KnownFolder>& home) {
     const platform::FileStatus there = disk.status(loginPath);
     if (there.error == DosError::none) {
         switch (there.special) {
@@ -35,28 +35,13 @@ LoginOutlook foreseeLoginScript(platform::Disk& disk, const std::string& loginPa
         case platform::SpecialFile::socket: return opening("is a socket", DosError::driveNotReady);
         case platform::SpecialFile::none: break;
         }
-        if (there.isDirectory) return opening("is a folder", DosError::accessDenied);
-        if (there.writeProtected) {
-            return opening("stands on drive " + drive + ":, a write-protected disk", DosError::writeProtected);
-        }
-        if (!there.writable) return opening("stands and may not be written by this user", DosError::accessDenied);
+    } else if (there.error != DosError::fileNotFound) {
         return {};
     }
-    if (there.error != DosError::fileNotFound) return {};
-    // A link the drive leaves out is no file to create over.
-    if (there.linkLeadsOut) return creation("is a link leading out of the drive", DosError::accessDenied, version);
-    const std::string folder = folderOfPath(loginPath);
-    const platform::FileStatus home = disk.status(folder);
-    if (home.error != DosError::none) return {};
-    if (home.writeProtected) {
-        return creation("cannot be made on drive " + drive + ":, a write-protected disk", DosError::writeProtected,
-                        version);
-    }
-    if (!home.writable) {
-        return creation("cannot be made in its folder " + folder + ", which this user may not write",
-                        DosError::accessDenied, version);
-    }
-    return {};
+    const std::optional<WriteObstacle> obstacle = writeObstacle(disk, loginPath, there, home);
+    if (!obstacle) return {};
+    return obstacle->stands ? opening(obstacle->why, obstacle->refusal)
+                            : creation(obstacle->why, obstacle->refusal, version);
 }
 
 }  // namespace raken::preview

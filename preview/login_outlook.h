@@ -11,7 +11,9 @@
 
 #include "platform/interfaces/disk.h"
 #include "platform/interfaces/environment.h"
+#include "preview/listing_outlook.h"
 
+#include <optional>
 #include <string>
 
 namespace raken::preview {
@@ -30,7 +32,9 @@ struct LoginOutlook {
 };
 
 // loginPath: the login script's full DOS path; version: the system version
-// the run sees, which decides what a refused creation is called.
-LoginOutlook foreseeLoginScript(platform::Disk& disk, const std::string& loginPath, platform::DosVersion version);
+// the run sees, which decides what a refused creation is called; home as
+// for writeObstacle (the listing file's folder, where it was asked).
+LoginOutlook foreseeLoginScript(platform::Disk& disk, const std::string& loginPath, platform::DosVersion version,
+                                std::optional<KnownFolder>& home);
 
 }  // namespace raken::preview

@@ -199,13 +199,14 @@ void readListingAndLoginScript(RunContext& run, ListingDisk& disk, PreviewInputs
         during("the subdirectory \"" + inputs.subdir + "\" gives no valid listing name \"" + inputs.listingName + "\"",
                [&] { return files::resolveFileName(run, inputs.listingName, CallSite::here()); });
     inputs.listedFolder = resolvedPath(run, inputs.drive + ":\\" + inputs.subdir).value_or("");
-    inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder);
+    std::optional<KnownFolder> home;
+    inputs.listing = foreseeListing(run.host.disk, inputs.listingName, inputs.listingPath, inputs.listedFolder, home);
     readListing(run, disk, inputs);
     // The run opens its login script once it has opened its listing.
     inputs.loginScriptName = names.loginScriptName;
     inputs.loginScriptPath = resolvedPath(run, inputs.loginScriptName).value_or("");
     if (inputs.listing.fate != ListingFate::noFile && !inputs.loginScriptPath.empty()) {
-        inputs.login = foreseeLoginScript(run.host.disk, inputs.loginScriptPath, run.host.version);
+        inputs.login = foreseeLoginScript(run.host.disk, inputs.loginScriptPath, run.host.version, home);
     }
 }
 
