@@ -10,30 +10,23 @@
 #include "preview/tests/preview_rig.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/fifos_and_sockets.h"
+#include "tests/terminal/held_fifo.h"
+#include "tests/terminal/pty_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 
-#include <chrono>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-// glibc 2.36 declares pidfd_open without C linkage for C++.
-extern "C" {
-#include <sys/pidfd.h>
-}
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace raken::drafter::tests {
 namespace {
 
 namespace fs = std::filesystem;
+namespace terminal = ::tests::terminal;
 using preview::tests::filesBelow;
 using preview::tests::Logger;
 
@@ -249,89 +242,45 @@ TEST(DraftedCatalog, WriteRefusesAndLeavesTheWorkFolderAsItWas) {
     }
 }
 
-// A draft run with its standard output a pipe, the test its reader.
-struct PipedDraft {
-    pid_t child = -1;
-    int pidfd = -1;   // the child's, taken before anything can reap it
-    int output = -1;  // the pipe's reading end
-};
-
-PipedDraft startDraftIntoPipe(const std::string& disc, const TempFolder& work, const std::string& errorsPath,
-                              const std::vector<std::string>& arguments) {
-    std::vector<std::string> words{raken::tests::binFolder() + "/raken-catalog"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment{"RAKEN_DRIVE_E=" + disc, "TZ=UTC"};
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) argv.push_back(word.data());
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int nothing = ::open("/dev/null", O_RDONLY);
-        if (errors < 0 || nothing < 0 || ::chdir(work.path().c_str()) != 0) ::_exit(126);
-        ::dup2(nothing, 0);
-        ::dup2(ends[1], 1);
-        ::dup2(errors, 2);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    if (child < 0) return {};
-    return {child, ::pidfd_open(child, 0), ends[0]};
-}
-
 // An ending signal during the pass ends the draft between two whole lines,
-// with the signal's status, rather than being passed over. The draft is held
-// where it writes: its output pipe is left full until the signal is sent.
+// with the signal's status, rather than being passed over. The draft runs
+// with no terminal, its report into a pipe, and is held where it writes: its
+// output FIFO is left full until the signal is sent.
 TEST(DraftedCatalog, AnEndingSignalEndsItBetweenTwoWholeLines) {
     TempFolder disc;
     constexpr int files = 4000;  // some 130 KB of lines, twice what the pipe holds
     for (int i = 0; i < files; ++i) disc.write("MANY/F" + std::to_string(i) + ".TXT", "");
     TempFolder work;
     TempFolder streams;
-    const PipedDraft draft = startDraftIntoPipe(disc.path(), work, streams.at("errors"), {"E", "MANY"});
-    ASSERT_GE(draft.pidfd, 0);
-    const int capacity = ::fcntl(draft.output, F_GETPIPE_SZ);
-    ASSERT_GT(capacity, 0);
-    // The pipe is looked at again while the draft runs; its ending wakes the
-    // wait at once. The deadline only bounds how long a draft that never
-    // fills the pipe takes to fail.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    int held = 0;
-    while (::ioctl(draft.output, FIONREAD, &held) == 0 && held < capacity &&
-           std::chrono::steady_clock::now() < deadline) {
-        pollfd ended{draft.pidfd, POLLIN, 0};
-        ASSERT_EQ(::poll(&ended, 1, 5), 0) << "the draft ended before its output filled the pipe";
-    }
-    ASSERT_EQ(held, capacity) << "the draft never filled its output pipe";
+    terminal::HeldFifo catalog(streams.at("catalog"));
+    ASSERT_TRUE(catalog.openReading());
+    terminal::PtyOptions options;
+    options.arguments = {raken::tests::binFolder() + "/raken-catalog", "E", "MANY"};
+    options.environment = {"RAKEN_DRIVE_E=" + disc.path(), "TZ=UTC"};
+    options.workingDirectory = work.path();
+    options.standardOutputFile = catalog.path();
+    options.withoutTerminal = true;
+    terminal::PtyRun run(options);
+    // The deadline only bounds how long a draft that never fills the pipe
+    // takes to fail; its ending ends the wait at once.
+    constexpr std::chrono::minutes deadline(2);
+    ASSERT_TRUE(run.waitFor([&](auto&) { return catalog.full(); }, deadline))
+        << "the draft never filled its output pipe: " << run.output();
+    const int held = catalog.unread();
     // Through the pidfd: a draft that ended meanwhile is a failure, never a
     // signal to a process that got its number.
-    ASSERT_EQ(::pidfd_send_signal(draft.pidfd, SIGTERM, nullptr, 0), 0);
-    ::close(draft.pidfd);
-    int status = 0;
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
     std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(draft.output, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        ASSERT_GT(got, 0);
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(draft.output);
-    ASSERT_EQ(::waitpid(draft.child, &status, 0), draft.child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal's default action, not by the draft";
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    ASSERT_TRUE(terminal::readUntilEnd(run, catalog, output, deadline));
+    ASSERT_TRUE(run.waitForExit(deadline));
+    ASSERT_TRUE(run.exitStatus().exited) << "ended by the signal's default action, not by the draft";
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM);
     const std::vector<std::string> lines = crlfLines(output);
-    EXPECT_GE(output.size(), static_cast<std::size_t>(capacity));
+    EXPECT_GE(output.size(), static_cast<std::size_t>(held));
     EXPECT_LT(lines.size(), static_cast<std::size_t>(files) + 1) << "the draft went on to its end";
     EXPECT_TRUE(output.ends_with("\r\n")) << "the last line is whole";
     for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], 'F') << "line " << i << ": " << lines[i];
-    const std::string errors = streams.read("errors");
-    EXPECT_TRUE(errors.ends_with("raken-catalog: stopped by signal 15\n")) << errors;
+    EXPECT_TRUE(run.output().ends_with("raken-catalog: stopped by signal 15\n")) << run.output();
 }
 
 TEST(DraftedCatalog, EndsWithStatus2ForWhatStopsIt) {
