@@ -62,6 +62,18 @@ void openToEveryone(const TempFolder& folder) {
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
 }
 
+std::string writeHoldingInterpreter(const TempFolder& work, const TempFolder& notes) {
+    work.write("HOLD.COM", "#!/bin/sh\necho $PPID >'" + notes.at("preview.new") + "' && mv '" + notes.at("preview.new") +
+                               "' '" + notes.at("preview") + "'\nexec sleep 600\n");
+    // Throws when the mode cannot be set.
+    std::filesystem::permissions(work.at("HOLD.COM"), std::filesystem::perms::owner_all |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::group_exec |
+                                                          std::filesystem::perms::others_read |
+                                                          std::filesystem::perms::others_exec);
+    return "COMSPEC=C:\\HOLD.COM";
+}
+
 std::vector<std::string> loggedNames(const std::string& loginScript) {
     std::vector<std::string> names;
     const std::string start = "LOGIN LIB\\";

@@ -54,6 +54,13 @@ std::string padded(std::string text, std::size_t width);
 // columns 15-21, the date in 24-31, the description from 34, CR LF.
 std::string catalogLine(const std::string& name, const std::string& description = "a description");
 
+// Writes HOLD.COM into the work folder: an interpreter that holds the
+// preview in its listing command. It notes the preview's process number in
+// the notes folder's "preview" (written whole, then renamed there) and waits
+// until a signal ends it. Gives the environment entry that makes it the
+// interpreter.
+std::string writeHoldingInterpreter(const TempFolder& work, const TempFolder& notes);
+
 // Every file below the folder, relative path to bytes.
 std::map<std::string, std::string> filesBelow(const TempFolder& folder);
 

@@ -5,6 +5,7 @@
 // line of the text form within 80 columns.
 
 #include "preview/tests/preview_rig.h"
+#include "tests/terminal/pty_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <csignal>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -506,33 +506,32 @@ TEST_F(PreviewRun, aDriveThatIsNoDriveNamesItsEntry) {
 // An ending signal while the listing command runs ends the preview with 128 +
 // the signal's number and no report. The preview is held there by its
 // interpreter, a script that notes the preview's process and waits until the
-// signal, passed on to it, ends it too.
+// signal, passed on to it, ends it too. The preview runs with no terminal:
+// its input an empty file, its report into a file, its errors into a pipe.
 TEST_F(PreviewRun, anEndingSignalEndsItWithTheSignalsStatusAndNoReport) {
     files({"A.ZIP"});
     work.write("GAM.CAT", line("A.ZIP"));
     TempFolder notes;
-    work.write("HOLD.COM", "#!/bin/sh\necho $PPID >'" + notes.at("preview.new") + "' && mv '" + notes.at("preview.new") +
-                               "' '" + notes.at("preview") + "'\nexec sleep 600\n");
-    chmod(work.at("HOLD.COM").c_str(), 0755);
+    notes.write("input", "");
+    ::tests::terminal::PtyOptions options;
+    options.arguments = {raken::tests::binFolder() + "/raken-preview", "E", "GAMES"};
+    options.environment = {"RAKEN_DRIVE_E=" + disc.path(), "TZ=UTC", writeHoldingInterpreter(work, notes)};
+    options.workingDirectory = work.path();
+    options.standardInputFile = notes.at("input");
+    options.standardOutputFile = notes.at("output");
+    options.withoutTerminal = true;
     const auto before = folderListing(work);
-    ProgramResult result;
-    std::thread preview([&] {
-        result = runPreview(disc, work, {"E", "GAMES"}, {"COMSPEC=C:\\HOLD.COM"});
-    });
+    ::tests::terminal::PtyRun run(options);
     // The deadline only bounds how long a preview that never starts its interpreter takes to fail.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(notes.at("preview")) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const bool held = std::filesystem::exists(notes.at("preview"));
-    if (held) {
-        EXPECT_EQ(::kill(std::stoi(notes.read("preview")), SIGTERM), 0);
-    }
-    preview.join();
-    ASSERT_TRUE(held) << "the interpreter never ran: " << result.errors;
-    EXPECT_EQ(result.exitStatus, 128 + SIGTERM) << result.output << result.errors;
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, "raken-preview: stopped by signal 15\n");
+    constexpr std::chrono::seconds deadline(60);
+    ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("preview")); }, deadline))
+        << "the interpreter never ran: " << run.output();
+    ASSERT_EQ(notes.read("preview"), std::to_string(run.pid()) + "\n");
+    ASSERT_TRUE(run.sendSignal(SIGTERM));
+    ASSERT_TRUE(run.waitForExit(deadline)) << run.output();
+    EXPECT_EQ(run.exitStatus().code, 128 + SIGTERM) << notes.read("output") << run.output();
+    EXPECT_EQ(notes.read("output"), "");
+    EXPECT_EQ(run.output(), "raken-preview: stopped by signal 15\n");
     EXPECT_EQ(folderListing(work), before);
 }
 

@@ -13,8 +13,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 namespace raken::preview::tests {
 namespace {
 
@@ -53,11 +51,8 @@ TEST(PreviewOnATerminal, neverOpensTheTerminalAndASignalStillEndsIt) {
     TempFolder notes;
     disc.write("GAMES/A.ZIP", "x");
     work.write("GAM.CAT", "A.ZIP  a file\r\n");
-    work.write("HOLD.COM", "#!/bin/sh\necho $PPID >'" + notes.at("preview.new") + "' && mv '" + notes.at("preview.new") +
-                               "' '" + notes.at("preview") + "'\nexec sleep 600\n");
-    ASSERT_EQ(::chmod(work.at("HOLD.COM").c_str(), 0755), 0);
     ::tests::terminal::PtyOptions options = previewOnATerminal(disc, work, "GAMES");
-    options.environment.push_back("COMSPEC=C:\\HOLD.COM");
+    options.environment.push_back(writeHoldingInterpreter(work, notes));
     ::tests::terminal::PtyRun run(options);
     ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("preview")); })) << run.output();
     ASSERT_EQ(notes.read("preview"), std::to_string(run.pid()) + "\n");
@@ -95,13 +90,11 @@ TEST(PreviewOnATerminal, theInterruptAndQuitKeysInTheListingCommandEndIt) {
         TempFolder notes;
         disc.write("GAMES/A.ZIP", "x");
         work.write("GAM.CAT", "A.ZIP  a file\r\n");
-        work.write("HOLD.COM", "#!/bin/sh\ntouch '" + notes.at("started") + "'\nexec sleep 600\n");
-        ASSERT_EQ(::chmod(work.at("HOLD.COM").c_str(), 0755), 0);
         ::tests::terminal::PtyOptions options = previewOnATerminal(disc, work, "GAMES");
-        options.environment.push_back("COMSPEC=C:\\HOLD.COM");
+        options.environment.push_back(writeHoldingInterpreter(work, notes));
         ::tests::terminal::PtyRun run(options);
         // The interpreter runs from its start until the key ends it.
-        ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("started")); })) << run.output();
+        ASSERT_TRUE(run.waitFor([&](auto&) { return std::filesystem::exists(notes.at("preview")); })) << run.output();
         ASSERT_TRUE(run.initialSettings().c_lflag & ISIG);
         run.send(c.key);
         ASSERT_TRUE(run.waitForExit());
