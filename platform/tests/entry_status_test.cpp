@@ -5,6 +5,7 @@
 
 #include "platform/disk/entry_status.h"
 #include "platform/disk/host_folders.h"
+#include "platform/host/host_descriptor.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,22 +37,15 @@ void makeLargeFolder(const TempFolder& folder, int count) {
     ASSERT_EQ(symlink("nowhere", folder.at("dangling").c_str()), 0);
 }
 
-class HeldFolder {
-public:
-    explicit HeldFolder(const std::string& path) : descriptor_(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-    ~HeldFolder() { close(descriptor_); }
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
+// The folder held open by a descriptor of the test's own, as the disk holds one.
+HostDescriptor heldFolder(const std::string& path) {
+    return HostDescriptor(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
 
 TEST(EntryLooks, PutEachStatusInItsEntrysPlaceWhicheverThreadLooked) {
     TempFolder folder;
     makeLargeFolder(folder, 3000);
-    HeldFolder held(folder.path());
+    const HostDescriptor held = heldFolder(folder.path());
     std::vector<std::string> names;
     for (int i = 0; i < 3000; ++i) {
         names.push_back("F" + std::to_string(i) + ".ZIP");
@@ -78,7 +72,7 @@ TEST(EntryLooks, PutEachStatusInItsEntrysPlaceWhicheverThreadLooked) {
 
 TEST(EntryLooks, OfNoEntryGiveNothing) {
     TempFolder folder;
-    HeldFolder held(folder.path());
+    const HostDescriptor held = heldFolder(folder.path());
     EntryLooks looks(held.get(), {.threads = 4, .from = 0});
     EXPECT_TRUE(looks.finish().empty());
 }
@@ -101,7 +95,7 @@ void expectSameFolder(const DosDirectory& spread, const DosDirectory& alone) {
 TEST(ReadDosFolderAt, GivesTheSameFolderOverThreadsAsOnOne) {
     TempFolder folder;
     makeLargeFolder(folder, 2500);
-    HeldFolder held(folder.path());
+    const HostDescriptor held = heldFolder(folder.path());
     LinkTarget followed = [&held](const std::string& hostName, struct stat& status) {
         struct stat target {};
         if (fstatat(held.get(), hostName.c_str(), &target, 0) == 0) status = target;
